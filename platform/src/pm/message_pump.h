@@ -6,6 +6,11 @@
 
 #include "platform/pm_types.h"
 
+// Window handles and their procedures. Client windows and dialogs alike get a
+// handle here, so posting, sending and dispatching work the same for both.
+HWND NewWindowHandle(PFNWP proc);
+void ForgetWindowHandle(HWND hwnd);
+
 // Appends a message to the thread's queue; WM_TIMER stays coalesced (one pending
 // per window and timer id).
 void PostQueueMessage(const QMSG& qmsg);
@@ -14,5 +19,5 @@ void PostQueueMessage(const QMSG& qmsg);
 // WM_QUIT is taken from the queue; a WM_QUIT taken here is put back for the
 // outer loop. Returns false when it stopped on WM_QUIT.
 bool PumpMessagesUntil(const std::function<bool()>& done);
-// Calls the window procedure of hwnd (a client window or a dialog) directly.
+// Calls the window procedure of hwnd directly and returns its result.
 MRESULT SendToWindow(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
