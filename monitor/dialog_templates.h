@@ -1,0 +1,9 @@
+// The program's two dialog templates, handed to the platform at start.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/pm_dialog_template.h"
+
+extern const DLGTEMPLATE* const dialogTemplates[];
+extern const size_t dialogTemplateCount;
