@@ -1,0 +1,91 @@
+// orvane's entry routine: starts the sampler thread, builds the clock format,
+// sets up the window, loads the settings, installs the saver and runs the
+// one-second timer and the message loop; then takes it all down in reverse.
+#include "platform/cp_services.h"
+#include "platform/pm_window.h"
+
+#include "orvane.h"
+#include "program_state.h"
+#include "tessmir.h"
+
+HAB anchorBlock;
+HMQ messageQueue;
+HWND frameWindow;
+HWND clientWindow;
+USHORT saverInstalled;
+TID samplerThreadId;
+uint8_t osMajorVersion;
+const char appName[] = "Orvane";
+
+namespace {
+
+// Dialog border, task-list entry, no byte alignment: no title bar, no menus.
+ULONG frameCreateFlags = FCF_DLGBORDER | FCF_TASKLIST | FCF_NOBYTEALIGN;
+
+// The sampler's stack. A Linux thread needs more than a few KiB (its TLS lives
+// at the top of a caller-supplied stack), so it is far larger than the 1 KiB
+// selector table the sampler keeps on it.
+alignas(64) BYTE samplerStack[64 * 1024];
+
+void CreateMainWindow()
+{
+    anchorBlock = WinInitialize(0);
+    messageQueue = WinCreateMsgQueue(anchorBlock, 0);
+    WinRegisterClass(anchorBlock, appName, MainWindowProc, 0, 0);
+    frameWindow = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &frameCreateFlags, appName, nullptr, 0, 0, 0,
+                                     &clientWindow);
+}
+
+void PlaceMainWindow()
+{
+    WinSetWindowPos(frameWindow, 0, static_cast<SHORT>(windowRect.xLeft), static_cast<SHORT>(windowRect.yBottom),
+                    static_cast<SHORT>(windowRect.xRight - windowRect.xLeft),
+                    static_cast<SHORT>(windowRect.yTop - windowRect.yBottom), SWP_SIZE | SWP_MOVE);
+}
+
+void InstallSaver()
+{
+    if (INSTALLSAVER() == 0)
+        return;
+    ADJUSTSAVER(ConfigRecord.saverEnabled, ConfigRecord.saverDelay, ConfigRecord.blank8514, ConfigRecord.blankVGA,
+                ConfigRecord.blankEGA, ConfigRecord.blankMono);
+    saverInstalled = 1;
+}
+
+void RunMessageLoop()
+{
+    QMSG qmsg;
+    while (WinGetMsg(anchorBlock, &qmsg, 0, 0, 0))
+        WinDispatchMsg(anchorBlock, &qmsg);
+}
+
+void TearDown()
+{
+    if (saverInstalled)
+        REMOVESAVER();
+    WinDestroyWindow(frameWindow);
+    WinDestroyMsgQueue(messageQueue);
+    WinTerminate(anchorBlock);
+}
+
+} // namespace
+
+SHORT OrvaneMain()
+{
+    if (DosCreateThread(MemorySamplerThread, &samplerThreadId, samplerStack + sizeof samplerStack,
+                        sizeof samplerStack) != 0)
+        return -1;
+    BuildDateTimeFormat();
+    CreateMainWindow();
+    LoadSettings();
+    PlaceMainWindow();
+    InstallSaver();
+    if (WinStartTimer(anchorBlock, clientWindow, TIMER_ID, 1000)) {
+        RunMessageLoop();
+        WinStopTimer(anchorBlock, clientWindow, TIMER_ID);
+    } else {
+        WinMessageBox(HWND_DESKTOP, clientWindow, "No timer available.", appName, 0, MB_OK | MB_ICONEXCLAMATION);
+    }
+    TearDown();
+    return 0;
+}

@@ -1,0 +1,123 @@
+// The settings record and the window rectangle: loading them from the user
+// profile (with the default size and place worked out from the clock text),
+// and saving them. Entries are raw little-endian images, recognised by size.
+#include <bit>
+#include <cstring>
+
+#include "platform/pm_profile.h"
+#include "platform/pm_window.h"
+
+#include "orvane.h"
+#include "program_state.h"
+
+static_assert(std::endian::native == std::endian::little, "profile images are little-endian");
+
+CONFIGRECORD ConfigRecord;
+RECTL windowRect;
+USHORT settingsDialogId;
+
+namespace {
+
+constexpr ULONG positionSize = 16;
+constexpr ULONG configSize = 18;
+static_assert(sizeof(ConfigValues) == configSize);
+
+struct TextExtent {
+    LONG width;
+    LONG height; // 19/8 of a text line: the client area's height
+};
+
+TextExtent MeasureClockText()
+{
+    char text[64];
+    POINTL box[TXTBOX_COUNT] = {};
+    HPS hps = WinGetPS(clientWindow);
+    FormatNow(text, 63);
+    GpiQueryTextBox(hps, static_cast<LONG>(std::strlen(text)), text, TXTBOX_COUNT, box);
+    WinReleasePS(hps);
+    return {box[TXTBOX_BOTTOMRIGHT].x - box[TXTBOX_BOTTOMLEFT].x,
+            ((box[TXTBOX_TOPLEFT].y - box[TXTBOX_BOTTOMLEFT].y) * 19) / 8};
+}
+
+bool ReadStoredPosition()
+{
+    ULONG size = positionSize;
+    return PrfQueryProfileData(HINI_USERPROFILE, appName, "Position", &windowRect, &size) && size == positionSize;
+}
+
+// A stored window keeps its height and vertical place; its width follows the
+// clock text, anchored on the right when it would come near the screen's edge.
+void FitStoredWindow(LONG textWidth, LONG screenCx)
+{
+    WinCalcFrameRect(frameWindow, &windowRect, TRUE);
+    if (windowRect.xLeft + textWidth >= screenCx - 32)
+        windowRect.xLeft = windowRect.xRight - textWidth;
+    else
+        windowRect.xRight = windowRect.xLeft + textWidth;
+}
+
+void PlaceDefaultWindow(const TextExtent& text, LONG screenCx, LONG screenCy)
+{
+    windowRect.xRight = screenCx - 8;
+    windowRect.xLeft = screenCx - 8 - text.width;
+    windowRect.yTop = screenCy - 8;
+    windowRect.yBottom = screenCy - 8 - text.height;
+}
+
+void LoadConfig()
+{
+    ConfigValues stored;
+    ULONG size = configSize;
+    if (PrfQueryProfileData(HINI_USERPROFILE, appName, "Config", &stored, &size) && size == configSize)
+        StoreConfig(stored);
+    else
+        StoreConfig(defaultConfig);
+}
+
+} // namespace
+
+ConfigValues SnapshotConfig()
+{
+    return {ConfigRecord.updateInterval, ConfigRecord.minimumSize, ConfigRecord.beanCount,
+            ConfigRecord.saverEnabled,   ConfigRecord.blank8514,   ConfigRecord.blankVGA,
+            ConfigRecord.blankEGA,       ConfigRecord.blankMono,   ConfigRecord.saverDelay};
+}
+
+void StoreConfig(const ConfigValues& values)
+{
+    ConfigRecord.updateInterval = values.updateInterval;
+    ConfigRecord.minimumSize = values.minimumSize;
+    ConfigRecord.beanCount = values.beanCount;
+    ConfigRecord.saverEnabled = values.saverEnabled;
+    ConfigRecord.blank8514 = values.blank8514;
+    ConfigRecord.blankVGA = values.blankVGA;
+    ConfigRecord.blankEGA = values.blankEGA;
+    ConfigRecord.blankMono = values.blankMono;
+    ConfigRecord.saverDelay = values.saverDelay;
+}
+
+void LoadSettings()
+{
+    const TextExtent text = MeasureClockText();
+    const LONG screenCx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
+    const LONG screenCy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+    if (ReadStoredPosition())
+        FitStoredWindow(text.width, screenCx);
+    else
+        PlaceDefaultWindow(text, screenCx, screenCy);
+    WinCalcFrameRect(frameWindow, &windowRect, FALSE);
+
+    LoadConfig();
+    if (osMajorVersion >= 20) {
+        ConfigRecord.beanCount = 0;
+        ConfigRecord.updateInterval = 1;
+    }
+    settingsDialogId = osMajorVersion >= 20 ? IDD_SETTINGS_SAVER : IDD_SETTINGS_FULL;
+}
+
+void SaveSettings()
+{
+    const ConfigValues image = SnapshotConfig();
+    PrfWriteProfileData(HINI_USERPROFILE, appName, "Position", &windowRect, positionSize);
+    PrfWriteProfileData(HINI_USERPROFILE, appName, "Config", &image, configSize);
+}
