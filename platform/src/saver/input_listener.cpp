@@ -1,0 +1,155 @@
+// The listener thread. Start() opens the connection and selects the raw
+// events before the thread runs, so WinSetHook can answer honestly; the thread
+// then blocks in poll() on the X connection, the terminal-switch file and a
+// wake-up eventfd, drains each burst of events, and asks the server for the
+// pointer position once per run of motion (raw motion carries device units,
+// not positions). Stop() wakes it through the eventfd and joins it.
+#include "input_listener.h"
+
+#include <X11/extensions/XInput2.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include "input_messages.h"
+
+namespace {
+
+// The hook's fs: the message is being taken from the queue.
+constexpr USHORT PM_REMOVE = 0x0001;
+
+void SelectRawEvents(Display* display)
+{
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    for (int type : {XI_RawKeyPress, XI_RawKeyRelease, XI_RawButtonPress, XI_RawButtonRelease, XI_RawMotion})
+        XISetMask(bits, type);
+    XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
+    XISelectEvents(display, DefaultRootWindow(display), &mask, 1);
+    XFlush(display);
+}
+
+// Raw events arrive since XInput 2.0; announcing 2.2 asks for them to be
+// delivered even while another client holds a grab.
+bool HasXInput2(Display* display, int* opcode)
+{
+    int event = 0, error = 0, major = 2, minor = 2;
+    return XQueryExtension(display, "XInputExtension", opcode, &event, &error) &&
+           XIQueryVersion(display, &major, &minor) == Success && major >= 2;
+}
+
+} // namespace
+
+bool InputListener::Start(PFNHOOK hook)
+{
+    if (thread_.joinable())
+        return true;
+    if (!Connect())
+        return false;
+    hook_ = hook;
+    stopping_ = false;
+    thread_ = std::thread([this] { Run(); });
+    return true;
+}
+
+bool InputListener::Stop()
+{
+    if (!thread_.joinable())
+        return false;
+    stopping_ = true;
+    uint64_t one = 1;
+    (void)!write(wakeFd_, &one, sizeof one);
+    thread_.join();
+    Disconnect();
+    return true;
+}
+
+bool InputListener::Connect()
+{
+    display_ = XOpenDisplay(nullptr);
+    if (!display_)
+        return false;
+    if (!HasXInput2(display_, &xiOpcode_) || (wakeFd_ = eventfd(0, EFD_CLOEXEC)) < 0) {
+        Disconnect();
+        return false;
+    }
+    // Without this Xlib would end the whole process when the server drops
+    // this one connection; the listener ends instead.
+    connectionLost_ = false;
+    XSetIOErrorExitHandler(
+        display_, [](Display*, void* lost) { static_cast<std::atomic<bool>*>(lost)->store(true); },
+        &connectionLost_);
+    screenHeight_ = DisplayHeight(display_, DefaultScreen(display_));
+    SelectRawEvents(display_);
+    foreground_ = std::make_unique<ForegroundWatch>(display_);
+    return true;
+}
+
+void InputListener::Disconnect()
+{
+    foreground_.reset();
+    if (wakeFd_ >= 0)
+        close(wakeFd_);
+    wakeFd_ = -1;
+    if (display_)
+        XCloseDisplay(display_);
+    display_ = nullptr;
+}
+
+void InputListener::Run()
+{
+    pollfd fds[3] = {{ConnectionNumber(display_), POLLIN, 0}, {wakeFd_, POLLIN, 0}, {foreground_->Fd(), POLLPRI, 0}};
+    DrainBurst(); // events that came in while Start() was still talking to the server
+    while (!stopping_ && !connectionLost_) {
+        fds[2].fd = foreground_->Fd();
+        if (poll(fds, 3, -1) < 0)
+            continue; // EINTR
+        if (fds[2].revents)
+            foreground_->Refresh();
+        if (fds[0].revents)
+            DrainBurst();
+    }
+}
+
+void InputListener::DrainBurst()
+{
+    bool motionPending = false;
+    ULONG motionTime = 0;
+    while (!connectionLost_ && XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        XGenericEventCookie* cookie = &event.xcookie;
+        if (cookie->type != GenericEvent || cookie->extension != xiOpcode_ || !XGetEventData(display_, cookie))
+            continue;
+        auto* raw = static_cast<XIRawEvent*>(cookie->data);
+        int evtype = raw->evtype, detail = raw->detail;
+        auto time = static_cast<ULONG>(raw->time);
+        XFreeEventData(display_, cookie);
+
+        QMSG qmsg;
+        if (evtype == XI_RawMotion) {
+            motionPending = true;
+            motionTime = time;
+        } else if (KeyOrButtonMessage(evtype, detail, time, &qmsg)) {
+            // Keep the order: the pointer got where it is before this press.
+            if (motionPending)
+                DeliverPointer(motionTime);
+            motionPending = false;
+            Deliver(qmsg);
+        }
+    }
+    if (motionPending)
+        DeliverPointer(motionTime);
+}
+
+void InputListener::DeliverPointer(ULONG time)
+{
+    Window root, child;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int buttons = 0;
+    if (!XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &rootX, &rootY, &x, &y, &buttons))
+        return; // the pointer is on another screen of this display
+    QMSG qmsg = PointerMessage(rootX, rootY, screenHeight_, time);
+    Deliver(qmsg);
+}
+
+void InputListener::Deliver(QMSG& qmsg) { hook_.load()(0, &qmsg, PM_REMOVE); }

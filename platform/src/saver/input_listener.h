@@ -1,0 +1,45 @@
+// The system-wide input hook on X: a thread with its own X connection that
+// sees every key, button and pointer event of the whole server (XInput2 raw
+// events on the root window, all master devices) and calls the hook with one
+// input message per event. It sleeps in poll() until the server, a terminal
+// switch or Stop() wakes it; nothing runs while nothing happens.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include "foreground_group.h"
+#include "platform/saver_host.h"
+
+class InputListener {
+public:
+    InputListener() = default;
+    ~InputListener() { Stop(); }
+    InputListener(const InputListener&) = delete;
+    InputListener& operator=(const InputListener&) = delete;
+
+    // False without a display or without XInput2; true also when already running.
+    bool Start(PFNHOOK hook);
+    // Stops and joins the thread; false when it was not running.
+    bool Stop();
+
+private:
+    bool Connect();
+    void Disconnect();
+    void Run();
+    void DrainBurst();
+    void DeliverPointer(ULONG time);
+    void Deliver(QMSG& qmsg);
+
+    Display* display_ = nullptr;
+    int xiOpcode_ = 0;
+    int screenHeight_ = 0;
+    int wakeFd_ = -1;
+    std::atomic<PFNHOOK> hook_{nullptr};
+    std::atomic<bool> stopping_{false};
+    std::atomic<bool> connectionLost_{false};
+    std::unique_ptr<ForegroundWatch> foreground_;
+    std::thread thread_;
+};

@@ -1,0 +1,6 @@
+// What libtessmir.so does when it is loaded into a process: it attaches the
+// library's shared data area, so the exports in the program and the hook see
+// the same state as every other process that loads the library.
+#include "shared_data.h"
+
+__attribute__((constructor)) static void LoadTessmir() { AttachSharedSaverData(); }
