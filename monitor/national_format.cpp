@@ -54,13 +54,18 @@ void BuildDateTimeFormat()
                       timeSeparator);
 }
 
+size_t FormatLocalTime(char* buffer, size_t capacity, const struct tm& local)
+{
+    const size_t written = strftime_l(buffer, capacity, dateTimeFormat, &local, PosixLocale());
+    if (written == 0 && capacity > 0)
+        buffer[0] = '\0';
+    return written;
+}
+
 size_t FormatNow(char* buffer, size_t capacity)
 {
     const time_t now = std::time(nullptr);
     struct tm local;
     localtime_r(&now, &local);
-    const size_t written = strftime_l(buffer, capacity, dateTimeFormat, &local, PosixLocale());
-    if (written == 0 && capacity > 0)
-        buffer[0] = '\0';
-    return written;
+    return FormatLocalTime(buffer, capacity, local);
 }

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 
 #include "platform/pm_types.h"
 
@@ -65,6 +66,7 @@ void SaveSettings();
 extern char dateTimeFormat[64];
 void BuildDateTimeFormat();
 size_t FormatNow(char* buffer, size_t capacity);
+size_t FormatLocalTime(char* buffer, size_t capacity, const struct tm& local);
 
 // ---- sampler.cpp --------------------------------------------------------------------
 // Widened to 64 bits: a 32-bit figure wraps on machines with more than 4 GiB free.
