@@ -1,0 +1,30 @@
+// Port input and output for the saver's adapter routines. DosPortAccess,
+// PortIn and PortOut forward to the installed PortBus; with none installed they
+// go to the system bus that the platform settings choose: emulated display
+// adapters unless [System] Ports is "hardware". Tests install a recording bus.
+#pragma once
+
+#include "platform/pm_types.h"
+
+class PortBus {
+public:
+    virtual ~PortBus() = default;
+
+    // release 0 requests the ports first to last inclusive: 0 when every one of
+    // them is granted, nonzero when refused. release 1 gives them back.
+    virtual USHORT Access(USHORT reserved, USHORT release, USHORT first, USHORT last) = 0;
+    // The byte the port presents; a port that nothing answers reads 0xFF.
+    virtual BYTE In(USHORT port) = 0;
+    virtual void Out(USHORT port, BYTE value) = 0;
+};
+
+constexpr USHORT PORTS_REQUEST = 0;
+constexpr USHORT PORTS_RELEASE = 1;
+
+// Installs the bus every port call forwards to (nullptr: the system bus again);
+// returns the previously installed one.
+PortBus* SetPortBus(PortBus* bus);
+
+USHORT DosPortAccess(USHORT reserved, USHORT release, USHORT first, USHORT last);
+BYTE PortIn(USHORT port);
+void PortOut(USHORT port, BYTE value);

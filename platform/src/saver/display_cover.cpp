@@ -1,0 +1,139 @@
+// The black cover window over the X screen. One thread of its own owns the X
+// connection and does every Xlib call on it, so the rest of the process
+// (the program's thread, the input listener) only sets the wanted state and
+// wakes it through an eventfd.
+#include "display_cover.h"
+
+#include <X11/Xlib.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
+#include <system_error>
+#include <thread>
+
+namespace {
+
+class XScreenCover final : public ScreenCover {
+public:
+    XScreenCover(Display* display, int wake) : display_(display), wake_(wake) { std::thread([this] { Run(); }).detach(); }
+
+    void Show(bool dark) override
+    {
+        wantDark_.store(dark);
+        uint64_t one = 1;
+        [[maybe_unused]] ssize_t written = write(wake_, &one, sizeof one);
+    }
+
+private:
+    void Run()
+    {
+        CreateCover();
+        pollfd watched[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wake_, POLLIN, 0}};
+        for (;;) {
+            Follow();
+            while (XPending(display_) > 0) {
+                XEvent event;
+                XNextEvent(display_, &event);
+                Handle(event);
+            }
+            XFlush(display_);
+            poll(watched, 2, -1);
+            uint64_t wakes;
+            if (watched[1].revents & POLLIN)
+                [[maybe_unused]] ssize_t got = read(wake_, &wakes, sizeof wakes);
+        }
+    }
+
+    void CreateCover()
+    {
+        root_ = DefaultRootWindow(display_);
+        XWindowAttributes rootAttributes;
+        XGetWindowAttributes(display_, root_, &rootAttributes);
+        width_ = rootAttributes.width;
+        height_ = rootAttributes.height;
+        XSelectInput(display_, root_, StructureNotifyMask); // follow the screen's size
+
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        attributes.background_pixel = BlackPixel(display_, DefaultScreen(display_));
+        attributes.cursor = InvisibleCursor();
+        attributes.event_mask = VisibilityChangeMask;
+        cover_ = XCreateWindow(display_, root_, 0, 0, width_, height_, 0, CopyFromParent, InputOutput, CopyFromParent,
+                               CWOverrideRedirect | CWBackPixel | CWCursor | CWEventMask, &attributes);
+        XFreeCursor(display_, attributes.cursor); // the window keeps its own reference
+        XStoreName(display_, cover_, "tessmir");
+    }
+
+    Cursor InvisibleCursor()
+    {
+        char noBits[1] = {0};
+        Pixmap empty = XCreateBitmapFromData(display_, root_, noBits, 1, 1);
+        XColor black{};
+        Cursor cursor = XCreatePixmapCursor(display_, empty, empty, &black, &black, 0, 0);
+        XFreePixmap(display_, empty);
+        return cursor;
+    }
+
+    void Follow()
+    {
+        bool dark = wantDark_.load();
+        if (dark == shown_)
+            return;
+        shown_ = dark;
+        if (dark) {
+            XMoveResizeWindow(display_, cover_, 0, 0, width_, height_);
+            XMapRaised(display_, cover_);
+        } else {
+            XUnmapWindow(display_, cover_);
+        }
+    }
+
+    void Handle(const XEvent& event)
+    {
+        switch (event.type) {
+        case VisibilityNotify:
+            if (shown_ && event.xvisibility.state != VisibilityUnobscured)
+                XRaiseWindow(display_, cover_);
+            break;
+        case ConfigureNotify:
+            if (event.xconfigure.window == root_) {
+                width_ = event.xconfigure.width;
+                height_ = event.xconfigure.height;
+                XResizeWindow(display_, cover_, width_, height_);
+            }
+            break;
+        }
+    }
+
+    Display* const display_;
+    const int wake_;
+    std::atomic<bool> wantDark_{false};
+    // Touched by the cover's thread alone.
+    Window root_ = 0;
+    Window cover_ = 0;
+    unsigned width_ = 0;
+    unsigned height_ = 0;
+    bool shown_ = false;
+};
+
+} // namespace
+
+ScreenCover* ScreenCover::Open()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return nullptr;
+    int wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wake >= 0) {
+        try {
+            return new XScreenCover(display, wake);
+        } catch (const std::system_error&) { // no thread to own the connection
+            close(wake);
+        }
+    }
+    XCloseDisplay(display);
+    return nullptr;
+}
