@@ -1,0 +1,39 @@
+// The control program on Linux: pthreads on the caller's stack with small
+// thread ids, nice values for priorities, MemAvailable of /proc/meminfo as the
+// largest free block, anonymous mappings as segments, nanosleep. The meminfo
+// file is a parameter so that tests can stage the figure it reports.
+#pragma once
+
+#include <mutex>
+
+#include "platform/cp_services.h"
+
+class LinuxControlProgramService : public ControlProgram {
+public:
+    explicit LinuxControlProgramService(const char* meminfoPath = "/proc/meminfo");
+
+    USHORT CreateThread(PFNTHREAD start, TID* tid, BYTE* stackEnd, ULONG stackSize) override;
+    // Only PRTYS_THREAD and PRTYC_REGULAR; PRTYD_MINIMUM gives nice 19 to that thread alone.
+    USHORT SetPrty(USHORT scope, USHORT priorityClass, SHORT delta, USHORT id) override;
+    USHORT MemAvail(uint64_t* bytes) override;
+    USHORT AllocSeg(USHORT size, SEL* selector, USHORT flags) override;
+    USHORT FreeSeg(SEL selector) override;
+    USHORT Sleep(ULONG milliseconds) override;
+    // SystemSettingInt("Version", 10) as the major number, minor 0.
+    USHORT GetVersion(USHORT* version) override;
+
+    // The first byte of a live segment, nullptr for any other selector.
+    void* SegmentAddress(SEL selector);
+
+private:
+    struct Segment {
+        void* base;
+        size_t size;
+    };
+    static constexpr size_t maxSegments = 4096; // selectors 1 to 4096
+
+    const char* meminfoPath_;
+    std::mutex segmentsLock_;
+    Segment segments_[maxSegments] = {};
+    size_t nextSegment_ = 0;
+};

@@ -1,0 +1,44 @@
+// The rest of the Linux control program: sleeping, the version query, and the
+// one instance the program installs. Threads and priority are in
+// linux_threads.cpp, memory and segments in linux_memory.cpp.
+#include <sched.h>
+#include <time.h>
+
+#include <cerrno>
+
+#include "control_program_errors.h"
+#include "platform/linux_control_program.h"
+#include "platform/linux_services.h"
+#include "platform/system_settings.h"
+
+namespace {
+constexpr int defaultVersion = 10;
+}
+
+USHORT LinuxControlProgramService::Sleep(ULONG milliseconds)
+{
+    if (milliseconds == 0) {
+        sched_yield();
+        return 0;
+    }
+    timespec left{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
+    while (nanosleep(&left, &left) != 0)
+        if (errno != EINTR)
+            return errorInvalidParameter;
+    return 0;
+}
+
+USHORT LinuxControlProgramService::GetVersion(USHORT* version)
+{
+    if (!version)
+        return errorInvalidParameter;
+    const int major = SystemSettingInt("Version", defaultVersion);
+    *version = static_cast<USHORT>((major >= 0 && major <= 255 ? major : defaultVersion) << 8);
+    return 0;
+}
+
+ControlProgram& LinuxControlProgram()
+{
+    static LinuxControlProgramService program;
+    return program;
+}

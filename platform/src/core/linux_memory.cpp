@@ -1,0 +1,157 @@
+// Free memory and segments. The largest free block is MemAvailable of
+// /proc/meminfo, the figure `free` shows as available, read with plain open and
+// read into a small buffer on the stack: the sampler thread asks for it in a
+// loop on a small stack and must not allocate. A segment is an anonymous
+// mapping, known by a 16-bit selector (its slot number plus one, never 0).
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+#include "control_program_errors.h"
+#include "platform/linux_control_program.h"
+
+namespace {
+
+constexpr char availableKey[] = "MemAvailable:";
+constexpr size_t availableKeyLength = sizeof availableKey - 1;
+constexpr uint64_t segmentLimit = 65536;
+
+// Scans meminfo text as it streams by, one byte at a time, for the line
+// "MemAvailable:   <n> kB".
+class AvailableScanner {
+public:
+    // false once the answer is known or the line turned out malformed.
+    bool Feed(char c)
+    {
+        switch (state_) {
+        case State::Key: return FeedKey(c);
+        case State::SkipLine: return SkipLine(c);
+        case State::Number: return FeedNumber(c);
+        default: return false;
+        }
+    }
+    // MemAvailable in kB, when its number was read in full.
+    bool Result(uint64_t* kib) const
+    {
+        *kib = kib_;
+        return state_ == State::Done || (state_ == State::Number && digits_ > 0);
+    }
+
+private:
+    enum class State { Key, SkipLine, Number, Done, Malformed };
+    // The largest kB figure whose byte count still fits in 64 bits, less a digit.
+    static constexpr uint64_t lastKibBeforeDigit = (std::numeric_limits<uint64_t>::max() / 1024 - 9) / 10;
+
+    bool FeedKey(char c)
+    {
+        if (c != availableKey[matched_])
+            return SkipLine(c);
+        if (++matched_ == availableKeyLength)
+            state_ = State::Number;
+        return true;
+    }
+    bool SkipLine(char c)
+    {
+        matched_ = 0;
+        state_ = c == '\n' ? State::Key : State::SkipLine;
+        return true;
+    }
+    bool FeedNumber(char c)
+    {
+        if (c == ' ' && digits_ == 0)
+            return true;
+        if (c < '0' || c > '9' || kib_ > lastKibBeforeDigit) {
+            state_ = digits_ > 0 && (c < '0' || c > '9') ? State::Done : State::Malformed;
+            return false;
+        }
+        kib_ = kib_ * 10 + static_cast<uint64_t>(c - '0');
+        ++digits_;
+        return true;
+    }
+
+    State state_ = State::Key;
+    size_t matched_ = 0;
+    uint64_t kib_ = 0;
+    size_t digits_ = 0;
+};
+
+bool ReadMemAvailable(const char* path, uint64_t* bytes)
+{
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    AvailableScanner scanner;
+    char chunk[256];
+    bool scanning = true;
+    while (scanning) {
+        const ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        scanning = got > 0;
+        for (ssize_t i = 0; scanning && i < got; ++i)
+            scanning = scanner.Feed(chunk[i]);
+    }
+    close(fd);
+    uint64_t kib = 0;
+    if (!scanner.Result(&kib))
+        return false;
+    *bytes = kib * 1024;
+    return true;
+}
+
+} // namespace
+
+LinuxControlProgramService::LinuxControlProgramService(const char* meminfoPath) : meminfoPath_(meminfoPath) {}
+
+USHORT LinuxControlProgramService::MemAvail(uint64_t* bytes)
+{
+    if (!bytes)
+        return errorInvalidParameter;
+    return ReadMemAvailable(meminfoPath_, bytes) ? 0 : errorNotEnoughMemory;
+}
+
+USHORT LinuxControlProgramService::AllocSeg(USHORT size, SEL* selector, USHORT flags)
+{
+    const uint64_t bytes = size == 0 ? segmentLimit : size;
+    uint64_t available = 0;
+    if (!selector || flags != SEG_NONSHARED)
+        return errorInvalidParameter;
+    if (MemAvail(&available) != 0 || bytes > available)
+        return errorNotEnoughMemory;
+    void* base = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (base == MAP_FAILED)
+        return errorNotEnoughMemory;
+    const std::lock_guard<std::mutex> guard(segmentsLock_);
+    for (size_t tried = 0; tried < maxSegments; ++tried) {
+        const size_t slot = (nextSegment_ + tried) % maxSegments;
+        if (!segments_[slot].base) {
+            segments_[slot] = {base, bytes};
+            nextSegment_ = slot + 1;
+            *selector = static_cast<SEL>(slot + 1);
+            return 0;
+        }
+    }
+    munmap(base, bytes);
+    return errorNotEnoughMemory;
+}
+
+USHORT LinuxControlProgramService::FreeSeg(SEL selector)
+{
+    const std::lock_guard<std::mutex> guard(segmentsLock_);
+    if (selector == 0 || selector > maxSegments || !segments_[selector - 1].base)
+        return errorInvalidParameter;
+    Segment& segment = segments_[selector - 1];
+    munmap(segment.base, segment.size);
+    segment = {};
+    return 0;
+}
+
+void* LinuxControlProgramService::SegmentAddress(SEL selector)
+{
+    const std::lock_guard<std::mutex> guard(segmentsLock_);
+    return selector == 0 || selector > maxSegments ? nullptr : segments_[selector - 1].base;
+}

@@ -1,0 +1,28 @@
+// Platform settings: the [System] section of the user profile. Nothing here is
+// ever written; an absent or damaged key means the default.
+#include "platform/system_settings.h"
+
+#include "platform/profile_store.h"
+#include "profile_text.h"
+
+namespace {
+
+std::optional<std::string> SystemEntry(const char* key)
+{
+    static ProfileStore profile{std::string()};
+    return profile.Entry("System", key);
+}
+
+} // namespace
+
+int SystemSettingInt(const char* key, int defaultValue)
+{
+    const std::optional<std::string> entry = SystemEntry(key);
+    return entry ? ProfileNumber(*entry).value_or(defaultValue) : defaultValue;
+}
+
+std::string SystemSettingString(const char* key, const char* defaultValue)
+{
+    const std::optional<std::string> entry = SystemEntry(key);
+    return entry ? std::string(entry->c_str()) : std::string(defaultValue ? defaultValue : "");
+}
