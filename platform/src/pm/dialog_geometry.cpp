@@ -1,0 +1,45 @@
+// Dialog geometry. Edges are converted, not sizes, so controls that share an
+// edge in dialog units share it in pixels too, whatever the rounding.
+#include "dialog_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int XPixels(int units, const DialogFontMetrics& font)
+{
+    return static_cast<int>(std::lround(units * font.charWidth / 4.0));
+}
+
+int YPixels(int units, const DialogFontMetrics& font) { return static_cast<int>(std::lround(units * font.charHeight / 8.0)); }
+
+// Keeps [start, start + size) inside [low, low + room), the start edge winning
+// when it does not fit.
+int KeepInside(int start, int size, int low, int room) { return std::max(low, std::min(start, low + room - size)); }
+
+} // namespace
+
+PixelBox DialogClientBox(const DLGTEMPLATE& dialog, const DialogFontMetrics& font)
+{
+    return {0, 0, XPixels(dialog.cx, font), YPixels(dialog.cy, font)};
+}
+
+PixelBox DialogItemBox(const DLGITEM& item, SHORT dialogCy, const DialogFontMetrics& font)
+{
+    const int left = XPixels(item.x, font);
+    const int right = XPixels(item.x + item.cx, font);
+    const int top = YPixels(dialogCy - (item.y + item.cy), font);
+    const int bottom = YPixels(dialogCy - item.y, font);
+    return {left, top, right - left, bottom - top};
+}
+
+PixelBox PlaceDialog(const DLGTEMPLATE& dialog, const DialogFontMetrics& font, const PixelBox& owner,
+                     const PixelBox& screen)
+{
+    const PixelBox client = DialogClientBox(dialog, font);
+    const int left = owner.x + XPixels(dialog.x, font);
+    const int bottom = owner.y + owner.h - YPixels(dialog.y, font);
+    return {KeepInside(left, client.w, screen.x, screen.w), KeepInside(bottom - client.h, client.h, screen.y, screen.h),
+            client.w, client.h};
+}
