@@ -101,8 +101,10 @@ void ApplyPresParam(const ItemRef& item, ULONG id, ULONG size, const void* value
 
 // Modal: the dialog window blocks input to the program's other windows while
 // the thread's queue keeps being dispatched, so the owner still gets its
-// timer ticks and paints. The creation parameters travel in mp2 of
-// WM_INITDLG, a 32-bit message parameter, so only their low 32 bits arrive.
+// timer ticks and paints. A WM_QUIT that ends the pump first closes the
+// dialog undismissed (the quit stays queued for the main loop). The creation
+// parameters travel in mp2 of WM_INITDLG, a 32-bit message parameter, so only
+// their low 32 bits arrive.
 USHORT DialogBox(HWND, HWND, PFNWP proc, HMODULE module, USHORT id, void* createParams)
 {
     OpenDialog open;
@@ -121,7 +123,7 @@ USHORT DialogBox(HWND, HWND, PFNWP proc, HMODULE module, USHORT id, void* create
         PumpMessagesUntil([&open] { return open.dismissed; });
     }
     open.window->Hide();
-    openDialogs.pop_back();
+    std::erase(openDialogs, &open);
     Unregister(open);
     return open.result;
 }
