@@ -12,8 +12,6 @@
 #include "platform/port_bus.h"
 #include "shared_data.h"
 
-namespace {
-
 // The three ports of a palette DAC; the index advances by itself after the
 // blue of every entry.
 struct DacPorts {
@@ -48,7 +46,7 @@ constexpr uint16_t TEXT_ROWS = 25;     // 80 x 25 characters, 2000 per frame
 constexpr uint16_t GRAPHICS_ROWS = 87; // 720 x 348 graphics, 45 x 87 = 3915 per frame
 constexpr uint16_t TEXT_FRAME_LIMIT = 0x0A00;
 
-void BlankPalette(const DacPorts& dac, std::atomic<uint16_t>& saved, uint8_t* copy)
+static void BlankPalette(const DacPorts& dac, std::atomic<uint16_t>& saved, uint8_t* copy)
 {
     if (saved.load() != 0)
         return; // still dark: the copy keeps the palette from before the first blank
@@ -66,7 +64,7 @@ void BlankPalette(const DacPorts& dac, std::atomic<uint16_t>& saved, uint8_t* co
     DosPortAccess(0, PORTS_RELEASE, dac.readIndex, dac.data);
 }
 
-void RestorePalette(const DacPorts& dac, std::atomic<uint16_t>& saved, const uint8_t* copy)
+static void RestorePalette(const DacPorts& dac, std::atomic<uint16_t>& saved, const uint8_t* copy)
 {
     if (saved.load() == 0)
         return;
@@ -83,7 +81,7 @@ void RestorePalette(const DacPorts& dac, std::atomic<uint16_t>& saved, const uin
 
 // Reading input status 1 makes the attribute controller expect an index; both
 // addresses are read, so this works whichever addressing the adapter uses.
-void SetAttributeOutput(BYTE indexValue)
+static void SetAttributeOutput(BYTE indexValue)
 {
     if (DosPortAccess(0, PORTS_REQUEST, MONO_STATUS, EGA_INPUT_STATUS) != 0)
         return;
@@ -95,7 +93,7 @@ void SetAttributeOutput(BYTE indexValue)
 
 // Busy-waits until status bit 7 equals wanted: at most 65535 reads, counted by
 // a 16-bit counter that is decreased before every read and gives up at 0.
-bool AwaitRetraceBit(BYTE wanted)
+static bool AwaitRetraceBit(BYTE wanted)
 {
     uint16_t count = 0;
     for (;;) {
@@ -106,19 +104,17 @@ bool AwaitRetraceBit(BYTE wanted)
     }
 }
 
-BYTE ReadCrtc(BYTE index)
+static BYTE ReadCrtc(BYTE index)
 {
     PortOut(MONO_CRTC_INDEX, index);
     return PortIn(MONO_CRTC_DATA);
 }
 
-void WriteCrtc(BYTE index, BYTE value)
+static void WriteCrtc(BYTE index, BYTE value)
 {
     PortOut(MONO_CRTC_INDEX, index);
     PortOut(MONO_CRTC_DATA, value);
 }
-
-} // namespace
 
 void Blank8514Dac()
 {
