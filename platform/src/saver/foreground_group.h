@@ -12,6 +12,8 @@
 constexpr BYTE DESKTOP_GROUP = 1;
 constexpr BYTE FOREGROUND_ELSEWHERE = 2;
 constexpr BYTE SCREEN_GROUPS = 16; // sgMax
+// Below sgMax, so even on version 1.x another terminal never counts as ours.
+static_assert(FOREGROUND_ELSEWHERE < SCREEN_GROUPS);
 
 // The segment handed out by DosGetInfoSeg; sgCurrent is stored whole.
 GINFOSEG& GlobalInfoSeg();
