@@ -39,7 +39,11 @@ PixelBox PlaceDialog(const DLGTEMPLATE& dialog, const DialogFontMetrics& font, c
 {
     const PixelBox client = DialogClientBox(dialog, font);
     const int left = owner.x + XPixels(dialog.x, font);
-    const int bottom = owner.y + owner.h - YPixels(dialog.y, font);
-    return {KeepInside(left, client.w, screen.x, screen.w), KeepInside(bottom - client.h, client.h, screen.y, screen.h),
-            client.w, client.h};
+    const int gap = YPixels(dialog.y, font);
+    const int below = owner.y + owner.h + gap;
+    const int above = owner.y - gap - client.h;
+    const bool fitsBelow = below + client.h <= screen.y + screen.h;
+    const int top = !fitsBelow && above >= screen.y ? above : below;
+    return {KeepInside(left, client.w, screen.x, screen.w), KeepInside(top, client.h, screen.y, screen.h), client.w,
+            client.h};
 }

@@ -23,7 +23,10 @@ struct PixelBox {
 PixelBox DialogClientBox(const DLGTEMPLATE& dialog, const DialogFontMetrics& font);
 // An item inside the client area of a dialog cy dialog units high.
 PixelBox DialogItemBox(const DLGITEM& item, SHORT dialogCy, const DialogFontMetrics& font);
-// The dialog's top-left corner on the screen: the template position taken from
-// the owner's lower-left corner, then moved just enough to lie on the screen.
+// The dialog's place on the screen, beside its owner so that both stay in
+// sight: the template's x offset counts from the owner's left edge and its y
+// offset is the gap between the two, below the owner where the dialog fits,
+// above it where only that fits; then the dialog is moved just enough to lie
+// on the screen.
 PixelBox PlaceDialog(const DLGTEMPLATE& dialog, const DialogFontMetrics& font, const PixelBox& owner,
                      const PixelBox& screen);

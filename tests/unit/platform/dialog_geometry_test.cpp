@@ -68,16 +68,17 @@ struct PlaceCase {
     int y;
 };
 
-// Template 259 at 8 x 16 pixels per character: 456 x 352 pixels, placed 56
-// pixels right of and 20 pixels above the owner's lower-left corner.
+// Template 259 at 8 x 16 pixels per character: 456 x 352 pixels, 56 pixels
+// right of the owner's left edge and 20 pixels away from it vertically.
 const PlaceCase placeCases[] = {
-    // what                        owner                   screen                    x     y
-    {"beside the owner",           {100, 500, 200, 40},    {0, 0, 1024, 768},        156,  168},
-    {"pushed left off the right",  {900, 600, 100, 40},    {0, 0, 1024, 768},        568,  268},
-    {"pushed down off the top",    {10, 0, 200, 40},       {0, 0, 1024, 768},        66,   0},
-    {"larger than the screen",     {10, 10, 200, 40},      {0, 0, 400, 300},         0,    0},
-    {"on a second monitor",        {1000, 100, 100, 40},   {1024, 0, 1280, 1024},    1056, 0},
-    {"the desktop as owner",       {0, 0, 1024, 768},      {0, 0, 1024, 768},        56,   396},
+    // what                          owner                   screen                    x     y
+    {"below the owner",              {100, 50, 200, 40},     {0, 0, 1024, 768},        156,  110},
+    {"above where below is full",    {100, 600, 200, 40},    {0, 0, 1024, 768},        156,  228},
+    {"pushed left off the right",    {900, 8, 116, 40},      {0, 0, 1024, 768},        568,  68},
+    {"neither fits: kept on screen", {10, 300, 200, 40},     {0, 0, 1024, 600},        66,   248},
+    {"larger than the screen",       {10, 10, 200, 40},      {0, 0, 400, 300},         0,    0},
+    {"on a second monitor",          {1100, 100, 100, 40},   {1024, 0, 1280, 1024},    1156, 160},
+    {"the desktop as owner",         {0, 0, 1024, 768},      {0, 0, 1024, 768},        56,   416},
 };
 
 TEST(DialogGeometry, PlacesBesideTheOwnerAndKeepsOnTheScreen)
