@@ -43,8 +43,8 @@ public:
 
 private:
     enum class State { Key, SkipLine, Number, Done, Malformed };
-    // The largest kB figure whose byte count still fits in 64 bits, less a digit.
-    static constexpr uint64_t lastKibBeforeDigit = (std::numeric_limits<uint64_t>::max() / 1024 - 9) / 10;
+    // The largest kB figure whose byte count still fits in 64 bits.
+    static constexpr uint64_t maxKib = std::numeric_limits<uint64_t>::max() / 1024;
 
     bool FeedKey(char c)
     {
@@ -64,11 +64,16 @@ private:
     {
         if (c == ' ' && digits_ == 0)
             return true;
-        if (c < '0' || c > '9' || kib_ > lastKibBeforeDigit) {
-            state_ = digits_ > 0 && (c < '0' || c > '9') ? State::Done : State::Malformed;
+        if (c < '0' || c > '9') {
+            state_ = digits_ > 0 ? State::Done : State::Malformed;
             return false;
         }
-        kib_ = kib_ * 10 + static_cast<uint64_t>(c - '0');
+        const auto digit = static_cast<uint64_t>(c - '0');
+        if (kib_ > (maxKib - digit) / 10) {
+            state_ = State::Malformed;
+            return false;
+        }
+        kib_ = kib_ * 10 + digit;
         ++digits_;
         return true;
     }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -91,9 +92,25 @@ std::optional<std::string> SaveTarget(const std::string& path)
     return std::string(resolved);
 }
 
+constexpr std::string_view temporaryMark = ".saving-";
+
+// A temporary file that is there while the folder is locked belongs to a save
+// that was killed halfway; it is removed.
+void RemoveLeftovers(int folder, const std::string& target)
+{
+    DIR* entries = fdopendir(dup(folder));
+    if (!entries)
+        return;
+    const std::string prefix = target.substr(target.rfind('/') + 1) + std::string(temporaryMark);
+    while (const dirent* entry = readdir(entries))
+        if (std::string_view(entry->d_name).starts_with(prefix))
+            unlinkat(folder, entry->d_name, 0);
+    closedir(entries);
+}
+
 bool ReplaceFile(const std::string& target, std::string_view text)
 {
-    std::string temporary = target + ".XXXXXX";
+    std::string temporary = target + std::string(temporaryMark) + "XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -128,6 +145,7 @@ bool RewriteProfileFile(const std::string& path,
     const Descriptor lock(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (lock.get() < 0 || flock(lock.get(), LOCK_EX) != 0)
         return false;
+    RemoveLeftovers(lock.get(), *target);
     std::string text;
     if (ReadProfileFile(*target, text) == ProfileRead::Failed)
         return false;

@@ -145,18 +145,10 @@ std::optional<std::string> DecodeValue(std::string_view value)
     return std::string(value);
 }
 
-// Printable ASCII that reads back as itself; anything else goes out as hex.
-bool IsPlainText(std::string_view data)
-{
-    return !data.empty() && !data.starts_with(hexPrefix) && data.front() != '"' && !IsSpace(data.front()) &&
-           !IsSpace(data.back()) &&
-           std::all_of(data.begin(), data.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
-}
-
+// Written values are always hex, whatever they look like, so that every byte
+// comes back exactly; plain text is for values people write by hand.
 std::string EncodeValue(std::string_view data)
 {
-    if (IsPlainText(data))
-        return std::string(data);
     std::string text(hexPrefix);
     for (const unsigned char byte : data) {
         text.push_back(hexDigits[byte >> 4]);
