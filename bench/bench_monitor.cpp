@@ -37,7 +37,7 @@ void BM_BeanCount(benchmark::State& state)
     for (auto _ : state)
         CountFreeMemory();
     state.counters["freeKiB"] = static_cast<double>(freeBytes >> 10);
-    state.counters["capped"] = countCapped;
+    state.counters["capped"] = countCapped.load();
 }
 BENCHMARK(BM_BeanCount)->Unit(benchmark::kMillisecond);
 
