@@ -8,6 +8,9 @@
 
 // Window handles and their procedures. Client windows and dialogs alike get a
 // handle here, so posting, sending and dispatching work the same for both.
+// Handles come from one counter (never 0 or HWND_DESKTOP), so no two windows
+// share one; a handle taken with a null procedure (a dialog item) is one that
+// WinSendMsg hands to the dialog facility's DialogItemMessage.
 HWND NewWindowHandle(PFNWP proc);
 void ForgetWindowHandle(HWND hwnd);
 

@@ -1,0 +1,102 @@
+// The message box; see message_box.h. Its text is drawn literally (no FLTK
+// symbols or shortcuts) and wrapped to a readable width; the box opens in the
+// middle of the screen with the keyboard, so Enter, Space or Esc end it.
+#include "message_box.h"
+
+#include <algorithm>
+#include <string>
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Return_Button.H>
+#include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
+#include <FL/x.H>
+
+#include "display_connection.h"
+#include "frame_window.h"
+#include "message_loop.h"
+#include "window_manager_hints.h"
+
+namespace {
+
+constexpr USHORT okButtonId = 1;
+constexpr int margin = 14;
+constexpr int iconSize = 32;
+constexpr int maximumTextWidth = 360;
+constexpr int buttonWidth = 80;
+constexpr int buttonHeight = 26;
+constexpr Fl_Align textAlign = FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP;
+
+// A yellow warning triangle with an exclamation mark.
+class ExclamationIcon : public Fl_Widget {
+public:
+    ExclamationIcon(int x, int y) : Fl_Widget(x, y, iconSize, iconSize) {}
+    void draw() override
+    {
+        const int l = x(), t = y(), s = w();
+        fl_color(fl_rgb_color(0xF2, 0xC0, 0x1E));
+        fl_polygon(l + s / 2, t + 1, l + s - 1, t + s - 2, l, t + s - 2);
+        fl_color(FL_BLACK);
+        fl_loop(l + s / 2, t + 1, l + s - 1, t + s - 2, l, t + s - 2);
+        fl_font(FL_HELVETICA_BOLD, s * 2 / 3);
+        fl_draw("!", l, t + s / 5, s, s * 4 / 5, FL_ALIGN_CENTER, nullptr, 0);
+    }
+};
+
+class LiteralText : public Fl_Widget {
+public:
+    LiteralText(int x, int y, int w, int h, const std::string& text) : Fl_Widget(x, y, w, h), text_(text) {}
+    void draw() override
+    {
+        fl_font(FL_HELVETICA, FL_NORMAL_SIZE);
+        fl_color(FL_FOREGROUND_COLOR);
+        fl_draw(text_.c_str(), x(), y(), w(), h(), textAlign, nullptr, 0);
+    }
+
+private:
+    std::string text_;
+};
+
+void TextSize(const std::string& text, int* width, int* height)
+{
+    fl_font(FL_HELVETICA, FL_NORMAL_SIZE);
+    *width = maximumTextWidth;
+    *height = 0;
+    fl_measure(text.c_str(), *width, *height, 0);
+    *width = std::max(*width, 1);
+    *height = std::max(*height, iconSize);
+}
+
+void Finish(Fl_Widget*, void* data) { *static_cast<bool*>(data) = true; }
+
+}
+
+USHORT ShowMessageBox(const char* text, const char* caption)
+{
+    if (!DisplayOpen())
+        return 0;
+    const std::string message = text ? text : "";
+    int textWidth = 0;
+    int textHeight = 0;
+    TextSize(message, &textWidth, &textHeight);
+    const int width = std::max(margin * 3 + iconSize + textWidth, buttonWidth + 2 * margin);
+    const int height = margin * 3 + textHeight + buttonHeight;
+
+    bool finished = false;
+    Fl_Window box((ScreenWidth() - width) / 2, (ScreenHeight() - height) / 2, width, height, caption ? caption : "");
+    ExclamationIcon icon(margin, margin);
+    LiteralText label(margin * 2 + iconSize, margin, textWidth, textHeight, message);
+    Fl_Return_Button ok((width - buttonWidth) / 2, height - margin - buttonHeight, buttonWidth, buttonHeight, "OK");
+    ok.callback(Finish, &finished);
+    box.end();
+    box.callback(Finish, &finished);
+    box.set_modal();
+    box.show();
+    box.wait_for_expose();
+    GiveInputFocus(fl_xid(&box));
+    PumpMessagesUntil([&] { return finished; });
+    box.hide();
+    FocusMainClientWindow();
+    return okButtonId;
+}

@@ -1,0 +1,11 @@
+// Window timers on FLTK timeouts. Each expiry posts WM_TIMER (mp1 = the timer
+// id) to the timer's window; the queue keeps at most one of them waiting.
+#pragma once
+
+#include "platform/pm_types.h"
+
+// Starts, or restarts with the new period, timer id of hwnd. Returns the id,
+// or 0 when id is 0 (a timer needs an id of its own).
+USHORT StartWindowTimer(HWND hwnd, USHORT id, USHORT milliseconds);
+bool StopWindowTimer(HWND hwnd, USHORT id);
+void StopWindowTimers(HWND hwnd);

@@ -1,0 +1,185 @@
+// The modal tracking loop; see track_rect.h. Start with TrackRectangle.
+//
+// The outline is four thin override-redirect windows. The pointer and the
+// keyboard are grabbed on one of them, so every event reaches the tracker
+// wherever the pointer is; positions are read in root coordinates. Messages
+// keep being dispatched meanwhile, so the clock goes on ticking.
+//
+// A move started with the pointer needs button 1 down: a quick click may have
+// delivered press and release in one batch before the press was dispatched,
+// so the server is asked whether the button is still down (once before and
+// once after grabbing), and when it is not the move ends at once where the
+// pointer is. A move started from the keyboard (a WM_CHAR being dispatched)
+// tracks the keys and never ends that way.
+#include "track_rect.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+#include <FL/x.H>
+
+#include "display_connection.h"
+#include "frame_window.h"
+#include "key_translation.h"
+#include "message_loop.h"
+#include "rect_tracker.h"
+#include "window_geometry.h"
+
+namespace {
+
+struct Pointer {
+    POINTL position; // screen, lower-left origin
+    bool button1Down;
+};
+
+Pointer QueryPointer()
+{
+    Window root = None;
+    Window child = None;
+    int rootX = 0;
+    int rootY = 0;
+    int windowX = 0;
+    int windowY = 0;
+    unsigned mask = 0;
+    XQueryPointer(fl_display, RootWindow(fl_display, fl_screen), &root, &child, &rootX, &rootY, &windowX, &windowY,
+                  &mask);
+    return {{rootX, FlipRowY(rootY, ScreenHeight())}, (mask & Button1Mask) != 0};
+}
+
+POINTL EventPointer() { return {Fl::event_x_root(), FlipRowY(Fl::event_y_root(), ScreenHeight())}; }
+
+// One side of the outline. The first one also takes the grabbed input.
+class OutlineSide : public Fl_Window {
+public:
+    OutlineSide(RectTracker* tracker, TrackOutcome* outcome, bool byKeyboard)
+        : Fl_Window(1, 1), tracker_(tracker), outcome_(outcome), byKeyboard_(byKeyboard)
+    {
+        end();
+        set_override();
+        color(FL_BLACK);
+    }
+    int handle(int event) override;
+
+private:
+    RectTracker* tracker_;
+    TrackOutcome* outcome_;
+    bool byKeyboard_;
+};
+
+class Outline {
+public:
+    Outline(RectTracker* tracker, TrackOutcome* outcome, bool byKeyboard, int thicknessX, int thicknessY)
+        : tracker_(tracker), thicknessX_(std::max(thicknessX, 1)), thicknessY_(std::max(thicknessY, 1))
+    {
+        for (auto& side : sides_)
+            side = std::make_unique<OutlineSide>(tracker, outcome, byKeyboard);
+    }
+    ~Outline()
+    {
+        if (Fl::grab() == sides_[0].get())
+            Fl::grab(nullptr);
+    }
+    void ShowAndGrab()
+    {
+        Follow();
+        for (auto& side : sides_)
+            side->show();
+        Fl::first_window(sides_[0].get());
+        Fl::grab(sides_[0].get());
+    }
+    // Puts the four sides on the edges of the tracked rectangle.
+    void Follow()
+    {
+        const RECTL& rect = tracker_->Rect();
+        const int width = std::max<int>(rect.xRight - rect.xLeft, 1);
+        const int height = std::max<int>(rect.yTop - rect.yBottom, 1);
+        const int left = rect.xLeft;
+        const int top = FlipEdgeY(rect.yBottom, height, ScreenHeight());
+        sides_[0]->resize(left, top, width, thicknessY_);
+        sides_[1]->resize(left, top + height - thicknessY_, width, thicknessY_);
+        sides_[2]->resize(left, top, thicknessX_, height);
+        sides_[3]->resize(left + width - thicknessX_, top, thicknessX_, height);
+    }
+
+private:
+    RectTracker* tracker_;
+    int thicknessX_;
+    int thicknessY_;
+    std::array<std::unique_ptr<OutlineSide>, 4> sides_;
+};
+
+Outline* activeOutline = nullptr;
+
+int OutlineSide::handle(int event)
+{
+    switch (event) {
+    case FL_DRAG:
+    case FL_MOVE:
+        if (!byKeyboard_ && Fl::event_state(FL_BUTTON1))
+            tracker_->PointerAt(EventPointer());
+        break;
+    case FL_RELEASE:
+        if (!byKeyboard_ && Fl::event_button() == FL_LEFT_MOUSE) {
+            tracker_->PointerAt(EventPointer());
+            *outcome_ = TrackOutcome::Completed;
+        }
+        break;
+    case FL_KEYBOARD:
+    case FL_SHORTCUT:
+        *outcome_ = tracker_->Key(VirtualKeyOf(Fl::event_key()));
+        break;
+    default:
+        return Fl_Window::handle(event);
+    }
+    if (activeOutline)
+        activeOutline->Follow();
+    return 1;
+}
+
+// Where a pointer move began: the press being dispatched, else the pointer now.
+POINTL DragStart(const QMSG* message, POINTL now)
+{
+    if (message && message->msg == WM_BUTTON1DOWN)
+        return message->ptl;
+    return now;
+}
+
+}
+
+BOOL TrackRectangle(TRACKINFO* info)
+{
+    if (!info || !DisplayOpen())
+        return FALSE;
+    const QMSG* message = DispatchedMessage();
+    const bool byKeyboard = message && message->msg == WM_CHAR;
+    Pointer pointer = QueryPointer();
+    RectTracker tracker(*info, DragStart(message, pointer.position));
+    TrackOutcome outcome = TrackOutcome::Tracking;
+    if (!byKeyboard && !pointer.button1Down) {
+        tracker.PointerAt(pointer.position);
+        outcome = TrackOutcome::Completed;
+    } else {
+        Outline outline(&tracker, &outcome, byKeyboard, info->cxBorder, info->cyBorder);
+        activeOutline = &outline;
+        outline.ShowAndGrab();
+        if (!byKeyboard) {
+            // Catch up with the pointer's way between the press and the grab.
+            pointer = QueryPointer();
+            tracker.PointerAt(pointer.position);
+            outline.Follow();
+            if (!pointer.button1Down)
+                outcome = TrackOutcome::Completed;
+        }
+        if (!PumpMessagesUntil([&] { return outcome != TrackOutcome::Tracking; }))
+            outcome = TrackOutcome::Cancelled;
+        activeOutline = nullptr;
+    }
+    FocusMainClientWindow();
+    if (outcome != TrackOutcome::Completed)
+        return FALSE;
+    info->rclTrack = tracker.Rect();
+    return TRUE;
+}

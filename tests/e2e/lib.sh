@@ -1,0 +1,179 @@
+# Shared helpers of the end-to-end tests: each test sources this file, calls
+# e2e_begin, starts a private Xvfb and orvane, drives them with XTEST input
+# (xte) and looks at the result with xwininfo, xprop, xwd and the profile file.
+# Everything started here is stopped again on exit.
+#
+# Needs ORVANE_BUILD (the build directory); ctest sets it.
+
+set -euo pipefail
+
+: "${ORVANE_BUILD:?ORVANE_BUILD must name the build directory}"
+ORVANE_BIN=${ORVANE_BIN:-$ORVANE_BUILD/monitor/orvane}
+SCREEN_W=1024
+SCREEN_H=768
+
+E2E_DIR=""
+XVFB_PID=""
+ORVANE_PID=""
+ORVANE_STATUS=""
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+note() { echo "-- $*"; }
+
+e2e_cleanup() {
+    if [ -n "$ORVANE_PID" ] && kill -0 "$ORVANE_PID" 2>/dev/null; then
+        kill -KILL "$ORVANE_PID" 2>/dev/null || true
+        wait "$ORVANE_PID" 2>/dev/null || true
+    fi
+    if [ -n "$XVFB_PID" ]; then
+        kill -TERM "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+    fi
+    [ -n "$E2E_DIR" ] && rm -rf "$E2E_DIR"
+}
+
+# A private folder with its own profile and runtime folders, and the clean-up.
+e2e_begin() {
+    E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/orvane-e2e.XXXXXX")
+    trap e2e_cleanup EXIT
+    export XDG_CONFIG_HOME="$E2E_DIR/config"
+    export XDG_RUNTIME_DIR="$E2E_DIR/runtime"
+    mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    unset SESSION_MANAGER
+    PROFILE="$XDG_CONFIG_HOME/orvane/profile.ini"
+}
+
+# Starts Xvfb on a display number it picks itself (-displayfd), so parallel
+# runs never collide, and waits until it answers.
+start_xvfb() {
+    local numberFile="$E2E_DIR/display"
+    Xvfb -displayfd 5 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp 5>"$numberFile" 2>"$E2E_DIR/xvfb.log" &
+    XVFB_PID=$!
+    local i
+    for i in $(seq 100); do
+        if [ -s "$numberFile" ] && [ "$(tail -c1 "$numberFile" | od -An -c | tr -d ' ')" = '\n' ]; then
+            export DISPLAY=":$(head -n1 "$numberFile")"
+            xdpyinfo >/dev/null 2>&1 && return 0
+        fi
+        kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb did not start: $(cat "$E2E_DIR/xvfb.log")"
+        sleep 0.1
+    done
+    fail "Xvfb did not report a display"
+}
+
+# Starts orvane (or the binary given) in the background, output to orvane.log.
+start_orvane() {
+    local binary=${1:-$ORVANE_BIN}
+    ORVANE_STATUS=""
+    "$binary" >"$E2E_DIR/orvane.log" 2>&1 &
+    ORVANE_PID=$!
+}
+
+# The id of orvane's frame window (a top-level window whose WM_CLASS is
+# Orvane), empty while there is none.
+frame_window() {
+    xdotool search --all --class --name '^Orvane$' 2>/dev/null | head -n1 || true
+}
+
+# Waits until orvane's frame is mapped and its first paint is done.
+wait_for_window() {
+    local i id
+    for i in $(seq 100); do
+        id=$(frame_window)
+        if [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; then
+            FRAME=$id
+            CLIENT=$(client_window "$FRAME")
+            [ -n "$CLIENT" ] || fail "the frame $FRAME has no client window"
+            sleep 0.3
+            return 0
+        fi
+        [ -n "$ORVANE_PID" ] && ! kill -0 "$ORVANE_PID" 2>/dev/null && fail "orvane ended early: $(cat "$E2E_DIR/orvane.log")"
+        sleep 0.1
+    done
+    fail "orvane showed no window"
+}
+
+client_window() {
+    xwininfo -id "$1" -children | awk '/ child(ren)?:$/ {getline; print $1; exit}'
+}
+
+# "x y width height" of a window, x and y absolute from the screen's top left.
+geometry() {
+    xwininfo -id "$1" | awk '
+        /Absolute upper-left X:/ {x = $4}
+        /Absolute upper-left Y:/ {y = $4}
+        /^  Width:/ {w = $2}
+        /^  Height:/ {h = $2}
+        END {print x, y, w, h}'
+}
+
+# Waits until the window's geometry differs from $2 ("x y w h"), for moves
+# that take effect asynchronously; prints the new geometry.
+wait_for_geometry_change() {
+    local i now
+    for i in $(seq 50); do
+        now=$(geometry "$1")
+        [ "$now" != "$2" ] && { echo "$now"; return 0; }
+        sleep 0.1
+    done
+    echo "$now"
+}
+
+# Sends a signal and waits for orvane to end; its exit status lands in
+# ORVANE_STATUS.
+stop_orvane() {
+    kill "-$1" "$ORVANE_PID"
+    local i
+    for i in $(seq 100); do
+        kill -0 "$ORVANE_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$ORVANE_PID" 2>/dev/null && fail "orvane did not end on SIG$1"
+    ORVANE_STATUS=0
+    wait "$ORVANE_PID" || ORVANE_STATUS=$?
+    ORVANE_PID=""
+}
+
+# The value of a key of the [Orvane] section of the profile, empty if absent.
+profile_value() {
+    [ -f "$PROFILE" ] || return 0
+    awk -v key="$1" '
+        /^\[/ {inside = ($0 == "[Orvane]")}
+        inside {
+            line = $0
+            split(line, part, "=")
+            name = part[1]; gsub(/[ \t]/, "", name)
+            if (name == key) {sub(/^[^=]*=[ \t]*/, "", line); print line}
+        }' "$PROFILE"
+}
+
+# The stored bytes of "hex:..." as little-endian signed 32-bit numbers.
+hex_to_longs() {
+    local hex=${1#hex:}
+    local i value
+    for ((i = 0; i < ${#hex}; i += 8)); do
+        local chunk=${hex:i:8}
+        value=$((16#${chunk:6:2}${chunk:4:2}${chunk:2:2}${chunk:0:2}))
+        ((value >= 2147483648)) && value=$((value - 4294967296))
+        printf '%s ' "$value"
+    done
+    echo
+}
+
+# Moves the pointer into the middle of the client window with real motion.
+pointer_to_client() {
+    read -r x y w h <<<"$(geometry "$CLIENT")"
+    xte "mousemove $((x + w / 2)) $((y + h / 2))"
+    sleep 0.2
+}
+
+# Asserts that $1 equals $2, naming the check $3.
+expect_eq() {
+    [ "$1" = "$2" ] || fail "$3: expected '$2', got '$1'"
+    note "$3: $1"
+}
