@@ -1,0 +1,137 @@
+# Shared helpers of the blanking end-to-end tests: a private 1024 x 768 Xvfb,
+# profile folder and runtime folder per test, a backdrop window that fills the
+# screen with a picture (Xvfb's own root is black), orvane started with a
+# stored saver delay, and screenshots of the whole screen. Source it, then
+# call blank_setup.
+
+: "${ORVANE_SOURCE:=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
+: "${ORVANE_BUILD:=$ORVANE_SOURCE/build}"
+
+ORVANE="$ORVANE_BUILD/monitor/orvane"
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+pass() {
+    echo "ok - $*"
+}
+
+# Milliseconds since the epoch.
+now_ms() {
+    echo $(($(date +%s%N) / 1000000))
+}
+
+# Runs a command again and again, until it succeeds or $1 seconds (a decimal
+# is fine) have passed since the first try.
+wait_until() {
+    local deadline
+    deadline=$(($(now_ms) + $(awk -v s="$1" 'BEGIN { print int(s * 1000) }')))
+    shift
+    until "$@"; do
+        (($(now_ms) < deadline)) || return 1
+        sleep 0.02
+    done
+}
+
+blank_cleanup() {
+    set +e
+    if [ -n "${ORVANE_PID:-}" ]; then
+        kill "$ORVANE_PID" 2>/dev/null
+        wait "$ORVANE_PID" 2>/dev/null
+    fi
+    if [ -n "${BACKDROP_PID:-}" ]; then
+        kill "$BACKDROP_PID" 2>/dev/null
+        wait "$BACKDROP_PID" 2>/dev/null
+    fi
+    if [ -n "${XVFB_PID:-}" ]; then
+        kill "$XVFB_PID" 2>/dev/null
+        wait "$XVFB_PID" 2>/dev/null
+    fi
+    [ -n "${WORK:-}" ] && rm -rf "$WORK"
+    return 0
+}
+
+# Ends orvane with SIGKILL, as a crash would.
+kill_orvane() {
+    kill -9 "$ORVANE_PID"
+    wait "$ORVANE_PID" 2>/dev/null || true
+    ORVANE_PID=
+}
+
+blank_setup() {
+    [ -x "$ORVANE" ] || fail "orvane is not built: $ORVANE"
+    WORK=$(mktemp -d "${TMPDIR:-/tmp}/orvane-blank.XXXXXX")
+    trap blank_cleanup EXIT
+    export XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/runtime"
+    mkdir -p "$XDG_CONFIG_HOME/orvane" "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
+    XVFB_PID=$!
+    wait_until 10 grep -q '[0-9]' "$WORK/display" || fail "Xvfb did not start"
+    export DISPLAY=":$(tr -dc 0-9 <"$WORK/display")"
+    xlogo -geometry 1024x768+0+0 2>/dev/null &
+    BACKDROP_PID=$!
+    wait_until 10 window_shown xlogo || fail "the backdrop window did not appear"
+    sleep 0.3
+}
+
+# The stored settings with every adapter flag on and the given saver delay:
+# the 18-byte record 1, 1024, 0, 1, 1, 1, 1, 1, delay, 16-bit little-endian.
+store_delay() {
+    local delay=$1
+    printf '[Orvane]\nConfig = hex:01000004000001000100010001000100%02x%02x\n' \
+        $((delay & 255)) $((delay >> 8)) >"$XDG_CONFIG_HOME/orvane/profile.ini"
+}
+
+# window_shown NAME
+window_shown() {
+    xwininfo -name "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+
+# Starts orvane and waits until its window shows (and has painted once).
+start_orvane() {
+    "$ORVANE" &
+    ORVANE_PID=$!
+    wait_until 10 window_shown Orvane || fail "orvane's window did not appear"
+    sleep 0.3
+}
+
+# shot NAME: the whole screen as $WORK/NAME.png.
+shot() {
+    xwd -root -silent | convert xwd:- "png:$WORK/$1.png"
+}
+
+# The brightest channel value on the screen right now: 0 when all is black.
+screen_max() {
+    xwd -root -silent | convert xwd:- -format '%[max]' info:
+}
+
+screen_black() {
+    [ "$(screen_max)" = 0 ]
+}
+
+screen_lit() {
+    [ "$(screen_max)" != 0 ]
+}
+
+# The screen now against the shot NAME, with orvane's window painted over in
+# both (its clock moves on every second): the number of pixels that differ.
+differs_from() {
+    local geometry
+    geometry=$(xwininfo -name Orvane 2>/dev/null |
+        awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+             /Width:/ { w = $NF } /Height:/ { h = $NF }
+             END { if (w) printf "%d,%d %d,%d", x - 4, y - 4, x + w + 4, y + h + 4; else print "0,0 0,0" }')
+    shot now
+    local a
+    for a in "$1" now; do
+        convert "$WORK/$a.png" -fill black -draw "rectangle $geometry" "$WORK/$a-masked.png"
+    done
+    compare -metric AE "$WORK/$1-masked.png" "$WORK/now-masked.png" null: 2>&1 >/dev/null
+}
+
+same_as() {
+    [ "$(differs_from "$1")" = 0 ]
+}

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# The black cover belongs to orvane's own X connection: killing orvane while
+# the screen is black leaves the screen visible again within a second.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib_blank.sh"
+blank_setup
+shot bare
+store_delay 2
+start_orvane
+wait_until 4 screen_black || fail "the screen did not turn black"
+
+killed=$(now_ms)
+kill_orvane
+wait_until 1 screen_lit || fail "the screen is still black a second after kill -9"
+pass "the screen is lit again $(($(now_ms) - killed)) ms after kill -9"
+same_as bare || fail "after kill -9 the screen differs from the bare screen in $(differs_from bare) pixels"
+pass "and shows exactly what it showed before orvane started"

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# With a stored saver delay of 2 seconds and no input, the screen turns fully
+# black within about 3 seconds and stays black when another window opens over
+# it; a key brings back exactly what the screen showed before.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib_blank.sh"
+blank_setup
+store_delay 2
+start_orvane
+started=$(now_ms)
+shot before
+screen_lit || fail "the screen is black before the delay ran out"
+
+wait_until 4 screen_black || fail "the screen did not turn black within 4 seconds"
+pass "black $(($(now_ms) - started)) ms after orvane's window showed"
+
+xmessage -geometry 300x100+200+200 "over the saver" 2>/dev/null &
+intruder=$!
+wait_until 3 xwininfo -name xmessage >/dev/null 2>&1 || fail "xmessage did not start"
+wait_until 1 screen_black || fail "a window opened over the blanked screen stays visible"
+sleep 0.5
+screen_black || fail "the blanked screen did not stay black over a new window"
+kill "$intruder"
+wait "$intruder" 2>/dev/null || true
+pass "a window opened over the blanked screen is covered again"
+
+xte 'key a'
+wait_until 2 same_as before || fail "after a key the screen differs from before in $(differs_from before) pixels"
+pass "a key restores the screen exactly"
+
+wait_until 4 screen_black || fail "the screen did not blank again after the delay"
+pass "the delay runs again after the key"
