@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The window shows two lines: the clock in the upper band and the free memory in
+# the lower band. With national settings that leave out both the date and the
+# time, the clock band stays empty, and the window is as narrow as its empty
+# clock text.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+# Colours in a horizontal strip of the client window (rows from the top).
+colours_in_rows() {
+    local top=$1 height=$2
+    read -r x y w h <<<"$(geometry "$CLIENT")"
+    xwd -root -silent | convert xwd:- -crop "${w}x${height}+${x}+$((y + top))" +repage -format '%k' info:
+}
+
+# Rows that only the clock band covers and rows that only the memory band covers.
+check_bands() {
+    read -r _ _ _ h <<<"$(geometry "$CLIENT")"
+    local k=$((9 * h / 19))
+    CLOCK_COLOURS=$(colours_in_rows 0 "$k")
+    MEMORY_COLOURS=$(colours_in_rows $((h - k)) "$k")
+}
+
+e2e_begin
+start_xvfb
+start_orvane
+wait_for_window
+sleep 1.2
+check_bands
+[ "$CLOCK_COLOURS" -gt 1 ] || fail "the clock band is empty"
+[ "$MEMORY_COLOURS" -gt 1 ] || fail "the memory band is empty"
+note "clock band $CLOCK_COLOURS colours, memory band $MEMORY_COLOURS colours"
+xwd -root -silent | convert xwd:- "$E2E_DIR/both.png"
+stop_orvane TERM
+expect_eq "$ORVANE_STATUS" 0 "exit status"
+
+# No date and no time part: an empty clock line.
+mkdir -p "$(dirname "$PROFILE")"
+printf '[PM_National]\niDate = 3\niTime = 2\n' >"$PROFILE"
+start_orvane
+wait_for_window
+sleep 1.2
+check_bands
+expect_eq "$CLOCK_COLOURS" 1 "colours in the clock band without date and time"
+read -r _ _ width _ <<<"$(geometry "$CLIENT")"
+expect_eq "$width" 1 "client width for an empty clock text"
+stop_orvane TERM
+grep -q '^iDate = 3$' "$PROFILE" || fail "the national settings were not kept: $(cat "$PROFILE")"
+note "PASS"
