@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing (only those), then configures
-# and builds into build/ (or $ORVANE_BUILD_DIR). Safe to run again and again.
+# and builds into build/ (or $ORVANE_BUILD_DIR): everything, or the targets
+# named as arguments. Safe to run again and again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,4 +26,4 @@ fi
 
 build_dir=${ORVANE_BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -G Ninja ${ORVANE_CMAKE_ARGS:-} >/dev/null
-cmake --build "$build_dir"
+cmake --build "$build_dir" ${1:+--target "$@"}
