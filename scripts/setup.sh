@@ -9,7 +9,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     libfltk1.3-dev libx11-dev libxi-dev libxtst-dev libsm-dev libice-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb x11-utils x11-apps xautomation xdotool imagemagick fonts-dejavu-core procps
+    xvfb x11-utils x11-apps xautomation xdotool imagemagick fonts-dejavu-core procps locales
 )
 
 missing=()
