@@ -1,9 +1,10 @@
 // The user profile as one INI-style text file: a [Section] per application,
-// "key = value" lines, binary values as "hex:" and two lowercase hex digits a
-// byte. Every query reads the file afresh; every write replaces it atomically
-// and leaves all other lines byte for byte as they were. The national settings
-// ("PM_National") fall back to the user's LC_TIME locale where the file is
-// silent. UserProfile() (linux_services.h) is the store of the user's own file.
+// "key = value" lines. Written values are "hex:" and two lowercase hex digits
+// a byte; values people write by hand may be plain text. Every query reads the
+// file afresh; every write replaces it atomically and leaves all other lines
+// byte for byte as they were. The national settings ("PM_National") fall back
+// to the user's LC_TIME locale where the file is silent. UserProfile()
+// (linux_services.h) is the store of the user's own file.
 #pragma once
 
 #include <optional>
