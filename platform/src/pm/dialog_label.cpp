@@ -5,19 +5,20 @@
 
 #include <cctype>
 
-DialogLabel ConvertDialogLabel(const char* templateText)
+std::string ConvertDialogLabel(const char* templateText)
 {
-    DialogLabel label{{}, 0};
+    std::string label;
+    bool mnemonicSeen = false;
     for (const char* p = templateText ? templateText : ""; *p; ++p) {
         if (*p == '&') {
-            label.text += "&&";
+            label += "&&";
         } else if (*p != '~') {
-            label.text += *p;
+            label += *p;
         } else if (p[1] == '~') {
-            label.text += *++p;
-        } else if (std::isalnum(static_cast<unsigned char>(p[1])) && !label.mnemonic) {
-            label.mnemonic = p[1];
-            label.text += '&';
+            label += *++p;
+        } else if (std::isalnum(static_cast<unsigned char>(p[1])) && !mnemonicSeen) {
+            mnemonicSeen = true;
+            label += '&';
         }
     }
     return label;

@@ -5,9 +5,4 @@
 
 #include <string>
 
-struct DialogLabel {
-    std::string text; // FLTK notation, for widgets that draw shortcut labels
-    char mnemonic;    // the underlined letter as written, or 0
-};
-
-DialogLabel ConvertDialogLabel(const char* templateText);
+std::string ConvertDialogLabel(const char* templateText);

@@ -162,6 +162,6 @@ Fl_Widget* CreateDialogWidget(const DLGITEM& item, const PixelBox& box)
 {
     Fl_Widget* widget = CreateBareWidget(item.kind, box);
     if (item.kind != DlgItemKind::NumberField)
-        widget->copy_label(ConvertDialogLabel(item.text).text.c_str());
+        widget->copy_label(ConvertDialogLabel(item.text).c_str());
     return widget;
 }

@@ -32,11 +32,8 @@ const LabelCase labelCases[] = {
 
 TEST(DialogLabel, ConvertsTildeAndAmpersand)
 {
-    for (const LabelCase& c : labelCases) {
-        const DialogLabel label = ConvertDialogLabel(c.templateText);
-        EXPECT_EQ(label.text, c.fltkText) << c.templateText;
-        EXPECT_EQ(label.mnemonic, c.mnemonic) << c.templateText;
-    }
+    for (const LabelCase& c : labelCases)
+        EXPECT_EQ(ConvertDialogLabel(c.templateText), c.fltkText) << c.templateText;
 }
 
 // FLTK must find the same shortcut letter in the converted text, and none in
@@ -44,16 +41,11 @@ TEST(DialogLabel, ConvertsTildeAndAmpersand)
 TEST(DialogLabel, FltkSeesTheMnemonicAndNothingElse)
 {
     for (const LabelCase& c : labelCases) {
-        const unsigned shortcut = Fl_Widget::label_shortcut(ConvertDialogLabel(c.templateText).text.c_str());
+        const unsigned shortcut = Fl_Widget::label_shortcut(ConvertDialogLabel(c.templateText).c_str());
         EXPECT_EQ(std::tolower(static_cast<int>(shortcut)), std::tolower(c.mnemonic)) << c.templateText;
     }
 }
 
-TEST(DialogLabel, NullTextIsEmpty)
-{
-    const DialogLabel label = ConvertDialogLabel(nullptr);
-    EXPECT_EQ(label.text, "");
-    EXPECT_EQ(label.mnemonic, 0);
-}
+TEST(DialogLabel, NullTextIsEmpty) { EXPECT_EQ(ConvertDialogLabel(nullptr), ""); }
 
 } // namespace
