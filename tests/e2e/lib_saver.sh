@@ -27,7 +27,7 @@ wait_until() {
 
 saver_cleanup() {
     if [ -n "${PROBE_PID:-}" ]; then
-        exec {PROBE_IN}>&- 2>/dev/null
+        { exec {PROBE_IN}>&-; } 2>/dev/null
         kill "$PROBE_PID" 2>/dev/null
         wait "$PROBE_PID" 2>/dev/null
     fi
@@ -41,6 +41,7 @@ saver_setup() {
     [ -x "$PROBE" ] || fail "saver_probe is not built: $PROBE"
     WORK=$(mktemp -d "${TMPDIR:-/tmp}/orvane-saver.XXXXXX")
     trap saver_cleanup EXIT
+    trap "exit 1" INT TERM
     export XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/runtime"
     mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
     chmod 700 "$XDG_RUNTIME_DIR"

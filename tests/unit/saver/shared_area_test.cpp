@@ -2,6 +2,7 @@
 // by the next process, made once when processes start together, and never
 // trusted when it is not our own or not of this layout; then the library
 // keeps working on a private area.
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -133,6 +134,7 @@ TEST_F(SharedArea, ProcessesStartingTogetherEndUpOnOneArea)
     int gate[2];
     ASSERT_EQ(pipe(gate), 0);
     std::vector<pid_t> children;
+    std::fflush(nullptr); // the children leave by _exit and must not repeat our output
     for (int i = 0; i < CHILDREN; ++i) {
         pid_t child = fork();
         if (child == 0) {

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Side-by-side figures for the saver's input listener, on a private Xvfb:
+#  - CPU seconds during 20 s of 200 Hz synthetic pointer motion (XTEST), for
+#    saver_probe (libtessmir.so installed: the listener thread and the hook)
+#    and for xscreensaver watching the same display;
+#  - wake-ups of each while nothing happens for 10 s;
+#  - time from a synthetic key to the hook call, also after 60 s idle.
+# Not a test: it prints figures. Usage: bench/saver_bench.sh [build dir]
+set -euo pipefail
+source=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$source/build}" && pwd)
+probe="$build/tests/saver_probe"
+latency="$build/tests/saver_latency"
+[ -x "$probe" ] && [ -x "$latency" ] || { echo "build saver_probe and saver_latency first" >&2; exit 1; }
+
+if ! command -v xscreensaver >/dev/null; then
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends xscreensaver >/dev/null
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/saver-bench.XXXXXX")
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" HOME="$work/home"
+mkdir -p -m 700 "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$HOME"
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+pids+=($!)
+for _ in $(seq 100); do grep -q '[0-9]' "$work/display" && break; sleep 0.05; done
+export DISPLAY=":$(tr -dc 0-9 <"$work/display")"
+
+ticks=$(getconf CLK_TCK)
+# user + system CPU of a process and its waited-for children, in clock ticks
+cpu_ticks() { awk '{print $14 + $15 + $16 + $17}' "/proc/$1/stat"; }
+switches() { cat /proc/"$1"/task/*/status | awk '/^voluntary_ctxt_switches/ {n += $2} END {print n}'; }
+
+# 4000 moves 5 ms apart, alternating around the middle of the screen
+motion_script=()
+for i in $(seq 2000); do motion_script+=("mousemove $((300 + i % 400)) 300" "usleep 5000" "mousemove $((300 + i % 400)) 301" "usleep 5000"); done
+
+measure() { # name pid
+    local name=$1 pid=$2 before after start end sw_before sw_after
+    sleep 1
+    sw_before=$(switches "$pid")
+    sleep 10
+    sw_after=$(switches "$pid")
+    before=$(cpu_ticks "$pid")
+    start=$(date +%s.%N)
+    xte "${motion_script[@]}"
+    end=$(date +%s.%N)
+    after=$(cpu_ticks "$pid")
+    awk -v name="$name" -v wake=$((sw_after - sw_before)) -v s="$start" -v e="$end" -v cpu=$((after - before)) \
+        -v hz="$ticks" 'BEGIN { printf "%-14s idle 10 s: %4d wake-ups   motion %.1f s at %.0f Hz: %.2f CPU s\n",
+                                name, wake, e - s, 4000 / (e - s), cpu / hz }'
+}
+
+mkfifo "$work/probe-in"
+"$probe" <"$work/probe-in" >"$work/probe-out" &
+probe_pid=$!
+pids+=($probe_pid)
+exec 4>"$work/probe-in"
+echo install >&4
+echo "adjust 1 3600 0 0 0 0" >&4
+measure "libtessmir" "$probe_pid"
+echo remove >&4
+exec 4>&-
+
+printf 'timeout: 60\nlock: False\nmode: blank\nsplash: False\n' >"$HOME/.xscreensaver"
+xscreensaver -no-splash >"$work/xscreensaver.log" 2>&1 &
+xss_pid=$!
+pids+=($xss_pid)
+sleep 2
+measure "xscreensaver" "$xss_pid"
+kill "$xss_pid"
+
+"$latency" 50 60
