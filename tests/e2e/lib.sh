@@ -167,6 +167,7 @@ hex_to_longs() {
 
 # Moves the pointer into the middle of the client window with real motion.
 pointer_to_client() {
+    local x y w h
     read -r x y w h <<<"$(geometry "$CLIENT")"
     xte "mousemove $((x + w / 2)) $((y + h / 2))"
     sleep 0.2

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Dragging with mouse button 1 moves the window by the pointer's way, while a
+# thin outline follows the pointer; a drag whose press and release come in
+# one burst moves it too; and a drag far beyond the screen stops the window
+# at the screen's edge.
+source "$(dirname "$0")/lib.sh"
+e2e_begin
+start_xvfb
+start_orvane
+wait_for_window
+
+outline_windows() {
+    xwininfo -root -children | awk '/^     0x/ {print $1}' | while read -r id; do
+        xwininfo -id "$id" | grep -q 'Override Redirect State: yes' && echo "$id"
+    done | wc -l
+}
+
+note "a slow drag"
+before=$(geometry "$FRAME")
+read -r x y w h <<<"$before"
+pointer_to_client
+xte 'mousedown 1' 'usleep 200000' 'mousermove -100 60' 'usleep 200000' 'mousermove -150 40' 'usleep 300000'
+expect_eq "$(outline_windows)" 4 "outline sides while the button is down"
+expect_eq "$(geometry "$FRAME")" "$before" "position while dragging"
+xte 'mouseup 1'
+after=$(wait_for_geometry_change "$FRAME" "$before")
+expect_eq "$after" "$((x - 250)) $((y + 100)) $w $h" "position after the drag"
+sleep 0.3
+expect_eq "$(outline_windows)" 0 "outline sides after the drag"
+
+note "a drag in one burst"
+before=$after
+read -r x y w h <<<"$before"
+pointer_to_client
+xte 'mousedown 1' 'mousermove 30 -40' 'mouseup 1'
+after=$(wait_for_geometry_change "$FRAME" "$before")
+expect_eq "$after" "$((x + 30)) $((y - 40)) $w $h" "position after the quick drag"
+
+note "a drag beyond the screen's top-right corner"
+before=$after
+pointer_to_client
+xte 'mousedown 1' 'usleep 200000' 'mousermove 2000 -2000' 'usleep 200000' 'mouseup 1'
+after=$(wait_for_geometry_change "$FRAME" "$before")
+expect_eq "$after" "$((SCREEN_W - w)) 0 $w $h" "position after the drag off the screen"
+
+note "a single click leaves the window where it is"
+before=$after
+pointer_to_client
+xte 'mouseclick 1'
+sleep 1
+expect_eq "$(geometry "$FRAME")" "$before" "position after a click"

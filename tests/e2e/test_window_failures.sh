@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# orvane does not start without an X display (a message, a non-zero exit
+# code); a lost X connection ends it without a crash; and it does not start
+# without libtessmir.so beside it (the loader refuses it: no window).
+source "$(dirname "$0")/lib.sh"
+e2e_begin
+
+# Waits up to 5 s for orvane to end; its exit status lands in ORVANE_STATUS.
+wait_for_end() {
+    local i
+    for i in $(seq 50); do
+        kill -0 "$ORVANE_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$ORVANE_PID" 2>/dev/null && fail "$1"
+    ORVANE_STATUS=0
+    wait "$ORVANE_PID" || ORVANE_STATUS=$?
+    ORVANE_PID=""
+}
+
+note "no display"
+status=0
+env -u DISPLAY "$ORVANE_BIN" >"$E2E_DIR/nodisplay.log" 2>&1 || status=$?
+((status != 0)) || fail "orvane started without a display"
+grep -q "cannot open display" "$E2E_DIR/nodisplay.log" || fail "no message: $(cat "$E2E_DIR/nodisplay.log")"
+note "exit code $status: $(cat "$E2E_DIR/nodisplay.log")"
+
+note "the X server goes away"
+start_xvfb
+start_orvane
+wait_for_window
+kill -TERM "$XVFB_PID"
+wait "$XVFB_PID" 2>/dev/null || true
+XVFB_PID=""
+wait_for_end "orvane outlived its display"
+((ORVANE_STATUS > 0 && ORVANE_STATUS < 128)) || fail "orvane ended by a signal or with 0: $ORVANE_STATUS"
+note "exit code $ORVANE_STATUS: $(cat "$E2E_DIR/orvane.log")"
+
+note "no libtessmir.so beside the program"
+start_xvfb
+mkdir "$E2E_DIR/alone"
+cp "$ORVANE_BIN" "$E2E_DIR/alone/orvane"
+start_orvane "$E2E_DIR/alone/orvane"
+wait_for_end "orvane started without libtessmir.so beside it (window: $(frame_window))"
+((ORVANE_STATUS != 0)) || fail "orvane ended with 0 without its library"
+grep -q "libtessmir.so" "$E2E_DIR/orvane.log" || fail "the loader did not name the library: $(cat "$E2E_DIR/orvane.log")"
+expect_eq "$(frame_window)" "" "window without the library"
+note "exit code $ORVANE_STATUS"

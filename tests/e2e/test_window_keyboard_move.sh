@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Alt+F7 starts a keyboard move: arrow keys step the outline by 8 pixels,
+# Return moves the window there, Esc leaves it where it was, and the screen's
+# edge stops it. The key-ups of Alt+F7 start nothing further.
+source "$(dirname "$0")/lib.sh"
+e2e_begin
+start_xvfb
+start_orvane
+wait_for_window
+pointer_to_client
+
+start_keyboard_move() {
+    xte 'keydown Alt_L' 'key F7' 'keyup Alt_L'
+    sleep 0.3
+}
+
+note "steps, then Return"
+before=$(geometry "$FRAME")
+read -r x y w h <<<"$before"
+start_keyboard_move
+xte 'key Left' 'key Left' 'key Left' 'key Down' 'key Return'
+after=$(wait_for_geometry_change "$FRAME" "$before")
+expect_eq "$after" "$((x - 24)) $((y + 8)) $w $h" "position after three steps left and one down"
+
+note "arrow keys without a move under way do nothing"
+xte 'key Left' 'key Down'
+sleep 0.8
+expect_eq "$(geometry "$FRAME")" "$after" "position after arrows outside a move"
+
+note "steps, then Esc"
+start_keyboard_move
+xte 'key Left' 'key Up' 'key Up' 'key Escape'
+sleep 0.8
+expect_eq "$(geometry "$FRAME")" "$after" "position after a cancelled move"
+
+note "the screen's edge stops the steps"
+before=$after
+start_keyboard_move
+keys=()
+for _ in $(seq 12); do keys+=('key Up'); done
+xte "${keys[@]}" 'key Return'
+after=$(wait_for_geometry_change "$FRAME" "$before")
+read -r x y w h <<<"$before"
+expect_eq "$after" "$x 0 $w $h" "position after steps beyond the top edge"

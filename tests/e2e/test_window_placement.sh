@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# With an empty profile the window opens in the top-right corner, 8 pixels
+# from both screen edges; it is an ordinary managed top-level window (no
+# override-redirect, WM_CLASS "Orvane", listed in the task bar) whose thin
+# border surrounds a client child window, and both text lines are painted.
+source "$(dirname "$0")/lib.sh"
+e2e_begin
+start_xvfb
+start_orvane
+wait_for_window
+
+read -r fx fy fw fh <<<"$(geometry "$FRAME")"
+read -r cx cy cw ch <<<"$(geometry "$CLIENT")"
+expect_eq "$((SCREEN_W - (cx + cw)))" 8 "client's distance from the right edge"
+expect_eq "$cy" 8 "client's distance from the top edge"
+expect_eq "$((cx - fx)) $((cy - fy)) $((fx + fw - cx - cw)) $((fy + fh - cy - ch))" "3 3 3 3" "border on each side"
+((cw > 40 && ch > 20)) || fail "client area too small: ${cw}x${ch}"
+
+xwininfo -id "$FRAME" | grep -q 'Override Redirect State: no' || fail "the frame is override-redirect"
+expect_eq "$(xprop -id "$FRAME" WM_CLASS)" 'WM_CLASS(STRING) = "Orvane", "Orvane"' "class"
+if xprop -id "$FRAME" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR; then
+    fail "the frame asks to be left out of the task bar"
+fi
+note "no _NET_WM_STATE_SKIP_TASKBAR"
+
+# Dark text pixels in the upper and in the lower half of the client area, and
+# a dark outer border ring.
+xwd -root -silent | convert xwd:- "$E2E_DIR/screen.png"
+dark_pixels() {
+    convert "$E2E_DIR/screen.png" -crop "$1" +repage -colorspace gray -threshold 40% -negate \
+        -format '%[fx:round(mean*w*h)]' info:
+}
+upper=$(dark_pixels "${cw}x$((ch / 2))+${cx}+${cy}")
+lower=$(dark_pixels "${cw}x$((ch / 2))+${cx}+$((cy + ch / 2))")
+((upper > 20)) || fail "the clock line is not painted ($upper dark pixels)"
+((lower > 20)) || fail "the memory line is not painted ($lower dark pixels)"
+note "dark pixels: clock line $upper, memory line $lower"
+ring=$(dark_pixels "${fw}x1+${fx}+${fy}")
+expect_eq "$ring" "$fw" "dark pixels along the frame's top edge"
