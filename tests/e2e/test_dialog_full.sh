@@ -4,11 +4,12 @@
 # the clamped values, Esc keeps nothing, Alt+T ends the program.
 set -euo pipefail
 source "$(dirname "$0")/lib_dialog.sh"
-dialog_setup
+dialog_begin
 
 #             version interval minimum bean enabled 8514 VGA EGA mono delay
 write_profile 10      5        4096    0    1       1    1   1   1    300
 start_orvane
+wait_for_window
 
 # Opening: the title, and the descriptive line drawn in red.
 open_dialog
@@ -19,10 +20,10 @@ shot=$(dialog_screenshot screenshot-dialog-full.png)
 # The dialog stands beside orvane's window, which goes on ticking while the
 # dialog is open but takes no input: neither F10 nor a double click on it (the
 # pointer rests there) opens a second dialog.
-windows_apart "$DIALOG" "$MAIN_WINDOW" || fail "the dialog covers orvane's window"
-before=$(window_sum "$MAIN_WINDOW")
+windows_apart "$DIALOG" "$FRAME" || fail "the dialog covers orvane's window"
+before=$(window_sum "$FRAME")
 sleep 1.5
-[ "$(window_sum "$MAIN_WINDOW")" != "$before" ] || fail "orvane's clock stood still while the dialog was open"
+[ "$(window_sum "$FRAME")" != "$before" ] || fail "orvane's clock stood still while the dialog was open"
 xte "key F10" "mouseclick 1" "mouseclick 1"
 sleep 0.5
 [ "$(dialog_count)" = 1 ] || fail "input on orvane's window reached it while the dialog was open"

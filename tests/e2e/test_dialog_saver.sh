@@ -4,11 +4,12 @@
 # it, Esc keeping nothing, Alt+T ending the program.
 set -euo pipefail
 source "$(dirname "$0")/lib_dialog.sh"
-dialog_setup
+dialog_begin
 
 #             version interval minimum bean enabled 8514 VGA EGA mono delay
 write_profile 20      5        4096    1    1       1    1   1   1    300
 start_orvane
+wait_for_window
 
 open_dialog
 xprop -id "$DIALOG" WM_NAME | grep -qF "\"$DIALOG_TITLE\"" || fail "the dialog's WM_NAME is not the template title"
@@ -16,7 +17,7 @@ shot=$(dialog_screenshot screenshot-dialog-saver.png)
 [ "$(red_pixels "$shot")" -gt 50 ] || fail "no red descriptive line in the dialog"
 # Both templates are 228 units wide; 270 is 126 units high, 259 176, and a
 # y unit (an eighth of a line) is about half an x unit (a quarter of a width).
-read -r width height < <(xwininfo -id "$DIALOG" | awk '/Width:/ { w = $NF } /Height:/ { h = $NF } END { print w, h }')
+read -r _ _ width height <<<"$(geometry "$DIALOG")"
 ((height * 100 < width * 65)) || fail "a ${width}x$height dialog is not the saver-only template"
 
 # No memory field answers Alt+M; Tab goes from "Saver enabled" to the delay.
