@@ -34,11 +34,11 @@ press_mnemonic m
 type_into_field 5
 press_mnemonic u
 type_into_field 0
-xte "key Tab" "key Tab" "str 99999" "key Return"
+xte "key Tab" "key Tab" "str 0" "key Return"
 wait_dialog_closed
 wait_until 5 config_is minimumSize 128 || fail "Enter did not save the settings"
 expect_config updateInterval 1
-expect_config saverDelay 3600
+expect_config saverDelay 15
 expect_config beanCount 0
 expect_config saverEnabled 1
 expect_orvane_running
@@ -55,19 +55,23 @@ sleep 0.5
 [ "$(profile_sum)" = "$saved" ] || fail "Esc changed the profile"
 expect_orvane_running
 
-# Check boxes by mnemonic and by Space; Enter in a field is Ok. Switching bean
-# counting on with the interval untouched multiplies the interval by five.
+# A label's mnemonic leaves the cursor after the field's text (128 becomes
+# 1280). Check boxes by mnemonic and by Space; Enter in a field is Ok.
+# Switching bean counting on with the interval untouched multiplies the
+# interval by five.
 open_dialog
+press_mnemonic m
+xte "str 0"
 press_mnemonic b
 xte "key Tab" "key Tab" "key Tab" "key space" "key Tab"
-type_into_field 0
+type_into_field 99999
 xte "key Return"
 wait_dialog_closed
-wait_until 5 config_is saverDelay 15 || fail "Enter in the delay field did not save"
+wait_until 5 config_is saverDelay 3600 || fail "Enter in the delay field did not save"
 expect_config beanCount 1
 expect_config updateInterval 5
 expect_config saverEnabled 0
-expect_config minimumSize 128
+expect_config minimumSize 1280
 
 # Terminate after edits: the program ends with exit code 0 and saves nothing.
 saved=$(profile_sum)
