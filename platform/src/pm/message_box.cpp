@@ -26,7 +26,8 @@ constexpr int iconSize = 32;
 constexpr int maximumTextWidth = 360;
 constexpr int buttonWidth = 80;
 constexpr int buttonHeight = 26;
-constexpr Fl_Align textAlign = FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP;
+// Centred beside the icon when it is one line, from the top when it is more.
+constexpr Fl_Align textAlign = FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP;
 
 // A yellow warning triangle with an exclamation mark.
 class ExclamationIcon : public Fl_Widget {

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Side by side with `xclock -digital -update 1` on one private Xvfb: time from
+# launch to the window's first paint (orvane reports it itself when
+# ORVANE_TRACE_FIRST_PAINT is set) and to the window being viewable (both),
+# then, over 60 s of idling, resident memory at the end, CPU seconds and
+# context switches (all threads). Prints figures, asserts nothing.
+#
+# Usage: bench/window_bench.sh [build directory]   (default: build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+export ORVANE_BUILD=$(realpath "${1:-${ORVANE_BUILD:-build}}")
+IDLE_SECONDS=${IDLE_SECONDS:-60}
+source tests/e2e/lib.sh
+e2e_begin
+start_xvfb
+
+now() { date +%s.%N; }
+calc() { awk "BEGIN {printf \"%.${2:-3}f\", $1}"; }
+elapsed_ms() { calc "($2 - $1) * 1000" 1; }
+
+# Polls every 5 ms until a top-level window named $1 is viewable; prints when.
+viewable_at() {
+    local id
+    while :; do
+        id=$(xdotool search --name "$1" 2>/dev/null | head -n1 || true)
+        if [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q IsViewable; then
+            now
+            return
+        fi
+        sleep 0.005
+    done
+}
+
+cpu_seconds() {
+    local ticks
+    ticks=$(awk '{print $14 + $15}' "/proc/$1/stat")
+    calc "$ticks / $(getconf CLK_TCK)" 2
+}
+
+context_switches() {
+    cat /proc/"$1"/task/*/status | awk '/ctxt_switches/ {n += $2} END {print n}'
+}
+
+rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
+
+ratio() { calc "($1) / ($2)" 2; }
+
+started=$(now)
+ORVANE_TRACE_FIRST_PAINT=1 "$ORVANE_BIN" 2>"$E2E_DIR/orvane.err" &
+ORVANE_PID=$!
+orvane_viewable=$(viewable_at '^Orvane$')
+until grep -q '^first-paint ' "$E2E_DIR/orvane.err"; do sleep 0.005; done
+orvane_paint=$(awk '/^first-paint / {print $2; exit}' "$E2E_DIR/orvane.err")
+
+xclock_started=$(now)
+xclock -digital -update 1 -name xclock &
+XCLOCK_PID=$!
+trap 'kill $XCLOCK_PID 2>/dev/null || true; e2e_cleanup' EXIT
+xclock_viewable=$(viewable_at '^xclock$')
+
+sleep 2
+cpu0=($(cpu_seconds $ORVANE_PID) $(cpu_seconds $XCLOCK_PID))
+cs0=($(context_switches $ORVANE_PID) $(context_switches $XCLOCK_PID))
+sleep "$IDLE_SECONDS"
+cpu1=($(cpu_seconds $ORVANE_PID) $(cpu_seconds $XCLOCK_PID))
+cs1=($(context_switches $ORVANE_PID) $(context_switches $XCLOCK_PID))
+rss=($(rss_kib $ORVANE_PID) $(rss_kib $XCLOCK_PID))
+
+cpu=($(calc "${cpu1[0]} - ${cpu0[0]}" 2) $(calc "${cpu1[1]} - ${cpu0[1]}" 2))
+cs=($((cs1[0] - cs0[0])) $((cs1[1] - cs0[1])))
+
+printf '%-34s %12s %12s %8s\n' "" orvane xclock ratio
+printf '%-34s %12s %12s %8s\n' "launch to first paint (ms)" "$(elapsed_ms "$started" "$orvane_paint")" "-" "-"
+printf '%-34s %12s %12s %8s\n' "launch to viewable (ms)" "$(elapsed_ms "$started" "$orvane_viewable")" \
+    "$(elapsed_ms "$xclock_started" "$xclock_viewable")" \
+    "$(ratio "$(elapsed_ms "$started" "$orvane_viewable")" "$(elapsed_ms "$xclock_started" "$xclock_viewable")")"
+printf '%-34s %12s %12s %8s\n' "RSS after ${IDLE_SECONDS}+ s (KiB)" "${rss[0]}" "${rss[1]}" "$(ratio "${rss[0]}" "${rss[1]}")"
+printf '%-34s %12.2f %12.2f %8s\n' "CPU seconds over ${IDLE_SECONDS} s idle" "${cpu[0]}" "${cpu[1]}" \
+    "$(ratio "${cpu[0]} + 0.0001" "${cpu[1]} + 0.0001")"
+printf '%-34s %12s %12s %8s\n' "context switches over ${IDLE_SECONDS} s" "${cs[0]}" "${cs[1]}" "$(ratio "${cs[0]}" "${cs[1]}")"
