@@ -1,8 +1,8 @@
 // The FLTK widgets a dialog is built from, one per template item kind. FLTK has
 // buttons, check buttons and inputs of its own; what it lacks is a static text
 // that draws a "~" mnemonic underlined, a label whose mnemonic moves the focus,
-// a group box with its caption on the frame, and push buttons that Enter works
-// the way a dialog user expects.
+// a group box with its caption on the frame, and push buttons that answer
+// Enter the way a dialog user expects.
 #pragma once
 
 #include <FL/Fl_Widget.H>
