@@ -13,6 +13,7 @@ SCREEN_W=1024
 SCREEN_H=768
 
 E2E_DIR=""
+E2E_HELPER_PIDS=()
 XVFB_PID=""
 ORVANE_PID=""
 ORVANE_STATUS=""
@@ -25,6 +26,11 @@ fail() {
 note() { echo "-- $*"; }
 
 e2e_cleanup() {
+    local pid
+    for pid in "${E2E_HELPER_PIDS[@]}"; do
+        kill -TERM "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
     if [ -n "$ORVANE_PID" ] && kill -0 "$ORVANE_PID" 2>/dev/null; then
         kill -KILL "$ORVANE_PID" 2>/dev/null || true
         wait "$ORVANE_PID" 2>/dev/null || true
