@@ -67,10 +67,21 @@ std::chrono::microseconds TimeOfOneSave(const fs::path& path)
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
 }
 
+// A private folder, removed however the test ends.
+struct CrashFolder {
+    CrashFolder()
+    {
+        char pattern[] = "/tmp/profile-crash-XXXXXX";
+        path = mkdtemp(pattern);
+    }
+    ~CrashFolder() { fs::remove_all(path); }
+    fs::path path;
+};
+
 TEST(ProfileCrashTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile)
 {
-    char pattern[] = "/tmp/profile-crash-XXXXXX";
-    const fs::path folder = mkdtemp(pattern);
+    const CrashFolder crashFolder;
+    const fs::path& folder = crashFolder.path;
     const fs::path path = folder / "profile.ini";
     std::ofstream(path) << positionPrefix << std::string(positionDigits, '0') << positionSuffix;
 
@@ -110,7 +121,6 @@ TEST(ProfileCrashTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile)
     }
     EXPECT_GT(changes, rounds / 4);
     EXPECT_GT(killedInsideASave, rounds / 10);
-    fs::remove_all(folder);
 }
 
 } // namespace

@@ -439,7 +439,8 @@ TEST(UserProfilePathTest, AnEmptyPathFollowsTheEnvironmentAtEveryCall)
     ProfileStore store{std::string(), NoNationalSettings};
     {
         const ScopedEnv config("XDG_CONFIG_HOME", (root / "one").c_str());
-        ASSERT_TRUE(store.WriteProfileData(HINI_USERPROFILE, "Orvane", "Config", "1", 1));
+        EXPECT_TRUE(store.WriteProfileData(HINI_USERPROFILE, "Orvane", "Config", "1", 1));
+        EXPECT_EQ(store.QueryProfileInt(HINI_USERPROFILE, "Orvane", "Config", 0), 1);
     }
     const ScopedEnv config("XDG_CONFIG_HOME", (root / "two").c_str());
     EXPECT_EQ(store.QueryProfileInt(HINI_USERPROFILE, "Orvane", "Config", 0), 0);
