@@ -4,7 +4,7 @@
 // passes with the adapter's bus cycles: each access moves the beam on by one
 // character clock, so a busy-wait on the status sees the retrace come and go
 // after a fixed number of reads. The picture is dark while register 6 (rows
-// displayed) is 0. Every register reads back, for inspection.
+// displayed) is 0. Every register reads back, so its state can be checked.
 #include <algorithm>
 #include <array>
 
