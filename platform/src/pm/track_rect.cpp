@@ -51,11 +51,13 @@ Pointer QueryPointer()
 
 POINTL EventPointer() { return {Fl::event_x_root(), FlipRowY(Fl::event_y_root(), ScreenHeight())}; }
 
+class Outline;
+
 // One side of the outline. The first one also takes the grabbed input.
 class OutlineSide : public Fl_Window {
 public:
-    OutlineSide(RectTracker* tracker, TrackOutcome* outcome, bool byKeyboard)
-        : Fl_Window(1, 1), tracker_(tracker), outcome_(outcome), byKeyboard_(byKeyboard)
+    OutlineSide(Outline* outline, RectTracker* tracker, TrackOutcome* outcome, bool byKeyboard)
+        : Fl_Window(1, 1), outline_(outline), tracker_(tracker), outcome_(outcome), byKeyboard_(byKeyboard)
     {
         end();
         set_override();
@@ -64,6 +66,7 @@ public:
     int handle(int event) override;
 
 private:
+    Outline* outline_;
     RectTracker* tracker_;
     TrackOutcome* outcome_;
     bool byKeyboard_;
@@ -75,12 +78,16 @@ public:
         : tracker_(tracker), thicknessX_(std::max(thicknessX, 1)), thicknessY_(std::max(thicknessY, 1))
     {
         for (auto& side : sides_)
-            side = std::make_unique<OutlineSide>(tracker, outcome, byKeyboard);
+            side = std::make_unique<OutlineSide>(this, tracker, outcome, byKeyboard);
     }
+    // Hiding a side sends the others pointer events, so all of them are
+    // hidden while every one still exists.
     ~Outline()
     {
         if (Fl::grab() == sides_[0].get())
             Fl::grab(nullptr);
+        for (auto& side : sides_)
+            side->hide();
     }
     void ShowAndGrab()
     {
@@ -111,10 +118,10 @@ private:
     std::array<std::unique_ptr<OutlineSide>, 4> sides_;
 };
 
-Outline* activeOutline = nullptr;
-
 int OutlineSide::handle(int event)
 {
+    if (*outcome_ != TrackOutcome::Tracking)
+        return Fl_Window::handle(event);
     switch (event) {
     case FL_DRAG:
     case FL_MOVE:
@@ -134,8 +141,7 @@ int OutlineSide::handle(int event)
     default:
         return Fl_Window::handle(event);
     }
-    if (activeOutline)
-        activeOutline->Follow();
+    outline_->Follow();
     return 1;
 }
 
@@ -147,6 +153,25 @@ POINTL DragStart(const QMSG* message, POINTL now)
     return now;
 }
 
+// Shows the outline and tracks until the move completes or is cancelled.
+TrackOutcome TrackWithOutline(RectTracker& tracker, bool byKeyboard, const TRACKINFO& info)
+{
+    TrackOutcome outcome = TrackOutcome::Tracking;
+    Outline outline(&tracker, &outcome, byKeyboard, info.cxBorder, info.cyBorder);
+    outline.ShowAndGrab();
+    if (!byKeyboard) {
+        // Catch up with the pointer's way between the press and the grab.
+        const Pointer pointer = QueryPointer();
+        tracker.PointerAt(pointer.position);
+        outline.Follow();
+        if (!pointer.button1Down)
+            outcome = TrackOutcome::Completed;
+    }
+    if (!PumpMessagesUntil([&] { return outcome != TrackOutcome::Tracking; }))
+        outcome = TrackOutcome::Cancelled;
+    return outcome;
+}
+
 }
 
 BOOL TrackRectangle(TRACKINFO* info)
@@ -155,27 +180,14 @@ BOOL TrackRectangle(TRACKINFO* info)
         return FALSE;
     const QMSG* message = DispatchedMessage();
     const bool byKeyboard = message && message->msg == WM_CHAR;
-    Pointer pointer = QueryPointer();
+    const Pointer pointer = QueryPointer();
     RectTracker tracker(*info, DragStart(message, pointer.position));
-    TrackOutcome outcome = TrackOutcome::Tracking;
+    TrackOutcome outcome;
     if (!byKeyboard && !pointer.button1Down) {
         tracker.PointerAt(pointer.position);
         outcome = TrackOutcome::Completed;
     } else {
-        Outline outline(&tracker, &outcome, byKeyboard, info->cxBorder, info->cyBorder);
-        activeOutline = &outline;
-        outline.ShowAndGrab();
-        if (!byKeyboard) {
-            // Catch up with the pointer's way between the press and the grab.
-            pointer = QueryPointer();
-            tracker.PointerAt(pointer.position);
-            outline.Follow();
-            if (!pointer.button1Down)
-                outcome = TrackOutcome::Completed;
-        }
-        if (!PumpMessagesUntil([&] { return outcome != TrackOutcome::Tracking; }))
-            outcome = TrackOutcome::Cancelled;
-        activeOutline = nullptr;
+        outcome = TrackWithOutline(tracker, byKeyboard, *info);
     }
     FocusMainClientWindow();
     if (outcome != TrackOutcome::Completed)
