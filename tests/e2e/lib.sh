@@ -179,6 +179,27 @@ pointer_to_client() {
     sleep 0.2
 }
 
+# How many override-redirect top-level windows are viewable: the sides of a
+# move's outline while one is under way.
+outline_windows() {
+    local id
+    xwininfo -root -children | awk '/^     0x/ {print $1}' | while read -r id; do
+        xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' &&
+            xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && echo "$id"
+    done | wc -l
+}
+
+# Waits up to 5 s until the outline has $1 viewable sides (4: a move is under
+# way and has the keyboard; 0: it is over).
+wait_for_outline() {
+    local i
+    for i in $(seq 50); do
+        [ "$(outline_windows)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "the move's outline has $(outline_windows) sides, not $1"
+}
+
 # Asserts that $1 equals $2, naming the check $3.
 expect_eq() {
     [ "$1" = "$2" ] || fail "$3: expected '$2', got '$1'"

@@ -9,24 +9,20 @@ start_xvfb
 start_orvane
 wait_for_window
 
-outline_windows() {
-    xwininfo -root -children | awk '/^     0x/ {print $1}' | while read -r id; do
-        xwininfo -id "$id" | grep -q 'Override Redirect State: yes' && echo "$id"
-    done | wc -l
-}
-
 note "a slow drag"
 before=$(geometry "$FRAME")
 read -r x y w h <<<"$before"
 pointer_to_client
-xte 'mousedown 1' 'usleep 200000' 'mousermove -100 60' 'usleep 200000' 'mousermove -150 40' 'usleep 300000'
-expect_eq "$(outline_windows)" 4 "outline sides while the button is down"
+xte 'mousedown 1'
+wait_for_outline 4
+note "the outline is up while the button is down"
+xte 'mousermove -100 60' 'usleep 200000' 'mousermove -150 40' 'usleep 300000'
 expect_eq "$(geometry "$FRAME")" "$before" "position while dragging"
 xte 'mouseup 1'
 after=$(wait_for_geometry_change "$FRAME" "$before")
 expect_eq "$after" "$((x - 250)) $((y + 100)) $w $h" "position after the drag"
-sleep 0.3
-expect_eq "$(outline_windows)" 0 "outline sides after the drag"
+wait_for_outline 0
+note "the outline is gone after the drag"
 
 note "a drag in one burst"
 before=$after

@@ -25,6 +25,7 @@ expect_dialogs() {
         sleep 0.1
     done
     expect_eq "$(open_dialogs)" "$1" "$2"
+    sleep 0.3 # for the dialog or the window to take the keyboard
 }
 
 pointer_to_client

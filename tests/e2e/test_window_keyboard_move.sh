@@ -11,7 +11,7 @@ pointer_to_client
 
 start_keyboard_move() {
     xte 'keydown Alt_L' 'key F7' 'keyup Alt_L'
-    sleep 0.3
+    wait_for_outline 4
 }
 
 note "steps, then Return"
@@ -30,7 +30,7 @@ expect_eq "$(geometry "$FRAME")" "$after" "position after arrows outside a move"
 note "steps, then Esc"
 start_keyboard_move
 xte 'key Left' 'key Up' 'key Up' 'key Escape'
-sleep 0.8
+wait_for_outline 0
 expect_eq "$(geometry "$FRAME")" "$after" "position after a cancelled move"
 
 note "the screen's edge stops the steps"
