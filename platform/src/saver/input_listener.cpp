@@ -39,10 +39,23 @@ bool HasXInput2(Display* display, int* opcode)
 
 } // namespace
 
+std::atomic<Display*> InputListener::listening_{nullptr};
+std::atomic<XIOErrorHandler> InputListener::previousIoError_{nullptr};
+
+// A lost listener connection ends the listener, not the process.
+int InputListener::IoError(Display* display)
+{
+    if (display == listening_.load())
+        return 0;
+    XIOErrorHandler previous = previousIoError_;
+    return previous ? previous(display) : 0;
+}
+
 bool InputListener::Start(PFNHOOK hook)
 {
-    if (thread_.joinable())
+    if (thread_.joinable() && !connectionLost_)
         return true;
+    Stop();
     if (!Connect())
         return false;
     hook_ = hook;
@@ -58,13 +71,17 @@ bool InputListener::Stop()
     stopping_ = true;
     uint64_t one = 1;
     (void)!write(wakeFd_, &one, sizeof one);
-    thread_.join();
+    if (thread_.get_id() == std::this_thread::get_id())
+        thread_.detach(); // the process is ending from inside the hook
+    else
+        thread_.join();
     Disconnect();
     return true;
 }
 
 bool InputListener::Connect()
 {
+    connectionLost_ = false;
     display_ = XOpenDisplay(nullptr);
     if (!display_)
         return false;
@@ -72,12 +89,15 @@ bool InputListener::Connect()
         Disconnect();
         return false;
     }
-    // Without this Xlib would end the whole process when the server drops
+    // Without these Xlib would end the whole process when the server drops
     // this one connection; the listener ends instead.
-    connectionLost_ = false;
     XSetIOErrorExitHandler(
         display_, [](Display*, void* lost) { static_cast<std::atomic<bool>*>(lost)->store(true); },
         &connectionLost_);
+    listening_ = display_;
+    XIOErrorHandler previous = XSetIOErrorHandler(IoError);
+    if (previous != IoError)
+        previousIoError_ = previous;
     screenHeight_ = DisplayHeight(display_, DefaultScreen(display_));
     SelectRawEvents(display_);
     foreground_ = std::make_unique<ForegroundWatch>(display_);
@@ -90,7 +110,10 @@ void InputListener::Disconnect()
     if (wakeFd_ >= 0)
         close(wakeFd_);
     wakeFd_ = -1;
-    if (display_)
+    listening_ = nullptr;
+    // A connection the server dropped is left as it is: closing it would
+    // only talk to a server that is gone.
+    if (display_ && !connectionLost_)
         XCloseDisplay(display_);
     display_ = nullptr;
 }

@@ -32,6 +32,7 @@ private:
     void DrainBurst();
     void DeliverPointer(ULONG time);
     void Deliver(QMSG& qmsg);
+    static int IoError(Display* display);
 
     Display* display_ = nullptr;
     int xiOpcode_ = 0;
@@ -42,4 +43,9 @@ private:
     std::atomic<bool> connectionLost_{false};
     std::unique_ptr<ForegroundWatch> foreground_;
     std::thread thread_;
+
+    // Xlib's I/O error handler is one for the whole process; ours answers for
+    // the listener's connection and hands every other one to the one before.
+    static std::atomic<Display*> listening_;
+    static std::atomic<XIOErrorHandler> previousIoError_;
 };

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# When the X server goes away under an installed saver, the listener ends
+# and the library goes on answering; the process is not taken down with it.
+set -euo pipefail
+source "$(dirname "$0")/lib_saver.sh"
+saver_setup
+probe_start
+
+expect "install" "$(probe install)" "1"
+expect "adjust" "$(probe adjust 1 3 0 0 0 0)" "1"
+kill "$XVFB_PID"
+wait "$XVFB_PID" 2>/dev/null || true
+XVFB_PID=
+sleep 0.5
+kill -0 "$PROBE_PID" 2>/dev/null || fail "the probe died with the X server"
+expect "ticks go on without the server" "$(probe tick 3)" "001"
+expect "remove" "$(probe remove)" "1"
+exec {PROBE_IN}>&-
+wait "$PROBE_PID" || fail "the probe ended with status $?"
+PROBE_PID=
+echo "ok - the probe ends normally"
