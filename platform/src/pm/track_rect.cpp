@@ -89,13 +89,21 @@ public:
         for (auto& side : sides_)
             side->hide();
     }
-    void ShowAndGrab()
+    // False when another client holds the pointer or the keyboard: the move
+    // could never end, so it does not begin. FLTK grabs without telling how
+    // that went; grabbing the same window again tells.
+    bool ShowAndGrab()
     {
         Follow();
         for (auto& side : sides_)
             side->show();
         Fl::first_window(sides_[0].get());
         Fl::grab(sides_[0].get());
+        const Window window = fl_xid(sides_[0].get());
+        constexpr unsigned pointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+        return XGrabPointer(fl_display, window, True, pointerEvents, GrabModeAsync, GrabModeAsync, None, None,
+                            CurrentTime) == GrabSuccess &&
+               XGrabKeyboard(fl_display, window, True, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
     }
     // Puts the four sides on the edges of the tracked rectangle.
     void Follow()
@@ -158,7 +166,8 @@ TrackOutcome TrackWithOutline(RectTracker& tracker, bool byKeyboard, const TRACK
 {
     TrackOutcome outcome = TrackOutcome::Tracking;
     Outline outline(&tracker, &outcome, byKeyboard, info.cxBorder, info.cyBorder);
-    outline.ShowAndGrab();
+    if (!outline.ShowAndGrab())
+        return TrackOutcome::Cancelled;
     if (!byKeyboard) {
         // Catch up with the pointer's way between the press and the grab.
         const Pointer pointer = QueryPointer();
