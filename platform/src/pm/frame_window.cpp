@@ -83,13 +83,20 @@ void FocusClient(StandardWindow& window)
     GiveInputFocus(fl_xid(window.view.get()));
 }
 
+// FLTK pulls a new window onto the screen; the program's place is put back
+// once it is shown (a window wholly off the screen would never be exposed).
 void ShowWhenSized(StandardWindow& window)
 {
-    if (!window.visible || window.cx <= 0 || window.cy <= 0 || window.view->shown())
+    FrameView& view = *window.view;
+    if (!window.visible || window.cx <= 0 || window.cy <= 0 || view.shown())
         return;
-    window.view->show();
-    ListInTaskBar(fl_xid(window.view.get()));
-    window.view->wait_for_expose();
+    const int left = view.x();
+    const int top = view.y();
+    view.show();
+    ListInTaskBar(fl_xid(&view));
+    view.wait_for_expose();
+    if (view.x() != left || view.y() != top)
+        view.Place(left, top, view.w(), view.h());
     FocusClient(window);
 }
 

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# A stored place off the screen is where the window goes (FLTK would pull a
+# new window onto the screen; the program's place wins), the keyboard still
+# reaches it there, and Alt+F7 then Return brings it back inside the screen.
+source "$(dirname "$0")/lib.sh"
+e2e_begin
+start_xvfb
+
+# Little-endian hex of one signed 32-bit number.
+le32() {
+    local v=$(($1 & 0xFFFFFFFF))
+    printf '%02x%02x%02x%02x' $((v & 255)) $(((v >> 8) & 255)) $(((v >> 16) & 255)) $(((v >> 24) & 255))
+}
+
+# Far beyond the right and bottom edges; the frame is 170 x 46 at this text size
+# and stays anchored at its stored right edge.
+mkdir -p "$(dirname "$PROFILE")"
+printf '[Orvane]\nPosition = hex:%s%s%s%s\n' "$(le32 2000)" "$(le32 -3000)" "$(le32 2170)" "$(le32 -2954)" >"$PROFILE"
+
+start_orvane
+for _ in $(seq 50); do
+    FRAME=$(frame_window)
+    [ -n "$FRAME" ] && xwininfo -id "$FRAME" | grep -q 'Map State: IsViewable' && break
+    sleep 0.1
+done
+[ -n "$FRAME" ] || fail "orvane showed no window"
+sleep 0.5
+read -r x y w h <<<"$(geometry "$FRAME")"
+expect_eq "$((x + w)) $((SCREEN_H - y - h))" "2170 -3000" "right and bottom edges as stored"
+
+before=$(geometry "$FRAME")
+xte 'keydown Alt_L' 'key F7' 'keyup Alt_L'
+wait_for_outline 4
+xte 'key Return'
+after=$(wait_for_geometry_change "$FRAME" "$before")
+expect_eq "$after" "$((SCREEN_W - w)) $((SCREEN_H - h)) $w $h" "place after Alt+F7 and Return"
