@@ -68,7 +68,10 @@ Line ReadLine(std::string_view text, size_t begin)
     const size_t newline = text.find('\n', begin);
     line.end = newline == std::string_view::npos ? text.size() : newline;
     line.next = newline == std::string_view::npos ? text.size() : newline + 1;
-    if (newline != std::string_view::npos && line.end > begin && text[line.end - 1] == '\r')
+    // A '\r' that ends the text is a line ending too: a file cut between "\r"
+    // and "\n" still reads its last line whole, and reads it the same once a
+    // later write has added the "\n".
+    if (line.end > begin && text[line.end - 1] == '\r')
         --line.end;
     Classify(text, line);
     return line;
@@ -176,7 +179,7 @@ std::string AddToSection(std::string_view text, const Line& last, const std::str
 {
     std::string edited(text);
     const std::string_view ending = text.substr(last.end, last.next - last.end);
-    if (ending.empty())
+    if (!ending.ends_with('\n'))
         edited += "\n" + entry + "\n";
     else
         edited.insert(last.next, entry + std::string(ending));

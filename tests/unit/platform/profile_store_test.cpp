@@ -262,6 +262,23 @@ TEST_F(ProfileFileTest, CrlfLinesReadAndKeepTheirEndings)
     EXPECT_EQ(ReadText(path), "[Orvane]\r\nPosition = hex:03\r\nName = abc\r\nConfig = hex:04\r\n[Other]\r\n");
 }
 
+// A file that ends between "\r" and "\n" reads its last line whole, and a
+// write after it adds the "\n" without changing what that line reads as (a
+// '\r' that became half of a "\r\n" would bring a damaged value to life).
+TEST_F(ProfileFileTest, ALastLineCutAfterItsCarriageReturnReadsTheSameBeforeAndAfterAWrite)
+{
+    for (const char* app : {"System", "Orvane"}) {
+        SCOPED_TRACE(app);
+        const std::string text = "[System]\r\nPorts = hardware\r";
+        WriteText(path, text);
+        EXPECT_EQ(store.Entry("System", "Ports"), "hardware");
+        ASSERT_TRUE(Write(app, "Fresh", "1"));
+        EXPECT_EQ(store.Entry("System", "Ports"), "hardware");
+        EXPECT_EQ(QueryString(app, "Fresh", ""), "1");
+        EXPECT_TRUE(ReadText(path).starts_with(text + "\n"));
+    }
+}
+
 TEST_F(ProfileFileTest, DamagedFilesAndValuesReadAsAbsentAndSurviveTheNextWrite)
 {
     const std::string hugeLine = "[Orvane]\nPosition = hex:" + std::string(40000, '0') + "\n";
@@ -284,7 +301,6 @@ TEST_F(ProfileFileTest, DamagedFilesAndValuesReadAsAbsentAndSurviveTheNextWrite)
         {"garbage before the section", garbage + "\n[Orvane]\nPosition = hex:zz"},
         {"no newline at the end", "[Orvane]\nPosition = hex:0"},
         {"header not closed", "[Orvane\nPosition = hex:0102\n"},
-        {"lone carriage return", "[Orvane]\nPosition = hex:0102\r"},
         {"empty file", ""},
     };
     for (const auto& c : cases) {
