@@ -26,12 +26,16 @@ wait_until() {
 }
 
 saver_cleanup() {
+    set +e # everything below is tried, whatever already ended by itself
     if [ -n "${PROBE_PID:-}" ]; then
         { exec {PROBE_IN}>&-; } 2>/dev/null
         kill "$PROBE_PID" 2>/dev/null
         wait "$PROBE_PID" 2>/dev/null
     fi
-    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+    if [ -n "${XVFB_PID:-}" ]; then
+        kill "$XVFB_PID" 2>/dev/null
+        wait "$XVFB_PID" 2>/dev/null
+    fi
     [ -n "${WORK:-}" ] && rm -rf "$WORK"
     return 0
 }

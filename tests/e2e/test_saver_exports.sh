@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # libtessmir.so exports exactly its four functions, and orvane binds them
-# when it is loaded: without the library it does not start at all.
+# when it is loaded: without one of them it does not start at all.
 set -euo pipefail
 source "$(dirname "$0")/lib_saver.sh"
 saver_setup
@@ -14,15 +14,24 @@ dynamic=$(readelf -d "$program")
 grep -q 'NEEDED.*\[libtessmir.so\]' <<<"$dynamic" || fail "orvane does not need libtessmir.so"
 grep -Eq 'FLAGS.*(BIND_NOW|NOW)' <<<"$dynamic" || fail "orvane does not bind at load time"
 echo "ok - orvane needs libtessmir.so and binds it at load time"
+imports=$(nm -D --undefined-only "$program")
 for symbol in INSTALLSAVER ADVANCESAVER ADJUSTSAVER REMOVESAVER; do
-    nm -D --undefined-only "$program" | grep -qw "$symbol" || fail "orvane does not import $symbol"
+    grep -qw "$symbol" <<<"$imports" || fail "orvane does not import $symbol"
 done
 echo "ok - orvane imports the four exports"
 
+# A libtessmir.so without ADVANCESAVER, found first through the run path's
+# $ORIGIN: the loader must refuse to start orvane at all, not fail on the
+# first tick.
 cp "$program" "$WORK/orvane"
+printf 'extern "C" unsigned short %s() { return 0; }\n' INSTALLSAVER REMOVESAVER >"$WORK/stub.cpp"
+printf 'extern "C" unsigned short ADJUSTSAVER(unsigned short, unsigned short, unsigned short, unsigned short,
+                                          unsigned short, unsigned short) { return 1; }\n' >>"$WORK/stub.cpp"
+g++ -shared -fPIC -o "$WORK/libtessmir.so" "$WORK/stub.cpp" || fail "cannot build the stub library"
 set +e
-LD_LIBRARY_PATH= "$WORK/orvane" 2>"$WORK/loader.txt"
+timeout 10 "$WORK/orvane" 2>"$WORK/loader.txt"
 status=$?
 set -e
-[ "$status" -ne 0 ] && grep -q libtessmir.so "$WORK/loader.txt" || fail "orvane started without its library ($status)"
-echo "ok - without libtessmir.so the loader refuses to start orvane"
+[ "$status" -eq 127 ] && grep -q "undefined symbol: ADVANCESAVER" "$WORK/loader.txt" ||
+    fail "orvane started without ADVANCESAVER (status $status: $(cat "$WORK/loader.txt"))"
+echo "ok - without one of the exports the loader refuses to start orvane"
