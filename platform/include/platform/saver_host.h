@@ -1,8 +1,9 @@
 // The platform services libtessmir.so stands on: its own module handle, the
 // system-wide input hook, the global information segment with the foreground
-// screen group, the version query and the screen size. Each call forwards to
-// the installed SaverHost; the real one (platform/src/saver) uses the dynamic
-// loader, /sys and X11, tests install a recording fake.
+// screen group, the version query and the screen size. Each of these forwards
+// to the installed SaverHost; the real one (platform/src/saver) uses the
+// dynamic loader, /sys and X11, tests install a recording fake. Below them,
+// the per-user file behind the library's shared data area.
 //
 // The calls live in namespace saverhost: the program has its own DosGetVersion
 // and WinQuerySysValue, answered by other backends, and both sets end up in
