@@ -1,0 +1,68 @@
+# Shared helpers of the fault drills (test_drill_*.sh), on top of lib.sh: the
+# drill helpers' paths, a clock in microseconds, a pause that costs no
+# process, and a list of extra processes that the clean-up also stops.
+# Source it, then call drill_begin.
+
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+DRILL_SAVES="$ORVANE_BUILD/tests/drill_profile_saves"
+DRILL_DAMAGE="$ORVANE_BUILD/tests/drill_profile_damage"
+DRILL_PIDS=()
+DRILL_SHM=""
+
+drill_cleanup() {
+    local pid
+    for pid in "${DRILL_PIDS[@]}"; do
+        kill -KILL "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    [ -n "$DRILL_SHM" ] && rm -rf "$DRILL_SHM"
+    e2e_cleanup
+}
+
+# lib.sh's private folders, and a clean-up that also stops DRILL_PIDS.
+drill_begin() {
+    e2e_begin
+    trap drill_cleanup EXIT
+    trap "exit 1" INT TERM
+    mkfifo "$E2E_DIR/never"
+    exec {PAUSE_FD}<>"$E2E_DIR/never"
+}
+
+# Moves XDG_CONFIG_HOME onto tmpfs (/dev/shm) where there is one: fsync costs
+# nothing there, and a killed save tests the rename that makes it atomic just
+# the same.
+config_on_tmpfs() {
+    if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+        DRILL_SHM=$(mktemp -d /dev/shm/orvane-drill.XXXXXX)
+        export XDG_CONFIG_HOME="$DRILL_SHM"
+        PROFILE="$XDG_CONFIG_HOME/orvane/profile.ini"
+    fi
+}
+
+# Microseconds since the epoch.
+now_us() {
+    local t=${EPOCHREALTIME/[.,]/}
+    echo $((10#$t))
+}
+
+# pause_us N: waits N microseconds without starting a process.
+pause_us() {
+    local seconds
+    printf -v seconds '%d.%06d' $(($1 / 1000000)) $(($1 % 1000000))
+    read -r -t "$seconds" -u "$PAUSE_FD" _ || true
+}
+
+# A number from 0 to $1 - 1 (for $1 up to 2^30).
+random_below() {
+    echo $(((RANDOM << 15 | RANDOM) % $1))
+}
+
+# How a finished process ended, from its wait status: "exit N" or "signal N".
+how_it_ended() {
+    if (($1 > 128)); then
+        echo "signal $(($1 - 128))"
+    else
+        echo "exit $1"
+    fi
+}
