@@ -15,3 +15,4 @@ for sanitizer in address thread; do
     TSAN_OPTIONS="halt_on_error=1" ASAN_OPTIONS="detect_leaks=1" \
         ctest --test-dir build-$sanitizer --output-on-failure -j "$jobs"
 done
+bash scripts/fuzz.sh 60 # the libFuzzer targets of fuzz/, a minute each
