@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Drill: the X server goes away (Xvfb killed with SIGKILL) while orvane runs:
+# idle, with the screen blanked (the saver's cover and input listener hold
+# connections of their own), with the settings dialog open, and in the middle
+# of a keyboard move (pointer and keyboard grabbed). Each time orvane must end
+# by itself within two seconds, by exit and not by a signal, and leave no core
+# file; the profile it had must be as it was.
+set -euo pipefail
+source "$(dirname "$0")/lib_drill.sh"
+source "$(dirname "$0")/lib_dialog.sh"
+drill_begin
+ulimit -c unlimited # a crash would leave its core in orvane's working folder
+mkdir -p "$XDG_CONFIG_HOME/orvane"
+
+# saverDelay 1 where the case wants the screen blanked, 600 elsewhere.
+store_profile() {
+    local delay=$1
+    printf '[Orvane]\nConfig = hex:01000004000001000100010001000100%02x%02x\n' $((delay & 255)) $((delay >> 8)) >"$PROFILE"
+    cp "$PROFILE" "$E2E_DIR/stored.ini"
+}
+
+cover_shown() {
+    xwininfo -name tessmir 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+
+# Kills Xvfb and times orvane's end.
+lose_the_server() {
+    local case=$1 lost i status=0
+    lost=$(now_us)
+    kill -KILL "$XVFB_PID"
+    wait "$XVFB_PID" 2>/dev/null || true
+    XVFB_PID=""
+    for ((i = 0; i < 250; i++)); do
+        kill -0 "$ORVANE_PID" 2>/dev/null || break
+        pause_us 20000
+    done
+    kill -0 "$ORVANE_PID" 2>/dev/null && fail "$case: orvane still runs 5 s after the X server went away"
+    local took_ms=$((($(now_us) - lost) / 1000))
+    wait "$ORVANE_PID" || status=$?
+    ORVANE_PID=""
+    note "$case: orvane ended $took_ms ms after the server, with $(how_it_ended "$status"): $(tr '\n' ' ' <"$E2E_DIR/orvane.log")"
+    ((status < 128)) || fail "$case: orvane died of $(how_it_ended "$status")"
+    ((took_ms <= 2000)) || fail "$case: orvane took $took_ms ms to end"
+    [ -z "$(find "$E2E_DIR/cwd" -name 'core*')" ] || fail "$case: orvane left a core file"
+    cmp -s "$PROFILE" "$E2E_DIR/stored.ini" || fail "$case: the profile changed: $(cat "$PROFILE")"
+}
+
+# A fresh Xvfb and orvane for each case, run from a folder of its own.
+start_case() {
+    store_profile "$1"
+    start_xvfb
+    mkdir -p "$E2E_DIR/cwd"
+    (cd "$E2E_DIR/cwd" && exec "$ORVANE_BIN" >"$E2E_DIR/orvane.log" 2>&1) &
+    ORVANE_PID=$!
+    wait_for_window
+}
+
+start_case 600
+lose_the_server "idle"
+
+start_case 1
+wait_until 5 cover_shown || fail "the screen did not blank"
+lose_the_server "screen blanked"
+
+start_case 600
+open_dialog
+lose_the_server "dialog open"
+
+start_case 600
+pointer_to_client
+xte 'keydown Alt_L' 'key F7' 'keyup Alt_L'
+wait_for_outline 4
+lose_the_server "keyboard move under way"
+echo "ok - orvane ends by itself, without a crash, when the X server goes away"
