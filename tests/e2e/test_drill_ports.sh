@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Drill: with the default settings orvane never asks for real I/O ports. It
+# runs under strace, watching ioperm and iopl, through a whole blank (the
+# countdown, then the blank corner) and restore (a key, then the pointer);
+# no such call may appear. The control: with [System] Ports = hardware the
+# same trace shows the requests (strace refuses each with EPERM before the
+# kernel sees it, so no real port is touched even here).
+set -euo pipefail
+source "$(dirname "$0")/lib_drill.sh"
+drill_begin
+start_xvfb
+command -v strace >/dev/null || fail "strace is not installed (scripts/setup.sh installs it)"
+mkdir -p "$XDG_CONFIG_HOME/orvane"
+
+# Config with saverDelay 1, every adapter flag on; then any further lines.
+store_profile() {
+    printf '[Orvane]\nConfig = hex:010000040000010001000100010001000100\n%s' "${1:-}" >"$PROFILE"
+}
+
+cover_shown() {
+    xwininfo -name tessmir 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+
+cover_gone() { ! cover_shown; }
+
+# Starts orvane under strace with the given strace options; ORVANE_PID is
+# orvane itself, STRACE_PID the tracer, whose status becomes orvane's.
+start_traced() {
+    strace -f -qq -o "$E2E_DIR/ports.log" -e trace=ioperm,iopl "$@" "$ORVANE_BIN" >"$E2E_DIR/orvane.log" 2>&1 &
+    STRACE_PID=$!
+    DRILL_PIDS=("$STRACE_PID")
+    wait_until 10 frame_window >/dev/null || fail "orvane showed no window under strace"
+    wait_for_window
+    ORVANE_PID=$(pgrep -P "$STRACE_PID")
+}
+
+end_traced() {
+    kill -TERM "$ORVANE_PID"
+    local status=0
+    wait "$STRACE_PID" || status=$?
+    ORVANE_PID=""
+    DRILL_PIDS=()
+    expect_eq "$(how_it_ended "$status")" "exit 0" "$1: orvane's end on SIGTERM"
+}
+
+port_requests() {
+    grep -cE '(ioperm|iopl)\(' "$E2E_DIR/ports.log" || true
+}
+
+note "default settings: the emulated adapters"
+store_profile
+start_traced
+wait_until 5 cover_shown || fail "the countdown did not blank the screen"
+xte "key space"
+wait_until 2 cover_gone || fail "a key did not restore the screen"
+xte "mousemove $((SCREEN_W - 1)) 0"
+wait_until 2 cover_shown || fail "the blank corner did not blank the screen"
+xte "mousemove 500 400"
+wait_until 2 cover_gone || fail "leaving the corner did not restore the screen"
+end_traced "default settings"
+expect_eq "$(port_requests)" 0 "ioperm and iopl calls through two blanks and restores"
+
+note "control: Ports = hardware, every request refused by strace"
+store_profile $'[System]\nPorts = hardware\n'
+start_traced -e inject=ioperm:error=EPERM -e inject=iopl:error=EPERM
+xte "mousemove $((SCREEN_W - 1)) 0"
+wait_until 3 grep -q 'ioperm(' "$E2E_DIR/ports.log" || fail "with Ports = hardware no ioperm showed in the trace"
+end_traced "Ports = hardware"
+grep -v 'INJECTED' "$E2E_DIR/ports.log" | grep -qE '(ioperm|iopl)\(' &&
+    fail "a port request reached the kernel: $(grep -v INJECTED "$E2E_DIR/ports.log")"
+note "with Ports = hardware: $(port_requests) requests, every one refused before the kernel"
+echo "ok - real ports are requested only when [System] Ports = hardware asks for them"
