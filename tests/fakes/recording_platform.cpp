@@ -332,7 +332,8 @@ BOOL RecordingPlatform::QueryProfileData(HINI ini, const char* app, const char* 
     const auto entry = profileData.find(ProfileKey(app, key));
     if (entry == profileData.end())
         return FALSE;
-    std::memcpy(buffer, entry->second.data(), std::min<size_t>(*size, entry->second.size()));
+    const std::vector<BYTE>& stored = entry->second;
+    std::copy_n(stored.begin(), std::min<size_t>(*size, stored.size()), static_cast<BYTE*>(buffer));
     *size = static_cast<ULONG>(entry->second.size());
     return TRUE;
 }
