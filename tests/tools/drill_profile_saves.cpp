@@ -117,14 +117,16 @@ void Save(ProfileStore& store, uint32_t n)
     store.WriteProfileData(HINI_USERPROFILE, "Orvane", "Config", config.data(), 18);
 }
 
-// A child: says it is up, then saves numbers first, first + 1, ... until killed.
-[[noreturn]] void SaveForever(const std::string& path, uint32_t first, int ready)
+// A child: saves numbers first, first + 1, ... until killed, telling the
+// driver of each one it finished.
+[[noreturn]] void SaveForever(const std::string& path, uint32_t first, int done)
 {
     ProfileStore store(path, NoNationalSettings);
-    if (write(ready, "r", 1) != 1)
-        _exit(1);
-    for (uint32_t n = first;; ++n)
+    for (uint32_t n = first;; ++n) {
         Save(store, n);
+        if (write(done, "s", 1) != 1)
+            _exit(1);
+    }
 }
 
 long MicrosecondsOfOneSave(const std::string& path)
@@ -177,27 +179,29 @@ int Drill(const std::string& path, int rounds, unsigned seed)
     const long saveUs = MicrosecondsOfOneSave(path);
     std::ofstream(path, std::ios::binary | std::ios::trunc) << Profile(0, 0);
     std::mt19937 random(seed);
-    // Over three save numbers after the child is up: most kills land inside a
-    // save, some between two.
-    std::uniform_int_distribution<long> delay(0, 3 * saveUs);
+    // The kill comes after 0, 1 or 2 finished save numbers, somewhere in the
+    // next two: most land inside a save, some between two.
+    std::uniform_int_distribution<int> finished(0, 2);
+    std::uniform_int_distribution<long> delay(0, 2 * saveUs);
     Saved before{0, 0};
     int changed = 0, halfway = 0;
     const auto started = std::chrono::steady_clock::now();
     for (int round = 1; round <= rounds; ++round) {
-        int ready[2];
-        if (pipe(ready) != 0)
+        int done[2];
+        if (pipe(done) != 0)
             return Fail(round, "no pipe", path);
         std::fflush(nullptr);
         const pid_t child = fork();
         if (child == 0)
-            SaveForever(path, before.position + 1, ready[1]);
-        close(ready[1]);
-        char up;
-        const bool childUp = read(ready[0], &up, 1) == 1;
-        close(ready[0]);
-        if (childUp)
-            PauseMicroseconds(delay(random));
+            SaveForever(path, before.position + 1, done[1]);
+        close(done[1]);
+        char saved;
+        for (int saves = finished(random); saves > 0; --saves)
+            if (read(done[0], &saved, 1) != 1)
+                return Fail(round, "the child ended by itself", path);
+        PauseMicroseconds(delay(random));
         kill(child, SIGKILL);
+        close(done[0]);
         waitpid(child, nullptr, 0);
 
         const std::optional<Saved> after = SavedIn(path);
