@@ -25,6 +25,17 @@ fail() {
 
 note() { echo "-- $*"; }
 
+# Polls a command every 50 ms for up to $1 seconds.
+wait_until() {
+    local tries=$(($1 * 20))
+    shift
+    while ((tries-- > 0)); do
+        "$@" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
 e2e_cleanup() {
     local pid
     for pid in "${E2E_HELPER_PIDS[@]}"; do

@@ -9,17 +9,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 DIALOG_TITLE="About this Orvane ..."
 CONFIG_FIELDS=(updateInterval minimumSize beanCount saverEnabled blank8514 blankVGA blankEGA blankMono saverDelay)
 
-# Polls a command every 50 ms for up to $1 seconds.
-wait_until() {
-    local tries=$(($1 * 20))
-    shift
-    while ((tries-- > 0)); do
-        "$@" && return 0
-        sleep 0.05
-    done
-    return 1
-}
-
 dialog_begin() {
     e2e_begin
     start_xvfb
