@@ -1,6 +1,8 @@
 // orvane's entry routine: starts the sampler thread, builds the clock format,
 // sets up the window, loads the settings, installs the saver and runs the
 // one-second timer and the message loop; then takes it all down in reverse.
+#include <cstdint>
+
 #include "platform/cp_services.h"
 #include "platform/pm_window.h"
 
@@ -36,11 +38,15 @@ void CreateMainWindow()
                                      &clientWindow);
 }
 
+// The window system takes 16 bits of each; a stored rectangle may hold any
+// values, so its extent is worked out in 64 bits and cut like the rest.
+SHORT Extent(LONG low, LONG high) { return static_cast<SHORT>(int64_t{high} - low); }
+
 void PlaceMainWindow()
 {
     WinSetWindowPos(frameWindow, 0, static_cast<SHORT>(windowRect.xLeft), static_cast<SHORT>(windowRect.yBottom),
-                    static_cast<SHORT>(windowRect.xRight - windowRect.xLeft),
-                    static_cast<SHORT>(windowRect.yTop - windowRect.yBottom), SWP_SIZE | SWP_MOVE);
+                    Extent(windowRect.xLeft, windowRect.xRight), Extent(windowRect.yBottom, windowRect.yTop),
+                    SWP_SIZE | SWP_MOVE);
 }
 
 void InstallSaver()

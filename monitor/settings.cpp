@@ -2,6 +2,7 @@
 // profile (with the default size and place worked out from the clock text),
 // and saving them. Entries are raw little-endian images, recognised by size.
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/pm_profile.h"
@@ -45,15 +46,19 @@ bool ReadStoredPosition()
     return PrfQueryProfileData(HINI_USERPROFILE, appName, "Position", &windowRect, &size) && size == positionSize;
 }
 
+// Any 16 bytes are a stored rectangle: sums with its edges wrap in 32 bits,
+// as the original's did, rather than overflow.
+LONG Wrapped(int64_t sum) { return static_cast<LONG>(sum); }
+
 // A stored window keeps its height and vertical place; its width follows the
 // clock text, anchored on the right when it would come near the screen's edge.
 void FitStoredWindow(LONG textWidth, LONG screenCx)
 {
     WinCalcFrameRect(frameWindow, &windowRect, TRUE);
-    if (windowRect.xLeft + textWidth >= screenCx - 32)
-        windowRect.xLeft = windowRect.xRight - textWidth;
+    if (Wrapped(int64_t{windowRect.xLeft} + textWidth) >= screenCx - 32)
+        windowRect.xLeft = Wrapped(int64_t{windowRect.xRight} - textWidth);
     else
-        windowRect.xRight = windowRect.xLeft + textWidth;
+        windowRect.xRight = Wrapped(int64_t{windowRect.xLeft} + textWidth);
 }
 
 void PlaceDefaultWindow(const TextExtent& text, LONG screenCx, LONG screenCy)

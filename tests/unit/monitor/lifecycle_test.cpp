@@ -82,4 +82,17 @@ TEST_F(LifecycleTest, WindowIsPlacedFromTheLoadedFrameRectangle)
     EXPECT_EQ(platform.Calls("WinSetWindowPos"), std::vector<std::string>{"WinSetWindowPos(768,0,100,200,156,50,3)"});
 }
 
+// Any 16 bytes are a stored rectangle: the width and height wrap in 32 bits
+// before they are cut to the window system's 16.
+TEST_F(LifecycleTest, ARectangleAtTheEndsOfTheRangeIsPlacedWithoutOverflow)
+{
+    const RECTL stored = {2147483547, -2147483600, 2147483597, 2147483600};
+    StoreEntry("Position", &stored, sizeof stored);
+    OrvaneMain();
+    // The fitted frame's xRight wraps to -2147483593, so the width is 156; the
+    // height 4294967200 wraps to -96; each edge keeps its low 16 bits.
+    EXPECT_EQ(platform.Calls("WinSetWindowPos"),
+              std::vector<std::string>{"WinSetWindowPos(768,0,-101,48,156,-96,3)"});
+}
+
 } // namespace

@@ -44,7 +44,12 @@ INSTANTIATE_TEST_SUITE_P(
         PositionCase{"AtTheRightMarginKeepsTheRightEdge", Bytes({839, 100, 1045, 150}, 16), {889, 100, 1045, 150}},
         PositionCase{"OnePixelLeftKeepsTheLeftEdge", Bytes({838, 100, 1045, 150}, 16), {838, 100, 994, 150}},
         PositionCase{"OffScreenIsUsedAsStored", Bytes({-500, -300, -100, -250}, 16), {-500, -300, -344, -250}},
-        PositionCase{"HeightIsNeverRecomputed", Bytes({10, 10, 400, 500}, 16), {10, 10, 166, 500}}),
+        PositionCase{"HeightIsNeverRecomputed", Bytes({10, 10, 400, 500}, 16), {10, 10, 166, 500}},
+        // Any 16 bytes are a valid entry: the fit's sums wrap in 32 bits.
+        PositionCase{"LeftEdgePlusWidthWraps", Bytes({2147483547, 100, 2147483597, 150}, 16),
+                     {2147483547, 100, -2147483593, 150}},
+        PositionCase{"RightEdgeMinusWidthWraps", Bytes({900, 100, -2147483600, 150}, 16),
+                     {2147483540, 100, -2147483600, 150}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsTest, ConfigOfAnyOtherSizeGivesAllDefaults)
