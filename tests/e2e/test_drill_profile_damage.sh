@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Drill: 100 damaged or random profiles (random bytes, truncated hex, huge
 # lines, NULs, CRLF and lone CRs, duplicated sections and keys, sections
-# without keys, garbage around valid entries). Each is loaded and saved through
-# the real store as orvane does, and by orvane itself (ten at a time on one
-# Xvfb, each with its own profile folder, saving on SIGTERM). Every save must
-# use the defaults where an entry is damaged and the stored record where it is
-# whole, and keep every other line of the file byte for byte.
+# without keys, garbage around valid entries, rectangles at the ends of the
+# 32-bit range). Each is loaded and saved through the real store as orvane
+# does, and by orvane itself (ten at a time on one Xvfb, each with its own
+# profile folder, saving on SIGTERM). Every save must use the defaults where
+# an entry is damaged and the stored record where it is whole, and keep every
+# other line of the file byte for byte. ORVANE_BIN may name a sanitizer build.
 set -euo pipefail
 source "$(dirname "$0")/lib_drill.sh"
 drill_begin

@@ -153,7 +153,7 @@ Damaged MakeOne(Maker& m, int n)
 {
     const std::string position = HexOf(m.SomeRect()), config = HexOf(m.SomeConfig());
     const std::string keep = Keepers(n);
-    switch (n % 9) {
+    switch (n % 10) {
     case 0: // random bytes, nothing but
         return {m.Bytes(m.Below(4096)), "damaged", "damaged"};
     case 1: // truncated or broken hex
@@ -192,6 +192,11 @@ Damaged MakeOne(Maker& m, int n)
                     position + "\n" + m.Printable(m.Below(300)) + "\nConfig = " + config + "\n" +
                     m.Printable(m.Below(300)),
                 "either", "either"};
+    case 9: { // a whole rectangle at the ends of the 32-bit range
+        const Rect edge = {INT32_MAX - m.Below(100), INT32_MIN + m.Below(100), INT32_MIN + m.Below(100),
+                           INT32_MAX - m.Below(100)};
+        return {keep + "[Orvane]\nPosition = " + HexOf(edge) + "\nConfig = " + config + "\n", "valid", "valid"};
+    }
     default: // random bytes with valid entries inside
         return {m.Bytes(m.Below(1000), 1) + "\n[Orvane]\nPosition = " + position + "\nConfig = " + config + "\n" +
                     m.Bytes(m.Below(1000)),
