@@ -53,22 +53,6 @@ pause_us() {
     read -r -t "$seconds" -u "$PAUSE_FD" _ || true
 }
 
-# Runs a command every 50 ms until it succeeds, for up to $1 seconds.
-wait_until() {
-    local tries=$(($1 * 20))
-    shift
-    while ((tries-- > 0)); do
-        "$@" && return 0
-        sleep 0.05
-    done
-    return 1
-}
-
-# A number from 0 to $1 - 1 (for $1 up to 2^30).
-random_below() {
-    echo $(((RANDOM << 15 | RANDOM) % $1))
-}
-
 # How a finished process ended, from its wait status: "exit N" or "signal N".
 how_it_ended() {
     if (($1 > 128)); then
