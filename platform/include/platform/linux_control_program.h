@@ -4,6 +4,8 @@
 // file is a parameter so that tests can stage the figure it reports.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 
 #include "platform/cp_services.h"
@@ -32,7 +34,11 @@ private:
     };
     static constexpr size_t maxSegments = 4096; // selectors 1 to 4096
 
+    static constexpr uint64_t notAskedYet = UINT64_MAX;
+
     const char* meminfoPath_;
+    // The figure MemAvail last reported, which AllocSeg holds a request to.
+    std::atomic<uint64_t> lastAvailable_ = notAskedYet;
     std::mutex segmentsLock_;
     Segment segments_[maxSegments] = {};
     size_t nextSegment_ = 0;

@@ -116,16 +116,25 @@ USHORT LinuxControlProgramService::MemAvail(uint64_t* bytes)
 {
     if (!bytes)
         return errorInvalidParameter;
-    return ReadMemAvailable(meminfoPath_, bytes) ? 0 : errorNotEnoughMemory;
+    if (!ReadMemAvailable(meminfoPath_, bytes)) {
+        lastAvailable_ = notAskedYet;
+        return errorNotEnoughMemory;
+    }
+    lastAvailable_ = *bytes;
+    return 0;
 }
 
 USHORT LinuxControlProgramService::AllocSeg(USHORT size, SEL* selector, USHORT flags)
 {
     const uint64_t bytes = size == 0 ? segmentLimit : size;
-    uint64_t available = 0;
     if (!selector || flags != SEG_NONSHARED)
         return errorInvalidParameter;
-    if (MemAvail(&available) != 0 || bytes > available)
+    // A bean count asks for the largest block right before each allocation;
+    // reading /proc/meminfo again here would double the cost of every step.
+    uint64_t available = lastAvailable_;
+    if (available == notAskedYet && MemAvail(&available) != 0)
+        return errorNotEnoughMemory;
+    if (bytes > available)
         return errorNotEnoughMemory;
     void* base = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (base == MAP_FAILED)

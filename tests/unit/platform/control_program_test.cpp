@@ -203,18 +203,31 @@ TEST_F(StagedMeminfoTest, MemAvailReadsTheLineWhereverItIsAndRefusesWhatItCannot
     EXPECT_NE(program->MemAvail(&bytes), 0);
 }
 
+// The allocator holds a request to the figure the last query reported, as a
+// bean count asks right before each allocation.
 TEST_F(StagedMeminfoTest, AllocSegRefusesARequestAboveTheLargestFreeBlock)
 {
     SEL selector = 0;
+    uint64_t bytes = 0;
     Staging("MemAvailable: 64 kB\n");
     EXPECT_EQ(program->AllocSeg(0, &selector, SEG_NONSHARED), 0);
     EXPECT_EQ(program->FreeSeg(selector), 0);
     Staging("MemAvailable: 63 kB\n");
+    EXPECT_EQ(program->MemAvail(&bytes), 0);
     EXPECT_NE(program->AllocSeg(0, &selector, SEG_NONSHARED), 0);
     EXPECT_EQ(program->AllocSeg(64512, &selector, SEG_NONSHARED), 0);
     EXPECT_NE(program->AllocSeg(64513, &selector, SEG_NONSHARED), 0);
     Staging("nothing to read\n");
+    EXPECT_NE(program->MemAvail(&bytes), 0);
     EXPECT_NE(program->AllocSeg(16, &selector, SEG_NONSHARED), 0);
+}
+
+TEST_F(StagedMeminfoTest, AllocSegAsksForTheFigureWhenNoQueryCameFirst)
+{
+    SEL selector = 0;
+    Staging("MemAvailable: 1 kB\n");
+    EXPECT_NE(program->AllocSeg(1025, &selector, SEG_NONSHARED), 0);
+    EXPECT_EQ(program->AllocSeg(1024, &selector, SEG_NONSHARED), 0);
 }
 
 TEST(ControlProgramMemoryTest, SegmentsAreDistinctWritableMappingsThatFreeSegReleases)
