@@ -7,8 +7,9 @@
 #    the time and the available memory; orvane's own first-paint trace too;
 #  - over an idle stretch (60 s) with all three running: CPU time and context
 #    switches of all threads, and the resident memory at the end;
-#  - CPU time during 200 Hz synthetic pointer motion (XTEST) for orvane (which
-#    installs the saver), xscreensaver 6 and xautolock, each alone;
+#  - CPU time and context switches during 200 Hz synthetic pointer motion
+#    (XTEST) for orvane (which installs the saver), xscreensaver 6 and
+#    xautolock, each alone; then orvane and xscreensaver side by side;
 #  - blanking with orvane's saver: pointer into the top-right corner to the
 #    cover mapped and to a black screen read back, a key to the cover unmapped
 #    and to the screen read back as it was.
@@ -101,8 +102,10 @@ cleanup() {
     [ -n "$work" ] && rm -rf "$work"
 }
 
+# -noreset: a server that starts afresh whenever its last client leaves would
+# charge the next program's first connection with its restart.
 start_xvfb() {
-    Xvfb -displayfd 5 -screen 0 1024x768x24 -br -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
+    Xvfb -displayfd 5 -screen 0 1024x768x24 -br -noreset -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     local i
     for i in $(seq 100); do
@@ -144,6 +147,9 @@ cpu_ns() {
     done
     echo "$sum"
 }
+
+# Milliseconds between two cpu_ns figures.
+ms_between() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b - a) / 1e6 }'; }
 
 # Voluntary and involuntary context switches of every thread of the tree.
 switches() {
@@ -221,7 +227,7 @@ window_round() {
     for name in "${order[@]}"; do cpu0[$name]=$(cpu_ns "${pid[$name]}") sw0[$name]=$(switches "${pid[$name]}"); done
     sleep "$IDLE_SECONDS"
     for name in "${order[@]}"; do
-        record idle_cpu_ms "$name" "$(awk -v a="${cpu0[$name]}" -v b="$(cpu_ns "${pid[$name]}")" 'BEGIN { printf "%.2f", (b - a) / 1e6 }')"
+        record idle_cpu_ms "$name" "$(ms_between "${cpu0[$name]}" "$(cpu_ns "${pid[$name]}")")"
         record idle_switches "$name" $(($(switches "${pid[$name]}") - sw0[$name]))
         record rss_kib "$name" "$(rss_kib "${pid[$name]}")"
         record pss_kib "$name" "$(pss_kib "${pid[$name]}")"
@@ -230,33 +236,57 @@ window_round() {
     ORVANE_PID=${pid[orvane]}
 }
 
-# motion PROGRAM PID: CPU of the process tree during the motion.
+# motion STRETCH NAME PID [NAME PID]...: CPU time and context switches of each
+# process tree during one stretch of motion; STRETCH names the figures.
 motion() {
-    local name=$1 pid=$2 before sent seconds rate gap
+    local stretch=$1 names=() trees=() cpu0=() sw0=() i sent seconds rate gap
+    shift
+    while (($#)); do
+        names+=("$1")
+        trees+=("$2")
+        shift 2
+    done
     sleep 2
-    before=$(cpu_ns "$pid")
+    for i in "${!names[@]}"; do cpu0[i]=$(cpu_ns "${trees[i]}") sw0[i]=$(switches "${trees[i]}"); done
     read -r sent seconds rate gap < <("$probe" motion "$MOTION_SECONDS" "$MOTION_HZ") || rate="-" gap="-"
-    record motion_cpu_ms "$name" "$(awk -v a="$before" -v b="$(cpu_ns "$pid")" 'BEGIN { printf "%.2f", (b - a) / 1e6 }')"
-    record motion_rate_hz "$name" "$rate"
-    record motion_gap_ms "$name" "$gap"
+    for i in "${!names[@]}"; do
+        record "${stretch}_cpu_ms" "${names[i]}" "$(ms_between "${cpu0[i]}" "$(cpu_ns "${trees[i]}")")"
+        record "${stretch}_switches" "${names[i]}" $(($(switches "${trees[i]}") - sw0[i]))
+        record "${stretch}_rate_hz" "${names[i]}" "$rate"
+        record "${stretch}_gap_ms" "${names[i]}" "$gap"
+    done
 }
 
+start_xscreensaver() {
+    xscreensaver -no-splash >"$work/xscreensaver.log" 2>&1 &
+    LAUNCHED=$!
+    pids+=("$LAUNCHED")
+}
+
+# Each saver alone, then orvane and xscreensaver side by side under the same
+# motion, so that both meet the same load on the machine.
 saver_round() {
-    local pid
-    motion orvane "$ORVANE_PID"
+    local orvane_pid xss_pid pid
+    motion motion orvane "$ORVANE_PID"
     stop "$ORVANE_PID"
 
-    xscreensaver -no-splash >"$work/xscreensaver.log" 2>&1 &
-    pid=$!
-    pids+=("$pid")
-    motion xscreensaver "$pid"
-    stop $(process_tree "$pid")
+    start_xscreensaver
+    xss_pid=$LAUNCHED
+    motion motion xscreensaver "$xss_pid"
+    stop $(process_tree "$xss_pid")
 
     xautolock -time 1 -locker true >"$work/xautolock.log" 2>&1 &
     pid=$!
     pids+=("$pid")
-    motion xautolock "$pid"
+    motion motion xautolock "$pid"
     stop "$pid"
+
+    launch orvane untimed
+    orvane_pid=$LAUNCHED
+    start_xscreensaver
+    xss_pid=$LAUNCHED
+    motion paired orvane "$orvane_pid" xscreensaver "$xss_pid"
+    stop "$orvane_pid" $(process_tree "$xss_pid")
 }
 
 # Corner and key rounds against a full-screen backdrop; orvane keeps its
@@ -335,8 +365,11 @@ table() {
     row "context switches over ${IDLE_SECONDS} s idle" idle_switches - - "$switch_goal"
     row "context switches over ${IDLE_SECONDS} s idle" idle_switches xclock -
     row "context switches over ${IDLE_SECONDS} s idle" idle_switches conky -
-    row "CPU during ${MOTION_SECONDS} s of ${MOTION_HZ} Hz motion, ms" motion_cpu_ms xscreensaver 0.25
-    row "CPU during ${MOTION_SECONDS} s of ${MOTION_HZ} Hz motion, ms" motion_cpu_ms xautolock -
+    row "CPU during ${MOTION_SECONDS} s of ${MOTION_HZ} Hz motion, each alone, ms" motion_cpu_ms xscreensaver 0.25
+    row "CPU during ${MOTION_SECONDS} s of ${MOTION_HZ} Hz motion, each alone, ms" motion_cpu_ms xautolock -
+    row "CPU during the same motion, side by side, ms" paired_cpu_ms xscreensaver -
+    row "context switches during the motion, each alone" motion_switches xscreensaver -
+    row "context switches during the motion, each alone" motion_switches xautolock -
     row "corner → cover mapped, ms" corner_mapped_ms - -
     row "corner → black screen read back, ms" corner_black_ms - - 50
     row "key → cover unmapped, ms" key_unmapped_ms - -
@@ -347,8 +380,8 @@ details() {
     local metric program
     echo
     echo "Every round (launch figures in launch order of the round; blank figures per sample):"
-    for metric in paint_ms mapped_ms trace_paint_ms rss_kib idle_cpu_ms idle_switches motion_cpu_ms \
-        motion_rate_hz motion_gap_ms corner_mapped_ms corner_black_ms key_unmapped_ms key_restored_ms readback_ms; do
+    for metric in paint_ms mapped_ms trace_paint_ms rss_kib pss_kib idle_cpu_ms idle_switches motion_cpu_ms \
+        motion_switches motion_rate_hz motion_gap_ms paired_cpu_ms paired_switches paired_rate_hz corner_mapped_ms corner_black_ms key_unmapped_ms key_restored_ms readback_ms; do
         for program in orvane xclock conky xscreensaver xautolock; do
             [ -n "$(all_values "$metric" "$program")" ] && printf '  %-16s %-13s %s\n' "$metric" "$program" "$(all_values "$metric" "$program")"
         done
