@@ -73,7 +73,7 @@ work=""
 pids=()
 xvfb_pid=""
 
-# Nonzero when one of the PIDs still runs (a zombie counts as ended).
+# Succeeds while one of the PIDs still runs (a zombie counts as ended).
 alive() {
     local pid
     for pid; do
@@ -95,7 +95,7 @@ stop() { # PID...: TERM, then KILL whatever is still there after a second
 
 cleanup() {
     set +e
-    local all=()
+    local all=() pid
     for pid in "${pids[@]}"; do all+=($(process_tree "$pid")); done
     ((${#all[@]})) && stop "${all[@]}"
     [ -n "$xvfb_pid" ] && stop "$xvfb_pid"
@@ -380,8 +380,9 @@ details() {
     local metric program
     echo
     echo "Every round (launch figures in launch order of the round; blank figures per sample):"
-    for metric in paint_ms mapped_ms trace_paint_ms rss_kib pss_kib idle_cpu_ms idle_switches motion_cpu_ms \
-        motion_switches motion_rate_hz motion_gap_ms paired_cpu_ms paired_switches paired_rate_hz corner_mapped_ms corner_black_ms key_unmapped_ms key_restored_ms readback_ms; do
+    for metric in paint_ms mapped_ms trace_paint_ms rss_kib pss_kib idle_cpu_ms idle_switches \
+        motion_cpu_ms motion_switches motion_rate_hz motion_gap_ms paired_cpu_ms paired_switches paired_rate_hz \
+        corner_mapped_ms corner_black_ms key_unmapped_ms key_restored_ms readback_ms; do
         for program in orvane xclock conky xscreensaver xautolock; do
             [ -n "$(all_values "$metric" "$program")" ] && printf '  %-16s %-13s %s\n' "$metric" "$program" "$(all_values "$metric" "$program")"
         done

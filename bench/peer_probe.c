@@ -13,11 +13,11 @@
  *   peer_probe motion SECONDS HZ
  *       moves the pointer to and fro in mid-screen HZ times a second and
  *       prints "SENT SECONDS RATE_HZ LONGEST_GAP_MS".
- *   peer_probe blank ROUNDS MASK_NAME
- *       with a saver running, per round: pointer into the top-right corner ->
+ *   peer_probe blank SAMPLES MASK_NAME
+ *       with a saver running, per sample: pointer into the top-right corner ->
  *       a cover window mapped -> the whole screen read back black; a key ->
  *       the cover unmapped -> the screen read back as before the blank (the
- *       window MASK_NAME left out: its clock moves). Prints one line a round,
+ *       window MASK_NAME left out: its clock moves). Prints one line a sample,
  *       "CORNER_MAPPED CORNER_BLACK KEY_UNMAPPED KEY_RESTORED" in ms, then
  *       "readback MS", what one read-back and check of the screen costs.
  */
@@ -226,16 +226,26 @@ static XRectangle mask; /* left out of comparisons: the clock window */
 static XShmSegmentInfo shared;
 static XImage* screen;
 
-static void OpenScreenImage(void)
+/* Zero when the server offers no shared images or the segment cannot be had. */
+static int OpenScreenImage(void)
 {
     Visual* visual = DefaultVisual(display, DefaultScreen(display));
+    if (!XShmQueryExtension(display))
+        return 0;
     screen = XShmCreateImage(display, visual, 24, ZPixmap, NULL, &shared, screenWidth, screenHeight);
+    if (screen == NULL)
+        return 0;
     shared.shmid = shmget(IPC_PRIVATE, (size_t)screen->bytes_per_line * screen->height, IPC_CREAT | 0600);
+    if (shared.shmid < 0)
+        return 0;
     shared.shmaddr = screen->data = shmat(shared.shmid, NULL, 0);
+    shmctl(shared.shmid, IPC_RMID, NULL); /* gone once both sides detach */
+    if (shared.shmaddr == (char*)-1)
+        return 0;
     shared.readOnly = False;
     XShmAttach(display, &shared);
     XSync(display, False);
-    shmctl(shared.shmid, IPC_RMID, NULL); /* gone once both sides detach */
+    return 1;
 }
 
 static void ReadScreen(void)
@@ -314,12 +324,14 @@ static void Key(int down)
     XFlush(display);
 }
 
-/* One corner-and-key round; prints its four figures. */
-static int BlankRound(const char* before, int round)
+/* One corner-and-key sample; prints its four figures. Nonzero on failure. */
+static int BlankSample(const char* before, int sample)
 {
-    Pointer(screenWidth / 2 + round, screenHeight / 2);
-    if (!AwaitScreen(before, NowMs() + 3000))
-        return fprintf(stderr, "peer_probe: the screen is not as before round %d\n", round), 1;
+    Pointer(screenWidth / 2 + sample, screenHeight / 2);
+    if (!AwaitScreen(before, NowMs() + 3000)) {
+        fprintf(stderr, "peer_probe: the screen is not as before sample %d\n", sample);
+        return 1;
+    }
     SleepMs(300);
     DropEvents();
     double start = NowMs();
@@ -337,8 +349,10 @@ static int BlankRound(const char* before, int round)
     ok = ok && AwaitScreen(before, pressed + 3000);
     double restored = NowMs();
     Key(False);
-    if (!ok)
-        return fprintf(stderr, "peer_probe: no blank or no restore in round %d\n", round), 1;
+    if (!ok) {
+        fprintf(stderr, "peer_probe: no blank or no restore in sample %d\n", sample);
+        return 1;
+    }
     printf("%.2f %.2f %.2f %.2f\n", mapped - start, black - start, unmapped - pressed, restored - pressed);
     fflush(stdout);
     return 0;
@@ -361,7 +375,7 @@ static double ReadbackMs(void)
     return (NowMs() - started) / 10;
 }
 
-static int Blank(int rounds, const char* maskName)
+static int Blank(int samples, const char* maskName)
 {
     if (DefaultDepth(display, DefaultScreen(display)) != 24) {
         fprintf(stderr, "peer_probe: blank needs a 24-bit screen\n");
@@ -371,13 +385,19 @@ static int Blank(int rounds, const char* maskName)
     Pointer(screenWidth / 2, screenHeight / 2);
     SleepMs(500);
     FindMask(maskName);
-    OpenScreenImage();
+    if (!OpenScreenImage()) {
+        fprintf(stderr, "peer_probe: no shared-memory image of the screen (MIT-SHM)\n");
+        return 2;
+    }
     ReadScreen();
     size_t size = (size_t)screen->bytes_per_line * screen->height;
-    char* before = memcpy(malloc(size), screen->data, size);
+    char* before = malloc(size);
+    if (before == NULL)
+        return 2;
+    memcpy(before, screen->data, size);
     int failed = 0;
-    for (int round = 1; round <= rounds && !failed; ++round)
-        failed = BlankRound(before, round);
+    for (int sample = 1; sample <= samples && !failed; ++sample)
+        failed = BlankSample(before, sample);
     free(before);
     printf("readback %.2f\n", ReadbackMs());
     return failed;
