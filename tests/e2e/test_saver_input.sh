@@ -30,6 +30,22 @@ expect "the top-right corner blanks at once" "$(probe tick)" "1"
 input 'key space'
 expect "a key in the corner restores" "$(probe tick)" "0"
 
+# 60 steps 5 ms apart: the listener takes a moving pointer in batches, and
+# the batch that ends in the corner must still be seen.
+sweep() {
+    local steps=() i
+    for i in $(seq 0 59); do
+        steps+=("mousemove $(($1 + ($3 - $1) * i / 59)) $(($2 + ($4 - $2) * i / 59))" 'usleep 5000')
+    done
+    input "${steps[@]}"
+}
+sweep 100 700 1023 0
+expect "a corner reached in one continuous sweep blanks" "$(probe tick)" "1"
+sweep 1023 0 400 300
+expect "a sweep out of the corner restores" "$(probe tick)" "0"
+sweep 400 300 1023 767
+expect "a sweep into the bottom-right corner holds the countdown" "$(probe tick 15)" "$(zeros 15)"
+
 input 'mousemove 500 500'
 input 'mousemove 1023 767'
 expect "the bottom-right corner holds the countdown" "$(probe tick 15)" "$(zeros 15)"

@@ -3,7 +3,10 @@
 // then blocks in poll() on the X connection, the terminal-switch file and a
 // wake-up eventfd, drains each burst of events, and asks the server for the
 // pointer position once per run of motion (raw motion carries device units,
-// not positions). Stop() wakes it through the eventfd and joins it.
+// not positions). After a run of motion it leaves the connection alone for a
+// short pause, so a moving pointer costs one wake-up and one position query
+// per pause instead of two wake-ups per event. Stop() wakes it through the
+// eventfd and joins it.
 #include "input_listener.h"
 
 #include <X11/extensions/XInput2.h>
@@ -17,6 +20,12 @@ namespace {
 
 // The hook's fs: the message is being taken from the queue.
 constexpr USHORT PM_REMOVE = 0x0001;
+
+// Long enough to take a moving pointer's events in batches, short enough that
+// a corner reached in one continuous sweep still blanks within 50 ms. The
+// first motion after a rest, and every key and button outside a run of
+// motion, still reach the hook at once.
+constexpr int motionPauseMs = 45;
 
 void SelectRawEvents(Display* display)
 {
@@ -98,6 +107,7 @@ bool InputListener::Connect()
     XIOErrorHandler previous = XSetIOErrorHandler(IoError);
     if (previous != IoError)
         previousIoError_ = previous;
+    screenWidth_ = DisplayWidth(display_, DefaultScreen(display_));
     screenHeight_ = DisplayHeight(display_, DefaultScreen(display_));
     SelectRawEvents(display_);
     foreground_ = std::make_unique<ForegroundWatch>(display_);
@@ -128,13 +138,33 @@ void InputListener::Run()
             continue; // EINTR
         if (fds[2].revents)
             foreground_->Refresh();
-        if (fds[0].revents)
-            DrainBurst();
+        if (fds[0].revents && DrainBurst())
+            PauseAfterMotion();
     }
 }
 
-void InputListener::DrainBurst()
+// Waits out the pause on everything but the X connection: Stop() and a
+// terminal switch are still seen at once.
+void InputListener::PauseAfterMotion()
 {
+    pollfd quiet[2] = {{wakeFd_, POLLIN, 0}, {foreground_->Fd(), POLLPRI, 0}};
+    if (poll(quiet, 2, motionPauseMs) > 0 && quiet[1].revents)
+        foreground_->Refresh();
+}
+
+bool InputListener::ScreenSize(int* cx, int* cy) const
+{
+    if (!thread_.joinable() || connectionLost_)
+        return false;
+    *cx = screenWidth_;
+    *cy = screenHeight_;
+    return true;
+}
+
+// True when the burst held pointer motion.
+bool InputListener::DrainBurst()
+{
+    bool moved = false;
     bool motionPending = false;
     ULONG motionTime = 0;
     while (!connectionLost_ && XPending(display_) > 0) {
@@ -150,7 +180,7 @@ void InputListener::DrainBurst()
 
         QMSG qmsg;
         if (evtype == XI_RawMotion) {
-            motionPending = true;
+            motionPending = moved = true;
             motionTime = time;
         } else if (KeyOrButtonMessage(evtype, detail, time, &qmsg)) {
             // Keep the order: the pointer got where it is before this press.
@@ -162,6 +192,7 @@ void InputListener::DrainBurst()
     }
     if (motionPending)
         DeliverPointer(motionTime);
+    return moved;
 }
 
 void InputListener::DeliverPointer(ULONG time)

@@ -2,7 +2,8 @@
 // sees every key, button and pointer event of the whole server (XInput2 raw
 // events on the root window, all master devices) and calls the hook with one
 // input message per event. It sleeps in poll() until the server, a terminal
-// switch or Stop() wakes it; nothing runs while nothing happens.
+// switch or Stop() wakes it; nothing runs while nothing happens. A pointer
+// that keeps moving is looked at once per short pause, not once per event.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -24,18 +25,23 @@ public:
     bool Start(PFNHOOK hook);
     // Stops and joins the thread; false when it was not running.
     bool Stop();
+    // The screen's size as the listener's connection found it; false while
+    // the listener is not running.
+    bool ScreenSize(int* cx, int* cy) const;
 
 private:
     bool Connect();
     void Disconnect();
     void Run();
-    void DrainBurst();
+    bool DrainBurst();
+    void PauseAfterMotion();
     void DeliverPointer(ULONG time);
     void Deliver(QMSG& qmsg);
     static int IoError(Display* display);
 
     Display* display_ = nullptr;
     int xiOpcode_ = 0;
+    int screenWidth_ = 0;
     int screenHeight_ = 0;
     int wakeFd_ = -1;
     std::atomic<PFNHOOK> hook_{nullptr};

@@ -83,6 +83,11 @@ public:
     {
         if (desktop != HWND_DESKTOP || (index != SV_CXSCREEN && index != SV_CYSCREEN))
             return 0;
+        // The running listener already knows; a connection of its own costs
+        // a whole connect and close.
+        int cx = 0, cy = 0;
+        if (listener_.ScreenSize(&cx, &cy))
+            return index == SV_CXSCREEN ? cx : cy;
         return ScreenSize(index);
     }
 
