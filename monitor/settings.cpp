@@ -73,10 +73,15 @@ void LoadConfig()
 {
     ConfigValues stored;
     ULONG size = configSize;
-    if (PrfQueryProfileData(HINI_USERPROFILE, appName, "Config", &stored, &size) && size == configSize)
+    if (PrfQueryProfileData(HINI_USERPROFILE, appName, "Config", &stored, &size) && size == configSize) {
+        // The dialog never stores 0; from a damaged or hand-made profile it
+        // would leave the sampler without a pause, busy on a whole CPU.
+        if (stored.updateInterval == 0)
+            stored.updateInterval = defaultConfig.updateInterval;
         StoreConfig(stored);
-    else
+    } else {
         StoreConfig(defaultConfig);
+    }
 }
 
 } // namespace

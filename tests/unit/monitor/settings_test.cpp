@@ -72,10 +72,21 @@ TEST_F(SettingsTest, MissingConfigGivesAllDefaults)
 
 TEST_F(SettingsTest, StoredRecordOutsideTheDialogRangesIsUsedUnchanged)
 {
-    const ConfigValues stored = {0, 5, 7, 0, 2, 0, 0, 0, 5};
+    const ConfigValues stored = {90, 5, 7, 0, 2, 0, 0, 0, 5};
     StoreEntry("Config", &stored, sizeof stored);
     LoadSettings();
     EXPECT_EQ(SnapshotConfig(), stored);
+}
+
+// A zero interval would leave the sampler spinning; only that field changes.
+TEST_F(SettingsTest, StoredZeroUpdateIntervalBecomesOneSecond)
+{
+    const ConfigValues stored = {0, 5, 7, 0, 2, 0, 0, 0, 5};
+    StoreEntry("Config", &stored, sizeof stored);
+    LoadSettings();
+    ConfigValues expected = stored;
+    expected.updateInterval = 1;
+    EXPECT_EQ(SnapshotConfig(), expected);
 }
 
 TEST_F(SettingsTest, VersionDecidesTheOverrideAndTheDialog)
