@@ -13,6 +13,9 @@
 class LinuxControlProgramService : public ControlProgram {
 public:
     explicit LinuxControlProgramService(const char* meminfoPath = "/proc/meminfo");
+    ~LinuxControlProgramService() override;
+    LinuxControlProgramService(const LinuxControlProgramService&) = delete;
+    LinuxControlProgramService& operator=(const LinuxControlProgramService&) = delete;
 
     USHORT CreateThread(PFNTHREAD start, TID* tid, BYTE* stackEnd, ULONG stackSize) override;
     // Only PRTYS_THREAD and PRTYC_REGULAR; PRTYD_MINIMUM gives nice 19 to that thread alone.
@@ -36,7 +39,10 @@ private:
 
     static constexpr uint64_t notAskedYet = UINT64_MAX;
 
+    bool ReadAvailable(uint64_t* bytes);
+
     const char* meminfoPath_;
+    int meminfoFd_ = -1; // only the thread that asks for the figure touches it
     // The figure MemAvail last reported, which AllocSeg holds a request to.
     std::atomic<uint64_t> lastAvailable_ = notAskedYet;
     std::mutex segmentsLock_;

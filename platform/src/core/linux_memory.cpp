@@ -1,7 +1,9 @@
 // Free memory and segments. The largest free block is MemAvailable of
-// /proc/meminfo, the figure `free` shows as available, read with plain open and
-// read into a small buffer on the stack: the sampler thread asks for it in a
-// loop on a small stack and must not allocate. A segment is an anonymous
+// /proc/meminfo, the figure `free` shows as available, read with pread from
+// offset 0 of a descriptor kept open (the kernel writes the text afresh for
+// each read from the start) into a small buffer on the stack: the sampler
+// thread asks for it in a loop on a small stack and must not allocate, and a
+// bean count asks hundreds of times a sample. A segment is an anonymous
 // mapping, known by a 16-bit selector (its slot number plus one, never 0).
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -84,23 +86,24 @@ private:
     size_t digits_ = 0;
 };
 
-bool ReadMemAvailable(const char* path, uint64_t* bytes)
+// False when the descriptor could not be read; the figure is then unknown.
+bool ReadMemAvailable(int fd, uint64_t* bytes, bool* readable)
 {
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
     AvailableScanner scanner;
     char chunk[256];
+    off_t offset = 0;
     bool scanning = true;
+    *readable = true;
     while (scanning) {
-        const ssize_t got = read(fd, chunk, sizeof chunk);
+        const ssize_t got = pread(fd, chunk, sizeof chunk, offset);
         if (got < 0 && errno == EINTR)
             continue;
+        *readable = got >= 0;
         scanning = got > 0;
+        offset += got > 0 ? got : 0;
         for (ssize_t i = 0; scanning && i < got; ++i)
             scanning = scanner.Feed(chunk[i]);
     }
-    close(fd);
     uint64_t kib = 0;
     if (!scanner.Result(&kib))
         return false;
@@ -112,11 +115,31 @@ bool ReadMemAvailable(const char* path, uint64_t* bytes)
 
 LinuxControlProgramService::LinuxControlProgramService(const char* meminfoPath) : meminfoPath_(meminfoPath) {}
 
+LinuxControlProgramService::~LinuxControlProgramService()
+{
+    if (meminfoFd_ >= 0)
+        close(meminfoFd_);
+}
+
+// Opens the file on first use, and again after a read failed.
+bool LinuxControlProgramService::ReadAvailable(uint64_t* bytes)
+{
+    if (meminfoFd_ < 0 && (meminfoFd_ = open(meminfoPath_, O_RDONLY | O_CLOEXEC)) < 0)
+        return false;
+    bool readable = true;
+    const bool found = ReadMemAvailable(meminfoFd_, bytes, &readable);
+    if (!readable) {
+        close(meminfoFd_);
+        meminfoFd_ = -1;
+    }
+    return found;
+}
+
 USHORT LinuxControlProgramService::MemAvail(uint64_t* bytes)
 {
     if (!bytes)
         return errorInvalidParameter;
-    if (!ReadMemAvailable(meminfoPath_, bytes)) {
+    if (!ReadAvailable(bytes)) {
         lastAvailable_ = notAskedYet;
         return errorNotEnoughMemory;
     }

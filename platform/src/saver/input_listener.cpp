@@ -161,13 +161,29 @@ bool InputListener::ScreenSize(int* cx, int* cy) const
     return true;
 }
 
-// True when the burst held pointer motion.
+// Reads the connection once and delivers what came; true when the burst held
+// pointer motion. Asking only for what is already queued afterwards saves a
+// read that would find nothing: poll() says when more arrives.
 bool InputListener::DrainBurst()
+{
+    bool moved = false;
+    int queued = XEventsQueued(display_, QueuedAfterReading);
+    while (queued > 0 && !connectionLost_) {
+        moved |= DeliverQueued(queued);
+        // A position query may have queued events while it waited for its reply.
+        queued = XEventsQueued(display_, QueuedAlready);
+    }
+    return moved;
+}
+
+// Delivers the first count queued events in order, with one position for
+// each run of motion; true when there was motion.
+bool InputListener::DeliverQueued(int count)
 {
     bool moved = false;
     bool motionPending = false;
     ULONG motionTime = 0;
-    while (!connectionLost_ && XPending(display_) > 0) {
+    for (; count > 0 && !connectionLost_; --count) {
         XEvent event;
         XNextEvent(display_, &event);
         XGenericEventCookie* cookie = &event.xcookie;

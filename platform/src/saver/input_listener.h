@@ -34,6 +34,7 @@ private:
     void Disconnect();
     void Run();
     bool DrainBurst();
+    bool DeliverQueued(int count);
     void PauseAfterMotion();
     void DeliverPointer(ULONG time);
     void Deliver(QMSG& qmsg);

@@ -198,9 +198,10 @@ TEST_F(StagedMeminfoTest, MemAvailReadsTheLineWhereverItIsAndRefusesWhatItCannot
             EXPECT_NE(result, 0) << c.name;
         }
     }
-    fs::remove(meminfo);
+    const std::string absent = (folder / "absent").string();
+    LinuxControlProgramService noFile(absent.c_str());
     uint64_t bytes = 0;
-    EXPECT_NE(program->MemAvail(&bytes), 0);
+    EXPECT_NE(noFile.MemAvail(&bytes), 0);
 }
 
 // The allocator holds a request to the figure the last query reported, as a
