@@ -34,17 +34,20 @@ static void PointerMoved(MPARAM mp1)
     auto y = static_cast<int16_t>(SHORT2FROMMP(mp1));
     if (x == data.lastPointerX.load() && y == data.lastPointerY.load())
         return;
-    data.cornerHold = 0;
-    if (InHoldCorner(data, x, y)) {
-        data.cornerHold = 1;
+    // Written only when it changes: a locked store on every motion message
+    // would cost more than the rest of the hook.
+    const uint16_t hold = InHoldCorner(data, x, y) ? 1 : 0;
+    if (data.cornerHold.load() != hold)
+        data.cornerHold = hold;
+    if (hold)
         return;
-    }
     if (InBlankCorner(data, x, y)) {
         BlankScreen();
         return;
     }
-    data.lastPointerX = x;
-    data.lastPointerY = y;
+    // Only the hook reads the remembered position back.
+    data.lastPointerX.store(x, std::memory_order_relaxed);
+    data.lastPointerY.store(y, std::memory_order_relaxed);
     Activity();
 }
 
