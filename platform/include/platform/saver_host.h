@@ -57,7 +57,9 @@ std::string SharedAreaFolder();
 // Maps the file `name` in SharedAreaFolder() shared, `size` bytes. A new file
 // is filled by `initialise` before any other process can open it; an existing
 // one must be a regular file of ours with mode 0600 and exactly `size` bytes,
-// and `trusted` must accept its contents. nullptr otherwise.
+// and `trusted` must accept its contents. nullptr otherwise. The area is
+// shared while it is mapped: one that nobody else holds (left over from
+// processes that have ended) is filled by `initialise` again.
 void* MapSharedArea(const char* name, size_t size, void (*initialise)(void* area),
                     bool (*trusted)(const void* area));
 

@@ -3,7 +3,11 @@
 // name, so no process ever sees one half made and two processes starting at
 // once end up on the same area. An existing area is trusted only when it is
 // our own regular file, mode 0600, of exactly the expected size, and its
-// contents pass the caller's check; anything else is left alone.
+// contents pass the caller's check; anything else is left alone. Every
+// process that uses the area holds a read lock on the whole file for as long
+// as it lives; a process that can take the write lock instead is the only
+// user, so the area is left over from processes that have ended, and it sets
+// the initial values again before anyone else may use it.
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -67,7 +71,32 @@ int PublishNew(const std::string& path, size_t size, void (*initialise)(void*))
     return error;
 }
 
-void* MapExisting(const std::string& path, size_t size, bool (*trusted)(const void*))
+// A lock of the open file, not of the process, so that two mappings in one
+// process count as two users, as two processes would.
+bool LockWholeFile(int fd, short type, bool wait)
+{
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET; // l_start 0 and l_len 0: the whole file
+    while (fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock) != 0)
+        if (errno != EINTR)
+            return false;
+    return true;
+}
+
+// Joins the users of the area; the only one sets the initial values first.
+// Turning the write lock into a read lock is one step, so a process that
+// arrives meanwhile waits and never sees the area half set.
+bool JoinUsers(int fd, void* area, void (*initialise)(void*))
+{
+    if (LockWholeFile(fd, F_WRLCK, false)) {
+        initialise(area);
+        return LockWholeFile(fd, F_RDLCK, true);
+    }
+    return (errno == EAGAIN || errno == EACCES) && LockWholeFile(fd, F_RDLCK, true);
+}
+
+void* MapExisting(const std::string& path, size_t size, void (*initialise)(void*), bool (*trusted)(const void*))
 {
     int fd = open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
@@ -77,11 +106,13 @@ void* MapExisting(const std::string& path, size_t size, bool (*trusted)(const vo
     if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && OurOwn(status, AREA_MODE) &&
         status.st_size == static_cast<off_t>(size))
         area = MapFile(fd, size);
-    close(fd);
-    if (area && !trusted(area)) {
+    if (area && (!trusted(area) || !JoinUsers(fd, area, initialise))) {
         munmap(area, size);
         area = nullptr;
     }
+    // A used area keeps its descriptor open: it holds the read lock.
+    if (!area)
+        close(fd);
     return area;
 }
 
@@ -106,7 +137,7 @@ void* MapSharedArea(const char* name, size_t size, void (*initialise)(void*), bo
         if (error != 0 && error != EEXIST)
             return nullptr;
     }
-    return MapExisting(path, size, trusted);
+    return MapExisting(path, size, initialise, trusted);
 }
 
 } // namespace saverhost

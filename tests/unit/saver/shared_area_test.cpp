@@ -1,5 +1,6 @@
-// The per-user shared area: made fresh with the initial values, found again
-// by the next process, made once when processes start together, and never
+// The per-user shared area: made fresh with the initial values, shared by the
+// processes that hold it, made once when processes start together, made fresh
+// again when its last user has ended, and never
 // trusted when it is not our own or not of this layout; then the library
 // keeps working on a private area.
 #include <cstdio>
@@ -128,37 +129,85 @@ TEST_F(SharedArea, TheNextMappingSharesTheStateAndMakesNothingAnew)
     Unmap(second);
 }
 
-TEST_F(SharedArea, ProcessesStartingTogetherEndUpOnOneArea)
+// Children that map the area when the gate closes, each add one to the
+// countdown, report on `done` and hold the area until `release` closes.
+std::vector<pid_t> StartUsers(int count, const int (&gate)[2], const int (&done)[2], const int (&release)[2])
 {
-    constexpr int CHILDREN = 8;
-    int gate[2];
-    ASSERT_EQ(pipe(gate), 0);
     std::vector<pid_t> children;
     std::fflush(nullptr); // the children leave by _exit and must not repeat our output
-    for (int i = 0; i < CHILDREN; ++i) {
+    for (int i = 0; i < count; ++i) {
         pid_t child = fork();
         if (child == 0) {
-            char go;
-            close(gate[1]);
-            bool opened = read(gate[0], &go, 1) == 0; // all start when the gate closes
+            for (int unused : {gate[1], done[0], release[1]})
+                close(unused);
+            char byte = 0;
+            bool opened = read(gate[0], &byte, 1) == 0;
             TessmirShared* area = opened ? Map() : nullptr;
             if (area)
                 area->countdown.fetch_add(1);
+            (void)!write(done[1], &byte, 1);
+            (void)!read(release[0], &byte, 1);
             _exit(area ? 0 : 1);
         }
         children.push_back(child);
     }
-    close(gate[0]);
+    return children;
+}
+
+TEST_F(SharedArea, ProcessesStartingTogetherEndUpOnOneArea)
+{
+    constexpr int CHILDREN = 8;
+    int gate[2], done[2], release[2];
+    ASSERT_EQ(pipe(gate), 0);
+    ASSERT_EQ(pipe(done), 0);
+    ASSERT_EQ(pipe(release), 0);
+    std::vector<pid_t> children = StartUsers(CHILDREN, gate, done, release);
     close(gate[1]);
-    for (pid_t child : children) {
-        int status = 0;
-        waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (int i = 0; i < CHILDREN; ++i) {
+        char byte;
+        ASSERT_EQ(read(done[0], &byte, 1), 1);
     }
 
     TessmirShared* area = Map();
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(area->countdown, -1 + CHILDREN);
+    close(release[1]);
+    for (pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    Unmap(area);
+    for (int fd : {gate[0], done[0], done[1], release[0]})
+        close(fd);
+}
+
+// An area whose users have all ended holds their last state (here: blanked,
+// the blanking lock taken by a process that is gone); the next user starts
+// from the initial values, like the first one ever.
+TEST_F(SharedArea, AnAreaNoProcessHoldsStartsAfreshForTheNextUser)
+{
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        TessmirShared* area = Map();
+        if (area) {
+            area->countdown = 42;
+            area->screenBlanked = 1;
+            pthread_mutex_lock(&area->dispatchLock);
+        }
+        _exit(area ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    TessmirShared* area = Map();
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->countdown, -1);
+    EXPECT_EQ(area->screenBlanked, 0);
+    EXPECT_EQ(pthread_mutex_trylock(&area->dispatchLock), 0);
+    pthread_mutex_unlock(&area->dispatchLock);
     Unmap(area);
 }
 
