@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
 # Every process that loads libtessmir.so under the same runtime folder works
-# on the one shared countdown; another runtime folder means another countdown.
+# on the one shared countdown while any of them holds it; once the last has
+# ended the next starts afresh. Another runtime folder means another countdown.
 set -euo pipefail
 source "$(dirname "$0")/lib_saver.sh"
 saver_setup
 
-expect "settings from a first process" "$(probe_once 'adjust 1 4 0 0 0 0')" "1"
+probe_start
+expect "settings from a first process, which stays" "$(probe 'adjust 1 4 0 0 0 0')" "1"
 expect "a second process ticks the first one's countdown" "$(probe_once install 'tick 2' | tail -1)" "00"
 expect "a third one runs it out" "$(probe_once install 'tick 2' | tail -1)" "01"
+expect "the first one sees the screen blanked" "$(probe tick)" "1"
+exec {PROBE_IN}>&-
+wait "$PROBE_PID"
+unset PROBE_PID
+expect "with every user gone the next starts afresh: not blanked, no countdown" \
+    "$(probe_once 'tick 3')" "000"
+expect "and counts its own delay from the start" "$(probe_once install 'adjust 1 2 0 0 0 0' 'tick 2' | tail -1)" "01"
 
 area="$XDG_RUNTIME_DIR/tessmir.shared"
 expect "shared area mode and owner" "$(stat -c '%a %u' "$area")" "600 $(id -u)"
