@@ -86,7 +86,8 @@ private:
     size_t digits_ = 0;
 };
 
-// False when the descriptor could not be read; the figure is then unknown.
+// The figure in the text behind fd; *readable turns false when reading failed,
+// as against a text that lacks the figure.
 bool ReadMemAvailable(int fd, uint64_t* bytes, bool* readable)
 {
     AvailableScanner scanner;
