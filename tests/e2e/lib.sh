@@ -18,38 +18,19 @@ XVFB_PID=""
 ORVANE_PID=""
 ORVANE_STATUS=""
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/lib_common.sh"
 
 note() { echo "-- $*"; }
-
-# Polls a command every 50 ms for up to $1 seconds.
-wait_until() {
-    local tries=$(($1 * 20))
-    shift
-    while ((tries-- > 0)); do
-        "$@" && return 0
-        sleep 0.05
-    done
-    return 1
-}
 
 e2e_cleanup() {
     local pid
     for pid in "${E2E_HELPER_PIDS[@]}"; do
-        kill -TERM "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
+        stop_process TERM "$pid"
     done
     if [ -n "$ORVANE_PID" ] && kill -0 "$ORVANE_PID" 2>/dev/null; then
-        kill -KILL "$ORVANE_PID" 2>/dev/null || true
-        wait "$ORVANE_PID" 2>/dev/null || true
+        stop_process KILL "$ORVANE_PID"
     fi
-    if [ -n "$XVFB_PID" ]; then
-        kill -TERM "$XVFB_PID" 2>/dev/null || true
-        wait "$XVFB_PID" 2>/dev/null || true
-    fi
+    [ -n "$XVFB_PID" ] && stop_process TERM "$XVFB_PID"
     [ -n "$E2E_DIR" ] && rm -rf "$E2E_DIR"
 }
 

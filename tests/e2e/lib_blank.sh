@@ -9,46 +9,18 @@
 
 ORVANE="$ORVANE_BUILD/monitor/orvane"
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/lib_common.sh"
 
 pass() {
     echo "ok - $*"
 }
 
-# Milliseconds since the epoch.
-now_ms() {
-    echo $(($(date +%s%N) / 1000000))
-}
-
-# Runs a command again and again, until it succeeds or $1 seconds (a decimal
-# is fine) have passed since the first try.
-wait_until() {
-    local deadline
-    deadline=$(($(now_ms) + $(awk -v s="$1" 'BEGIN { print int(s * 1000) }')))
-    shift
-    until "$@"; do
-        (($(now_ms) < deadline)) || return 1
-        sleep 0.02
-    done
-}
-
 blank_cleanup() {
     set +e
-    if [ -n "${ORVANE_PID:-}" ]; then
-        kill "$ORVANE_PID" 2>/dev/null
-        wait "$ORVANE_PID" 2>/dev/null
-    fi
-    if [ -n "${BACKDROP_PID:-}" ]; then
-        kill "$BACKDROP_PID" 2>/dev/null
-        wait "$BACKDROP_PID" 2>/dev/null
-    fi
-    if [ -n "${XVFB_PID:-}" ]; then
-        kill "$XVFB_PID" 2>/dev/null
-        wait "$XVFB_PID" 2>/dev/null
-    fi
+    local pid
+    for pid in "${ORVANE_PID:-}" "${BACKDROP_PID:-}" "${XVFB_PID:-}"; do
+        [ -n "$pid" ] && stop_process TERM "$pid"
+    done
     [ -n "${WORK:-}" ] && rm -rf "$WORK"
     return 0
 }
@@ -69,11 +41,11 @@ blank_setup() {
     chmod 700 "$XDG_RUNTIME_DIR"
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
     XVFB_PID=$!
-    wait_until 10 grep -q '[0-9]' "$WORK/display" || fail "Xvfb did not start"
+    wait_within 10 grep -q '[0-9]' "$WORK/display" || fail "Xvfb did not start"
     export DISPLAY=":$(tr -dc 0-9 <"$WORK/display")"
     xlogo -geometry 1024x768+0+0 2>/dev/null &
     BACKDROP_PID=$!
-    wait_until 10 window_shown xlogo || fail "the backdrop window did not appear"
+    wait_within 10 window_shown xlogo || fail "the backdrop window did not appear"
     sleep 0.3
 }
 
@@ -94,7 +66,7 @@ window_shown() {
 start_orvane() {
     "$ORVANE" &
     ORVANE_PID=$!
-    wait_until 10 window_shown Orvane || fail "orvane's window did not appear"
+    wait_within 10 window_shown Orvane || fail "orvane's window did not appear"
     sleep 0.3
 }
 

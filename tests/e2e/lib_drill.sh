@@ -13,8 +13,7 @@ DRILL_SHM=""
 drill_cleanup() {
     local pid
     for pid in "${DRILL_PIDS[@]}"; do
-        kill -KILL "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
+        stop_process KILL "$pid"
     done
     [ -n "$DRILL_SHM" ] && rm -rf "$DRILL_SHM"
     e2e_cleanup

@@ -9,33 +9,15 @@
 PROBE="$ORVANE_BUILD/tests/saver_probe"
 LIBRARY="$ORVANE_BUILD/saver/libtessmir.so"
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# Polls a command every 50 ms for up to $1 seconds.
-wait_until() {
-    local tries=$(($1 * 20))
-    shift
-    while ((tries-- > 0)); do
-        "$@" && return 0
-        sleep 0.05
-    done
-    return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/lib_common.sh"
 
 saver_cleanup() {
     set +e # everything below is tried, whatever already ended by itself
     if [ -n "${PROBE_PID:-}" ]; then
         { exec {PROBE_IN}>&-; } 2>/dev/null
-        kill "$PROBE_PID" 2>/dev/null
-        wait "$PROBE_PID" 2>/dev/null
+        stop_process TERM "$PROBE_PID"
     fi
-    if [ -n "${XVFB_PID:-}" ]; then
-        kill "$XVFB_PID" 2>/dev/null
-        wait "$XVFB_PID" 2>/dev/null
-    fi
+    [ -n "${XVFB_PID:-}" ] && stop_process TERM "$XVFB_PID"
     [ -n "${WORK:-}" ] && rm -rf "$WORK"
     return 0
 }

@@ -14,11 +14,11 @@ screen_lit || fail "the screen is black before the pointer reached a corner"
 
 entered=$(now_ms)
 xte 'mousemove 1023 0'
-wait_until 1.5 screen_black || fail "the top-right corner did not blank the screen"
+wait_within 1.5 screen_black || fail "the top-right corner did not blank the screen"
 pass "top-right corner blanks in $(($(now_ms) - entered)) ms"
 
 xte 'mousemove 600 300' # a position other than the last one outside the corners
-wait_until 2 same_as before || fail "moving away left the screen $(differs_from before) pixels off"
+wait_within 2 same_as before || fail "moving away left the screen $(differs_from before) pixels off"
 pass "moving away from the corner restores the screen"
 
 kill_orvane
@@ -33,5 +33,5 @@ done
 pass "the bottom-right corner holds the countdown past its 2 seconds"
 
 xte 'mousemove 400 500'
-wait_until 4 screen_black || fail "leaving the hold corner did not restart the countdown"
+wait_within 4 screen_black || fail "leaving the hold corner did not restart the countdown"
 pass "leaving the hold corner lets the countdown run out"
