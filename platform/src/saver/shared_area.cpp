@@ -84,16 +84,19 @@ bool LockWholeFile(int fd, short type, bool wait)
     return true;
 }
 
-// Joins the users of the area; the only one sets the initial values first.
-// Turning the write lock into a read lock is one step, so a process that
-// arrives meanwhile waits and never sees the area half set.
-bool JoinUsers(int fd, void* area, void (*initialise)(void*))
+// Joins the users of the area and checks it only once a lock is held: the
+// only user sets the initial values again (under the write lock, so nobody
+// reads them half set), and turning the write lock into a read lock is one
+// step, so a process that arrives meanwhile waits until they are all set.
+bool JoinUsers(int fd, void* area, void (*initialise)(void*), bool (*trusted)(const void*))
 {
     if (LockWholeFile(fd, F_WRLCK, false)) {
+        if (!trusted(area))
+            return false;
         initialise(area);
         return LockWholeFile(fd, F_RDLCK, true);
     }
-    return (errno == EAGAIN || errno == EACCES) && LockWholeFile(fd, F_RDLCK, true);
+    return (errno == EAGAIN || errno == EACCES) && LockWholeFile(fd, F_RDLCK, true) && trusted(area);
 }
 
 void* MapExisting(const std::string& path, size_t size, void (*initialise)(void*), bool (*trusted)(const void*))
@@ -106,11 +109,12 @@ void* MapExisting(const std::string& path, size_t size, void (*initialise)(void*
     if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && OurOwn(status, AREA_MODE) &&
         status.st_size == static_cast<off_t>(size))
         area = MapFile(fd, size);
-    if (area && (!trusted(area) || !JoinUsers(fd, area, initialise))) {
+    if (area && !JoinUsers(fd, area, initialise, trusted)) {
         munmap(area, size);
         area = nullptr;
     }
-    // A used area keeps its descriptor open: it holds the read lock.
+    // A used area keeps its descriptor open: it holds the read lock. Closing
+    // an unused one drops whatever lock it took.
     if (!area)
         close(fd);
     return area;
