@@ -8,7 +8,7 @@
 namespace {
 
 const char DESCRIPTION[] = "A PM Screen Saver and Time & Memory display";
-const char CREDIT[] = "Orvane 1.0 for Linux and X11";
+const char CREDIT[] = "Orvane 1.0 for Linux/X11";
 const char TITLE[] = "About this Orvane ...";
 
 using K = DlgItemKind;

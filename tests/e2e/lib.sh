@@ -47,10 +47,13 @@ e2e_begin() {
 }
 
 # Starts Xvfb on a display number it picks itself (-displayfd), so parallel
-# runs never collide, and waits until it answers.
+# runs never collide, and waits until it answers. A resolution in dots per
+# inch may be given ($1; Xvfb's own default otherwise). No reset when the
+# last client leaves, so a test may run programs one after another.
 start_xvfb() {
     local numberFile="$E2E_DIR/display"
-    Xvfb -displayfd 5 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp 5>"$numberFile" 2>"$E2E_DIR/xvfb.log" &
+    rm -f "$numberFile"
+    Xvfb -displayfd 5 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" ${1:+-dpi "$1"} -noreset -nolisten tcp 5>"$numberFile" 2>"$E2E_DIR/xvfb.log" &
     XVFB_PID=$!
     local i
     for i in $(seq 100); do
@@ -62,6 +65,12 @@ start_xvfb() {
         sleep 0.1
     done
     fail "Xvfb did not report a display"
+}
+
+# Stops the test's Xvfb, for a test that runs on several in turn.
+stop_xvfb() {
+    stop_process TERM "$XVFB_PID"
+    XVFB_PID=""
 }
 
 # Starts orvane (or the binary given) in the background, output to orvane.log.
@@ -190,6 +199,28 @@ wait_for_outline() {
         sleep 0.1
     done
     fail "the move's outline has $(outline_windows) sides, not $1"
+}
+
+# A PNG of a window ($1), or of the whole screen without one, kept under the
+# name $2 in the test's folder and, when ORVANE_SCREENSHOT_DIR is set, there
+# too (how the README's pictures are made); prints the test's copy.
+screenshot() {
+    if [ -n "$1" ]; then
+        xwd -silent -id "$1"
+    else
+        xwd -silent -root
+    fi | convert xwd:- "$E2E_DIR/$2"
+    if [ -n "${ORVANE_SCREENSHOT_DIR:-}" ]; then
+        cp "$E2E_DIR/$2" "$ORVANE_SCREENSHOT_DIR/$2"
+    fi
+    echo "$E2E_DIR/$2"
+}
+
+# How many pixels of the image ($1) have exactly the colour $2 (#RRGGBB),
+# within the geometry $3 (WxH+X+Y) when given.
+pixels_of() {
+    convert "$1" ${3:+-crop "$3" +repage} -fill black +opaque "$2" -fill white -opaque "$2" \
+        -format '%[fx:round(mean*w*h)]' info:
 }
 
 # Asserts that $1 equals $2, naming the check $3.

@@ -126,17 +126,12 @@ expect_orvane_running() {
     return 0
 }
 
-# A screenshot of the dialog window as PNG, also kept in
-# $ORVANE_SCREENSHOT_DIR under the given name when that is set.
+# A screenshot of the dialog window (see screenshot).
 dialog_screenshot() {
-    xwd -silent -id "$DIALOG" | convert xwd:- "$E2E_DIR/$1"
-    if [ -n "${ORVANE_SCREENSHOT_DIR:-}" ]; then
-        cp "$E2E_DIR/$1" "$ORVANE_SCREENSHOT_DIR/$1"
-    fi
-    echo "$E2E_DIR/$1"
+    screenshot "$DIALOG" "$1"
 }
 
 # How many pixels of the image are pure red (the descriptive line's colour).
 red_pixels() {
-    convert "$1" -fill black +opaque '#FF0000' -fill white -opaque '#FF0000' -format '%[fx:round(mean*w*h)]' info:
+    pixels_of "$1" '#FF0000'
 }

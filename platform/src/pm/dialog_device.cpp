@@ -1,12 +1,9 @@
 // Device contexts as far as dialogs need them: a window's device answers
 // questions about the display it is shown on. The only capabilities asked are
-// the font resolutions, which are the display's dots per inch.
-#include <FL/Fl.H>
-#include <FL/x.H>
-
-#include <cmath>
-
+// the font resolutions, which are the display's dots per inch (one figure for
+// both directions, as desktops set it).
 #include "dialog_facility.h"
+#include "display_resolution.h"
 
 namespace {
 
@@ -22,15 +19,10 @@ BOOL DialogQueryCaps(HDC hdc, LONG first, LONG count, LONG* values)
 {
     if (!hdc || !values || count < 0)
         return FALSE;
-    fl_open_display();
-    float horizontal = 0;
-    float vertical = 0;
-    Fl::screen_dpi(horizontal, vertical);
+    const LONG resolution = DisplayResolution();
     for (LONG i = 0; i < count; ++i) {
         const LONG capability = first + i;
-        values[i] = capability == CAPS_HORIZONTAL_FONT_RES ? std::lround(horizontal)
-                    : capability == CAPS_VERTICAL_FONT_RES ? std::lround(vertical)
-                                                           : 0;
+        values[i] = capability == CAPS_HORIZONTAL_FONT_RES || capability == CAPS_VERTICAL_FONT_RES ? resolution : 0;
     }
     return TRUE;
 }

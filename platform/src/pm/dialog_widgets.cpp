@@ -12,6 +12,7 @@
 #include <FL/Fl_Input.H>
 #include <FL/fl_draw.H>
 
+#include "dialog_font.h"
 #include "dialog_label.h"
 
 namespace {
@@ -120,17 +121,19 @@ public:
     }
 };
 
-// The platform draws an entry field's border outside its rectangle.
-const int FIELD_MARGIN = 3;
+// The platform draws an entry field's border outside its rectangle: 3 pixels
+// with a 14-pixel system font, growing with it.
+int FieldMargin(int fontSize) { return (3 * fontSize + 7) / 14; }
 
-Fl_Widget* CreateNumberField(const PixelBox& b)
+Fl_Widget* CreateNumberField(const PixelBox& b, int fontSize)
 {
-    auto* input = new Fl_Input(b.x - FIELD_MARGIN, b.y - FIELD_MARGIN, b.w + 2 * FIELD_MARGIN, b.h + 2 * FIELD_MARGIN);
+    const int margin = FieldMargin(fontSize);
+    auto* input = new Fl_Input(b.x - margin, b.y - margin, b.w + 2 * margin, b.h + 2 * margin);
     input->when(FL_WHEN_NEVER);
     return input;
 }
 
-Fl_Widget* CreateBareWidget(DlgItemKind kind, const PixelBox& b)
+Fl_Widget* CreateBareWidget(DlgItemKind kind, const PixelBox& b, int fontSize)
 {
     switch (kind) {
     case DlgItemKind::CentredText:
@@ -147,7 +150,7 @@ Fl_Widget* CreateBareWidget(DlgItemKind kind, const PixelBox& b)
         return box;
     }
     case DlgItemKind::NumberField:
-        return CreateNumberField(b);
+        return CreateNumberField(b, fontSize);
     case DlgItemKind::DefaultButton:
         return new DefaultButton(b);
     case DlgItemKind::PushButton:
@@ -158,9 +161,15 @@ Fl_Widget* CreateBareWidget(DlgItemKind kind, const PixelBox& b)
 
 } // namespace
 
-Fl_Widget* CreateDialogWidget(const DLGITEM& item, const PixelBox& box)
+Fl_Widget* CreateDialogWidget(const DLGITEM& item, const PixelBox& box, int fontSize)
 {
-    Fl_Widget* widget = CreateBareWidget(item.kind, box);
+    Fl_Widget* widget = CreateBareWidget(item.kind, box, fontSize);
+    widget->labelfont(dialogFace);
+    widget->labelsize(fontSize);
+    if (auto* input = dynamic_cast<Fl_Input*>(widget)) {
+        input->textfont(dialogFace);
+        input->textsize(fontSize);
+    }
     if (item.kind != DlgItemKind::NumberField)
         widget->copy_label(ConvertDialogLabel(item.text).c_str());
     return widget;

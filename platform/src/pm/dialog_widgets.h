@@ -10,6 +10,7 @@
 #include "dialog_geometry.h"
 #include "platform/pm_dialog_template.h"
 
-// Creates the widget for one template item at box, inside the current group.
-// Labels are converted from the template notation (dialog_label.h).
-Fl_Widget* CreateDialogWidget(const DLGITEM& item, const PixelBox& box);
+// Creates the widget for one template item at box, inside the current group,
+// its texts in the system font of fontSize pixels. Labels are converted from
+// the template notation (dialog_label.h).
+Fl_Widget* CreateDialogWidget(const DLGITEM& item, const PixelBox& box, int fontSize);

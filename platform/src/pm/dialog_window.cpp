@@ -12,23 +12,16 @@
 
 #include <cctype>
 
+#include "dialog_font.h"
 #include "dialog_geometry.h"
 #include "dialog_widgets.h"
+#include "display_resolution.h"
 
 namespace {
 
 constexpr USHORT CMDSRC_PUSHBUTTON = 1;
 constexpr int FOCUS_TRIES = 100; // at 20 ms: how long to wait for the map
 constexpr double FOCUS_RETRY_SECONDS = 0.02;
-
-// Dialog units come from the font every widget draws its text in.
-DialogFontMetrics MeasureDialogFont()
-{
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    fl_open_display();
-    fl_font(FL_HELVETICA, FL_NORMAL_SIZE);
-    return {fl_width(letters) / (sizeof letters - 1), fl_height()};
-}
 
 Fl_Font FltkFace(DialogFace face)
 {
@@ -106,12 +99,14 @@ private:
 
 DialogWindow::DialogWindow(const DLGTEMPLATE& dialog, Sender send) : dialog_(dialog), send_(std::move(send))
 {
+    // Dialog units come from the font every widget draws its text in.
     const DialogFontMetrics font = MeasureDialogFont();
+    const int fontSize = DialogFontSize();
     const PixelBox owner = OwnerBox();
     frame_ = std::make_unique<Frame>(PlaceDialog(dialog, font, owner, WorkArea(owner)), dialog.title);
     for (USHORT i = 0; i < dialog.itemCount; ++i) {
         const DLGITEM& item = dialog.items[i];
-        Fl_Widget* widget = CreateDialogWidget(item, DialogItemBox(item, dialog.cy, font));
+        Fl_Widget* widget = CreateDialogWidget(item, DialogItemBox(item, dialog.cy, font), fontSize);
         if (item.kind == DlgItemKind::DefaultButton || item.kind == DlgItemKind::PushButton)
             widget->callback(OnButton, this);
         widgets_.push_back(widget);
@@ -226,10 +221,7 @@ bool DialogWindow::SetText(size_t item, const std::string& text)
 
 void DialogWindow::SetFont(size_t item, const PresFont& font)
 {
-    float horizontalDpi = 0;
-    float verticalDpi = 0;
-    Fl::screen_dpi(horizontalDpi, verticalDpi, Fl::screen_num(frame_->x(), frame_->y()));
-    const int size = FontPixels(font.points, verticalDpi > 0 ? verticalDpi : 96.0f);
+    const int size = FontPixels(font.points, DisplayResolution());
     Fl_Widget* widget = widgets_.at(item);
     widget->labelfont(FltkFace(font.face));
     widget->labelsize(size);

@@ -18,6 +18,8 @@
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 
+#include "dialog_presparam.h"
+#include "display_resolution.h"
 #include "frame_window.h"
 #include "message_pump.h"
 
@@ -38,14 +40,7 @@ std::map<HPS, HWND> spaces;
 HPS nextSpace = 1;
 Paint paint;
 
-void UseDefaultFont()
-{
-    float dpi = 0;
-    float verticalDpi = 0;
-    Fl::screen_dpi(dpi, verticalDpi);
-    const int pixels = static_cast<int>(std::lround(defaultPoints * (dpi > 0 ? dpi : 96.0f) / 72.0f));
-    fl_font(FL_HELVETICA, pixels);
-}
+void UseDefaultFont() { fl_font(FL_HELVETICA, FontPixels(defaultPoints, DisplayResolution())); }
 
 Fl_Color Foreground(LONG colour) { return colour == CLR_BACKGROUND ? FL_BACKGROUND_COLOR : neutralGrey; }
 
