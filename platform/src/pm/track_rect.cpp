@@ -1,6 +1,9 @@
 // The modal tracking loop; see track_rect.h. Start with TrackRectangle.
 //
-// The outline is four thin override-redirect windows. The pointer and the
+// The outline is four thin override-redirect windows, each two lines thick:
+// a dark line on the rectangle's edge and a light one just inside it, so the
+// outline shows on a black desktop, a white one and anything between. The
+// pointer and the
 // keyboard are grabbed on one of them, so every event reaches the tracker
 // wherever the pointer is; positions are read in root coordinates. Messages
 // keep being dispatched meanwhile, so the clock goes on ticking.
@@ -19,6 +22,7 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
 #include <FL/x.H>
 
 #include "display_connection.h"
@@ -53,20 +57,25 @@ POINTL EventPointer() { return {Fl::event_x_root(), FlipRowY(Fl::event_y_root(),
 
 class Outline;
 
+enum class Edge { Top, Bottom, Left, Right };
+
 // One side of the outline. The first one also takes the grabbed input.
 class OutlineSide : public Fl_Window {
 public:
-    OutlineSide(Outline* outline, RectTracker* tracker, TrackOutcome* outcome, bool byKeyboard)
-        : Fl_Window(1, 1), outline_(outline), tracker_(tracker), outcome_(outcome), byKeyboard_(byKeyboard)
+    OutlineSide(Outline* outline, Edge edge, RectTracker* tracker, TrackOutcome* outcome, bool byKeyboard)
+        : Fl_Window(1, 1), outline_(outline), edge_(edge), tracker_(tracker), outcome_(outcome),
+          byKeyboard_(byKeyboard)
     {
         end();
         set_override();
         color(FL_BLACK);
     }
     int handle(int event) override;
+    void draw() override;
 
 private:
     Outline* outline_;
+    Edge edge_;
     RectTracker* tracker_;
     TrackOutcome* outcome_;
     bool byKeyboard_;
@@ -77,8 +86,9 @@ public:
     Outline(RectTracker* tracker, TrackOutcome* outcome, bool byKeyboard, int thicknessX, int thicknessY)
         : tracker_(tracker), thicknessX_(std::max(thicknessX, 1)), thicknessY_(std::max(thicknessY, 1))
     {
-        for (auto& side : sides_)
-            side = std::make_unique<OutlineSide>(this, tracker, outcome, byKeyboard);
+        constexpr Edge edges[] = {Edge::Top, Edge::Bottom, Edge::Left, Edge::Right};
+        for (size_t i = 0; i < sides_.size(); ++i)
+            sides_[i] = std::make_unique<OutlineSide>(this, edges[i], tracker, outcome, byKeyboard);
     }
     // Hiding a side sends the others pointer events, so all of them are
     // hidden while every one still exists.
@@ -105,7 +115,8 @@ public:
                             CurrentTime) == GrabSuccess &&
                XGrabKeyboard(fl_display, window, True, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
     }
-    // Puts the four sides on the edges of the tracked rectangle.
+    // Puts the four sides on the edges of the tracked rectangle, both lines
+    // inside it.
     void Follow()
     {
         const RECTL& rect = tracker_->Rect();
@@ -113,11 +124,15 @@ public:
         const int height = std::max<int>(rect.yTop - rect.yBottom, 1);
         const int left = rect.xLeft;
         const int top = FlipEdgeY(rect.yBottom, height, ScreenHeight());
-        sides_[0]->resize(left, top, width, thicknessY_);
-        sides_[1]->resize(left, top + height - thicknessY_, width, thicknessY_);
-        sides_[2]->resize(left, top, thicknessX_, height);
-        sides_[3]->resize(left + width - thicknessX_, top, thicknessX_, height);
+        const int across = std::min(2 * thicknessY_, height);
+        const int down = std::min(2 * thicknessX_, width);
+        sides_[0]->resize(left, top, width, across);
+        sides_[1]->resize(left, top + height - across, width, across);
+        sides_[2]->resize(left, top, down, height);
+        sides_[3]->resize(left + width - down, top, down, height);
     }
+    int ThicknessX() const { return thicknessX_; }
+    int ThicknessY() const { return thicknessY_; }
 
 private:
     RectTracker* tracker_;
@@ -125,6 +140,30 @@ private:
     int thicknessY_;
     std::array<std::unique_ptr<OutlineSide>, 4> sides_;
 };
+
+// Dark all over, then the light line on the inner half. It stops short of the
+// corners by one line, so where two sides overlap they agree on every pixel.
+void OutlineSide::draw()
+{
+    const int tx = outline_->ThicknessX();
+    const int ty = outline_->ThicknessY();
+    fl_rectf(0, 0, w(), h(), FL_BLACK);
+    fl_color(FL_WHITE);
+    switch (edge_) {
+    case Edge::Top:
+        fl_rectf(tx, ty, w() - 2 * tx, h() - ty);
+        break;
+    case Edge::Bottom:
+        fl_rectf(tx, 0, w() - 2 * tx, h() - ty);
+        break;
+    case Edge::Left:
+        fl_rectf(tx, ty, w() - tx, h() - 2 * ty);
+        break;
+    case Edge::Right:
+        fl_rectf(0, ty, w() - tx, h() - 2 * ty);
+        break;
+    }
+}
 
 int OutlineSide::handle(int event)
 {
