@@ -14,6 +14,7 @@
 #include "message_loop.h"
 #include "painting.h"
 #include "window_geometry.h"
+#include "window_manager_hints.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ int ClientView::handle(int event)
         return 0;
     switch (event) {
     case FL_PUSH:
-        Fl::focus(this);
+        TakeKeyboard();
         PostButton(event);
         break;
     case FL_RELEASE:
@@ -107,6 +108,15 @@ int ClientView::handle(int event)
 }
 
 void ClientView::draw() { PaintWindow(hwnd_, w(), h()); }
+
+// The window does not take the keyboard when it appears, only when clicked
+// (without a window manager nobody else would give it to it).
+void ClientView::TakeKeyboard()
+{
+    Fl::focus(this);
+    if (top_window()->shown())
+        GiveInputFocus(fl_xid(top_window()));
+}
 
 void ClientView::PostButton(int event)
 {

@@ -15,6 +15,7 @@ public:
     void draw() override;
 
 private:
+    void TakeKeyboard();
     void PostButton(int event);
     void PostMove();
     void PostKey(bool release);

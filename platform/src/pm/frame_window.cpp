@@ -85,6 +85,9 @@ void FocusClient(StandardWindow& window)
 
 // FLTK pulls a new window onto the screen; the program's place is put back
 // once it is shown (a window wholly off the screen would never be exposed).
+// Appearing does not take the keyboard from the application the user is
+// typing in: the client gets FLTK's focus, so keys reach it once the user
+// clicks it or a window manager gives it the X focus.
 void ShowWhenSized(StandardWindow& window)
 {
     FrameView& view = *window.view;
@@ -93,11 +96,12 @@ void ShowWhenSized(StandardWindow& window)
     const int left = view.x();
     const int top = view.y();
     view.show();
+    AskNotToBeFocused(fl_xid(&view));
     ListInTaskBar(fl_xid(&view));
     view.wait_for_expose();
     if (view.x() != left || view.y() != top)
         view.Place(left, top, view.w(), view.h());
-    FocusClient(window);
+    Fl::focus(window.clientView);
 }
 
 void ResizeViews(StandardWindow& window, int x, int y)

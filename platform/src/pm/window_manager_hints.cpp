@@ -57,6 +57,14 @@ void ListInTaskBar(Window window)
     XFlush(fl_display);
 }
 
+void AskNotToBeFocused(Window window)
+{
+    const Atom userTime = XInternAtom(fl_display, "_NET_WM_USER_TIME", False);
+    const long never = 0;
+    XChangeProperty(fl_display, window, userTime, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&never), 1);
+}
+
 bool GiveInputFocus(Window window)
 {
     XWindowAttributes attributes;
