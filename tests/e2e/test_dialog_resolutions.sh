@@ -65,7 +65,9 @@ for dpi in 96 120 144 192; do
     done
     suffix=""
     [ "$dpi" = 96 ] || suffix="-${dpi}dpi"
-    open_real_dialog 10 259 "$([ "$dpi" = 96 ] || echo "screenshot-dialog-full$suffix.png")"
+    shot=""
+    [ "$dpi" != 192 ] || shot=screenshot-dialog-full$suffix.png
+    open_real_dialog 10 259 "$shot"
     open_real_dialog 20 270
     if [ "$dpi" = 96 ] || [ "$dpi" = 192 ]; then
         start_orvane

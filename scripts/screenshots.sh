@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Makes the README's pictures again: builds what the tests need and runs the
+# end-to-end tests that take them (the dialogs at 96 dpi, the window and the
+# full dialog at 96 and 192 dpi), keeping each picture in docs/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build_dir=${ORVANE_BUILD_DIR:-build}
+bash scripts/setup.sh orvane dialog_fit
+ORVANE_SCREENSHOT_DIR="$PWD/docs" ctest --test-dir "$build_dir" --output-on-failure \
+    -R '^e2e_test_dialog_(full|saver|resolutions)$'
+ls -l docs/screenshot-*.png
