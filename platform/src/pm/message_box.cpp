@@ -1,6 +1,8 @@
 // The message box; see message_box.h. Its text is drawn literally (no FLTK
 // symbols or shortcuts) and wrapped to a readable width; the box opens in the
-// middle of the screen with the keyboard, so Enter, Space or Esc end it.
+// middle of the screen with the keyboard, so Enter, Space or Esc end it. Its
+// text is in the dialogs' system font, and every measure below (given for a
+// 14-pixel font) grows with it.
 #include "message_box.h"
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 
+#include "dialog_font.h"
 #include "display_connection.h"
 #include "frame_window.h"
 #include "message_loop.h"
@@ -21,18 +24,29 @@
 namespace {
 
 constexpr USHORT okButtonId = 1;
-constexpr int margin = 14;
-constexpr int iconSize = 32;
-constexpr int maximumTextWidth = 360;
-constexpr int buttonWidth = 80;
-constexpr int buttonHeight = 26;
+constexpr int basePixels = 14;
+
+struct Measures {
+    int font;
+    int margin;
+    int iconSize;
+    int maximumTextWidth;
+    int buttonWidth;
+    int buttonHeight;
+};
+
+Measures MeasuresFor(int font)
+{
+    const auto scaled = [font](int pixels) { return pixels * font / basePixels; };
+    return {font, scaled(14), scaled(32), scaled(360), scaled(80), scaled(26)};
+}
 // Centred beside the icon when it is one line, from the top when it is more.
 constexpr Fl_Align textAlign = FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP;
 
 // A yellow warning triangle with an exclamation mark.
 class ExclamationIcon : public Fl_Widget {
 public:
-    ExclamationIcon(int x, int y) : Fl_Widget(x, y, iconSize, iconSize) {}
+    ExclamationIcon(int x, int y, int size) : Fl_Widget(x, y, size, size) {}
     void draw() override
     {
         const int l = x(), t = y(), s = w();
@@ -50,7 +64,7 @@ public:
     LiteralText(int x, int y, int w, int h, const std::string& text) : Fl_Widget(x, y, w, h), text_(text) {}
     void draw() override
     {
-        fl_font(FL_HELVETICA, FL_NORMAL_SIZE);
+        fl_font(dialogFace, labelsize());
         fl_color(FL_FOREGROUND_COLOR);
         fl_draw(text_.c_str(), x(), y(), w(), h(), textAlign, nullptr, 0);
     }
@@ -59,14 +73,14 @@ private:
     std::string text_;
 };
 
-void TextSize(const std::string& text, int* width, int* height)
+void TextSize(const std::string& text, const Measures& m, int* width, int* height)
 {
-    fl_font(FL_HELVETICA, FL_NORMAL_SIZE);
-    *width = maximumTextWidth;
+    fl_font(dialogFace, m.font);
+    *width = m.maximumTextWidth;
     *height = 0;
     fl_measure(text.c_str(), *width, *height, 0);
     *width = std::max(*width, 1);
-    *height = std::max(*height, iconSize);
+    *height = std::max(*height, m.iconSize);
 }
 
 void Finish(Fl_Widget*, void* data) { *static_cast<bool*>(data) = true; }
@@ -78,17 +92,21 @@ USHORT ShowMessageBox(const char* text, const char* caption)
     if (!DisplayOpen())
         return 0;
     const std::string message = text ? text : "";
+    const Measures m = MeasuresFor(DialogFontSize());
     int textWidth = 0;
     int textHeight = 0;
-    TextSize(message, &textWidth, &textHeight);
-    const int width = std::max(margin * 3 + iconSize + textWidth, buttonWidth + 2 * margin);
-    const int height = margin * 3 + textHeight + buttonHeight;
+    TextSize(message, m, &textWidth, &textHeight);
+    const int width = std::max(m.margin * 3 + m.iconSize + textWidth, m.buttonWidth + 2 * m.margin);
+    const int height = m.margin * 3 + textHeight + m.buttonHeight;
 
     bool finished = false;
     Fl_Window box((ScreenWidth() - width) / 2, (ScreenHeight() - height) / 2, width, height, caption ? caption : "");
-    ExclamationIcon icon(margin, margin);
-    LiteralText label(margin * 2 + iconSize, margin, textWidth, textHeight, message);
-    Fl_Return_Button ok((width - buttonWidth) / 2, height - margin - buttonHeight, buttonWidth, buttonHeight, "OK");
+    ExclamationIcon icon(m.margin, m.margin, m.iconSize);
+    LiteralText label(m.margin * 2 + m.iconSize, m.margin, textWidth, textHeight, message);
+    label.labelsize(m.font);
+    Fl_Return_Button ok((width - m.buttonWidth) / 2, height - m.margin - m.buttonHeight, m.buttonWidth, m.buttonHeight,
+                        "OK");
+    ok.labelsize(m.font);
     ok.callback(Finish, &finished);
     box.end();
     box.callback(Finish, &finished);
