@@ -9,9 +9,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 DIALOG_TITLE="About this Orvane ..."
 CONFIG_FIELDS=(updateInterval minimumSize beanCount saverEnabled blank8514 blankVGA blankEGA blankMono saverDelay)
 
+# At 96 dpi, the resolution the README's pictures of the dialogs show.
 dialog_begin() {
     e2e_begin
-    start_xvfb
+    start_xvfb 96
     mkdir -p "$XDG_CONFIG_HOME/orvane"
 }
 
