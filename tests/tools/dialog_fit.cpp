@@ -79,7 +79,7 @@ Extent Room(const DLGITEM& item, const Fl_Widget& widget)
 {
     const int dw = Fl::box_dw(widget.box());
     const int dh = Fl::box_dh(widget.box());
-    const int leftAligned = 6; // FLTK insets a left-aligned label by 3 on each side
+    const int leftAligned = 6; // FLTK insets a left-aligned label or input text by 3 on each side
     switch (item.kind) {
     case DlgItemKind::CentredText:
         return {widget.w(), widget.h()};
@@ -88,8 +88,8 @@ Extent Room(const DLGITEM& item, const Fl_Widget& widget)
     case DlgItemKind::MnemonicLabel:
     case DlgItemKind::PlainLabel:
         return {widget.w() - leftAligned, widget.h()};
-    case DlgItemKind::CheckBox:
-        return {widget.w() - widget.labelsize() - 4 - leftAligned, widget.h()};
+    case DlgItemKind::CheckBox: // 2 pixels, the indicator (labelsize square), 2 pixels
+        return {widget.w() - widget.labelsize() - 4, widget.h()};
     case DlgItemKind::NumberField:
         return {widget.w() - dw - leftAligned, widget.h() - dh};
     case DlgItemKind::DefaultButton:
