@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Starting orvane leaves the keyboard with the application that has it; a
+# Starting orvane leaves the keyboard with the application that has it (and
+# tells a window manager so, with a user time of 0); a
 # click on orvane's window takes it, and keys then reach orvane wherever the
 # pointer is.
 source "$(dirname "$0")/lib_dialog.sh"
@@ -23,6 +24,8 @@ wait_for_window
 clock_drawn() { [ "$(pixels_of "$(screenshot "$CLIENT" client.png)" '#404040')" -gt 20 ]; }
 wait_until 10 clock_drawn || fail "orvane drew no clock"
 expect_eq "$(xdotool getwindowfocus)" "$holder" "focus after orvane has started"
+# What a window manager reads to leave the focus where it is.
+expect_eq "$(xprop -id "$FRAME" _NET_WM_USER_TIME)" "_NET_WM_USER_TIME(CARDINAL) = 0" "the frame's user time"
 
 note "a click gives orvane the keyboard"
 pointer_to_client
