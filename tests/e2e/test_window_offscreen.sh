@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A stored place off the screen is where the window goes (FLTK would pull a
 # new window onto the screen; the program's place wins), the keyboard still
-# reaches it there, and Alt+F7 then Return brings it back inside the screen.
+# reaches it there once it is given the focus (as a task bar does: it takes
+# none by itself), and Alt+F7 then Return brings it back inside the screen.
 source "$(dirname "$0")/lib.sh"
 e2e_begin
 start_xvfb
@@ -29,6 +30,7 @@ read -r x y w h <<<"$(geometry "$FRAME")"
 expect_eq "$((x + w)) $((SCREEN_H - y - h))" "2170 -3000" "right and bottom edges as stored"
 
 before=$(geometry "$FRAME")
+xdotool windowfocus --sync "$FRAME"
 xte 'keydown Alt_L' 'key F7' 'keyup Alt_L'
 wait_for_outline 4
 xte 'key Return'
