@@ -10,7 +10,7 @@ packages=(
     libfltk1.3-dev libx11-dev libxi-dev libxtst-dev libsm-dev libice-dev
     libxft-dev libfontconfig-dev libxinerama-dev libxcursor-dev libxrender-dev libxfixes-dev libxext-dev libxss-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xserver-xephyr x11-xserver-utils x11-utils x11-apps xautomation xdotool imagemagick fonts-dejavu-core procps locales
+    xvfb xserver-xephyr picom x11-xserver-utils x11-utils x11-apps xautomation xdotool imagemagick fonts-dejavu-core procps locales
     strace clang-14 libclang-rt-14-dev
 )
 
