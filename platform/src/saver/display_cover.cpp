@@ -64,9 +64,7 @@ private:
         XGetWindowAttributes(display_, root_, &rootAttributes);
         width_ = rootAttributes.width;
         height_ = rootAttributes.height;
-        // The screen's size, and every window mapped or restacked on it:
-        // under a compositor visibility events say nothing.
-        XSelectInput(display_, root_, StructureNotifyMask | SubstructureNotifyMask);
+        XSelectInput(display_, root_, StructureNotifyMask); // follow the screen's size
 
         XSetWindowAttributes attributes{};
         attributes.override_redirect = True;
@@ -106,6 +104,10 @@ private:
             return;
         shown_ = dark;
         schedule_.Dark(dark, PowerSchedule::Clock::now());
+        // While dark, also every window mapped or restacked on the screen:
+        // under a compositor visibility events say nothing. Only while dark,
+        // so moving windows about on a lit screen never wakes this thread.
+        XSelectInput(display_, root_, StructureNotifyMask | (dark ? SubstructureNotifyMask : 0));
         if (dark) {
             XMoveResizeWindow(display_, cover_, 0, 0, width_, height_);
             XMapRaised(display_, cover_);
