@@ -20,6 +20,7 @@ public:
     USHORT GetInfoSeg(GINFOSEG** global, void**) override { return *global = &infoSeg, 0; }
     USHORT GetVersion(USHORT* version) override { return *version = 10 << 8, 0; }
     LONG QuerySysValue(HWND, SHORT index) override { return index == SV_CXSCREEN ? 1024 : 768; }
+    void WatchScreenSize(saverhost::PFNSCREENSIZE) override {}
 
 private:
     GINFOSEG infoSeg{{}, 1, 16};

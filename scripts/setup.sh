@@ -8,9 +8,9 @@ cd "$(dirname "$0")/.."
 packages=(
     build-essential cmake ninja-build pkg-config
     libfltk1.3-dev libx11-dev libxi-dev libxtst-dev libsm-dev libice-dev
-    libxft-dev libfontconfig-dev libxinerama-dev libxcursor-dev libxrender-dev libxfixes-dev libxext-dev
+    libxft-dev libfontconfig-dev libxinerama-dev libxcursor-dev libxrender-dev libxfixes-dev libxext-dev libxss-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb x11-utils x11-apps x11-xserver-utils xautomation xdotool imagemagick fonts-dejavu-core procps locales
+    xvfb xserver-xephyr picom x11-xserver-utils x11-utils x11-apps xautomation xdotool imagemagick fonts-dejavu-core procps locales
     strace clang-14 libclang-rt-14-dev
 )
 

@@ -18,7 +18,7 @@ pass() {
 blank_cleanup() {
     set +e
     local pid
-    for pid in "${ORVANE_PID:-}" "${BACKDROP_PID:-}" "${XVFB_PID:-}"; do
+    for pid in "${ORVANE_PID:-}" "${NESTED_BACKDROP_PID:-}" "${NESTED_PID:-}" "${BACKDROP_PID:-}" "${XVFB_PID:-}"; do
         [ -n "$pid" ] && stop_process TERM "$pid"
     done
     [ -n "${WORK:-}" ] && rm -rf "$WORK"
@@ -47,6 +47,24 @@ blank_setup() {
     BACKDROP_PID=$!
     wait_within 10 window_shown xlogo || fail "the backdrop window did not appear"
     sleep 0.3
+}
+
+# nested_display WxH: a resizable Xephyr of that size inside the Xvfb, with a
+# backdrop of its own, becomes $DISPLAY. Xvfb cannot change its size; Xephyr
+# can, through RandR (xrandr -s).
+nested_display() {
+    Xephyr -displayfd 4 -screen "$1" -resizeable -nolisten tcp 4>"$WORK/nested" 2>/dev/null &
+    NESTED_PID=$!
+    wait_within 10 grep -q '[0-9]' "$WORK/nested" || fail "Xephyr did not start"
+    export DISPLAY=":$(tr -dc 0-9 <"$WORK/nested")"
+    xlogo -geometry "$1+0+0" 2>/dev/null &
+    NESTED_BACKDROP_PID=$!
+    wait_within 10 window_shown xlogo || fail "the nested backdrop window did not appear"
+}
+
+# screen_size: WxH of the root window now.
+screen_size() {
+    xwininfo -root | awk '/Width:/ { w = $NF } /Height:/ { h = $NF } END { print w "x" h }'
 }
 
 # The stored settings with every adapter flag on and the given saver delay:

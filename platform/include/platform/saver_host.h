@@ -2,7 +2,8 @@
 // system-wide input hook, the global information segment with the foreground
 // screen group, the version query and the screen size. Each of these forwards
 // to the installed SaverHost; the real one (platform/src/saver) uses the
-// dynamic loader, /sys and X11, tests install a recording fake. Below them,
+// dynamic loader, /sys and X11, tests install a recording fake. The host also
+// reports a screen that changes size while the hook is set. Below them,
 // the per-user file behind the library's shared data area.
 //
 // The calls live in namespace saverhost: the program has its own DosGetVersion
@@ -20,6 +21,9 @@ using PFNHOOK = BOOL (*)(HAB hab, QMSG* qmsg, USHORT fs);
 
 namespace saverhost {
 
+// Told the screen's new width and height, in pixels.
+using PFNSCREENSIZE = void (*)(LONG cx, LONG cy);
+
 class SaverHost {
 public:
     virtual ~SaverHost() = default;
@@ -35,6 +39,9 @@ public:
     // High byte major, low byte minor.
     virtual USHORT GetVersion(USHORT* version) = 0;
     virtual LONG QuerySysValue(HWND desktop, SHORT index) = 0;
+    // Called, on the hook's thread, whenever the screen changes size while the
+    // hook is set; nullptr: no one is told.
+    virtual void WatchScreenSize(PFNSCREENSIZE watcher) = 0;
 };
 
 // Installs the host every call below forwards to (nullptr: the real one);
@@ -48,6 +55,7 @@ BOOL WinReleaseHook(HAB hab, HMQ hmq, SHORT type, PFNHOOK hook, HMODULE module);
 USHORT DosGetInfoSeg(GINFOSEG** global, void** local);
 USHORT DosGetVersion(USHORT* version);
 LONG WinQuerySysValue(HWND desktop, SHORT index);
+void WatchScreenSize(PFNSCREENSIZE watcher);
 
 // The per-user folder for the library's shared area: $XDG_RUNTIME_DIR, else
 // tessmir-<uid> under $TMPDIR (or /tmp), created 0700 and checked to be our

@@ -1,9 +1,11 @@
 // The black cover window over the X screen. One thread of its own owns the X
 // connection and does every Xlib call on it, so the rest of the process
 // (the program's thread, the input listener) only sets the wanted state and
-// wakes it through an eventfd.
+// wakes it through an eventfd. The same thread switches the monitors off once
+// the screen has been dark long enough (power_schedule.h).
 #include "display_cover.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -11,14 +13,21 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <system_error>
 #include <thread>
+
+#include "power_schedule.h"
 
 namespace {
 
 class XScreenCover final : public ScreenCover {
 public:
-    XScreenCover(Display* display, int wake) : display_(display), wake_(wake) { std::thread([this] { Run(); }).detach(); }
+    XScreenCover(Display* display, int wake)
+        : display_(display), wake_(wake), power_(MakeXDisplayPower(display)), schedule_(*power_, PowerOffSeconds())
+    {
+        std::thread([this] { Run(); }).detach();
+    }
 
     void Show(bool dark) override
     {
@@ -40,7 +49,8 @@ private:
                 Handle(event);
             }
             XFlush(display_);
-            poll(watched, 2, -1);
+            poll(watched, 2, schedule_.WaitMs(PowerSchedule::Clock::now()));
+            schedule_.Tick(PowerSchedule::Clock::now());
             uint64_t wakes;
             if (watched[1].revents & POLLIN)
                 [[maybe_unused]] ssize_t got = read(wake_, &wakes, sizeof wakes);
@@ -65,6 +75,16 @@ private:
                                CWOverrideRedirect | CWBackPixel | CWCursor | CWEventMask, &attributes);
         XFreeCursor(display_, attributes.cursor); // the window keeps its own reference
         XStoreName(display_, cover_, "tessmir");
+        BypassCompositor();
+    }
+
+    // Asks a compositing manager to leave the cover out of its composition
+    // and let it reach the screen directly, as a full-screen game's window.
+    void BypassCompositor()
+    {
+        long bypass = 1;
+        XChangeProperty(display_, cover_, XInternAtom(display_, "_NET_WM_BYPASS_COMPOSITOR", False), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<unsigned char*>(&bypass), 1);
     }
 
     Cursor InvisibleCursor()
@@ -83,6 +103,11 @@ private:
         if (dark == shown_)
             return;
         shown_ = dark;
+        schedule_.Dark(dark, PowerSchedule::Clock::now());
+        // While dark, also every window mapped or restacked on the screen:
+        // under a compositor visibility events say nothing. Only while dark,
+        // so moving windows about on a lit screen never wakes this thread.
+        XSelectInput(display_, root_, StructureNotifyMask | (dark ? SubstructureNotifyMask : 0));
         if (dark) {
             XMoveResizeWindow(display_, cover_, 0, 0, width_, height_);
             XMapRaised(display_, cover_);
@@ -95,17 +120,29 @@ private:
     {
         switch (event.type) {
         case VisibilityNotify:
-            if (shown_ && event.xvisibility.state != VisibilityUnobscured)
-                XRaiseWindow(display_, cover_);
+            if (event.xvisibility.state != VisibilityUnobscured)
+                KeepOnTop();
+            break;
+        case MapNotify:
+            if (event.xmap.window != cover_)
+                KeepOnTop();
             break;
         case ConfigureNotify:
             if (event.xconfigure.window == root_) {
                 width_ = event.xconfigure.width;
                 height_ = event.xconfigure.height;
                 XResizeWindow(display_, cover_, width_, height_);
+            } else if (event.xconfigure.above == cover_) {
+                KeepOnTop(); // a window went right above the cover
             }
             break;
         }
+    }
+
+    void KeepOnTop()
+    {
+        if (shown_)
+            XRaiseWindow(display_, cover_);
     }
 
     Display* const display_;
@@ -117,6 +154,8 @@ private:
     unsigned width_ = 0;
     unsigned height_ = 0;
     bool shown_ = false;
+    const std::unique_ptr<DisplayPower> power_;
+    PowerSchedule schedule_;
 };
 
 } // namespace

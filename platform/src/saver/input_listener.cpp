@@ -27,13 +27,15 @@ constexpr USHORT PM_REMOVE = 0x0001;
 // motion, still reach the hook at once.
 constexpr int motionPauseMs = 45;
 
-void SelectRawEvents(Display* display)
+// The raw input of every master device, and the root window's size.
+void SelectEvents(Display* display)
 {
     unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
     for (int type : {XI_RawKeyPress, XI_RawKeyRelease, XI_RawButtonPress, XI_RawButtonRelease, XI_RawMotion})
         XISetMask(bits, type);
     XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
     XISelectEvents(display, DefaultRootWindow(display), &mask, 1);
+    XSelectInput(display, DefaultRootWindow(display), StructureNotifyMask);
     XFlush(display);
 }
 
@@ -109,8 +111,12 @@ bool InputListener::Connect()
         previousIoError_ = previous;
     screenWidth_ = DisplayWidth(display_, DefaultScreen(display_));
     screenHeight_ = DisplayHeight(display_, DefaultScreen(display_));
-    SelectRawEvents(display_);
+    SelectEvents(display_);
     foreground_ = std::make_unique<ForegroundWatch>(display_);
+    // The saver blanks and powers the monitors down itself; held on this
+    // connection, the hold ends with it however the process ends.
+    power_ = MakeXDisplayPower(display_);
+    power_->HoldServerSaver(true);
     return true;
 }
 
@@ -122,9 +128,14 @@ void InputListener::Disconnect()
     wakeFd_ = -1;
     listening_ = nullptr;
     // A connection the server dropped is left as it is: closing it would
-    // only talk to a server that is gone.
-    if (display_ && !connectionLost_)
+    // only talk to a server that is gone, and the server's saver has no hold
+    // to end.
+    if (display_ && !connectionLost_) {
+        if (power_)
+            power_->HoldServerSaver(false);
         XCloseDisplay(display_);
+    }
+    power_.reset();
     display_ = nullptr;
 }
 
@@ -186,6 +197,10 @@ bool InputListener::DeliverQueued(int count)
     for (; count > 0 && !connectionLost_; --count) {
         XEvent event;
         XNextEvent(display_, &event);
+        if (event.type == ConfigureNotify) {
+            ScreenResized(event.xconfigure);
+            continue;
+        }
         XGenericEventCookie* cookie = &event.xcookie;
         if (cookie->type != GenericEvent || cookie->extension != xiOpcode_ || !XGetEventData(display_, cookie))
             continue;
@@ -220,6 +235,20 @@ void InputListener::DeliverPointer(ULONG time)
         return; // the pointer is on another screen of this display
     QMSG qmsg = PointerMessage(rootX, rootY, screenHeight_, time);
     Deliver(qmsg);
+}
+
+// Positions are turned upside down with the new height from now on; the
+// watcher moves the corners.
+void InputListener::ScreenResized(const XConfigureEvent& event)
+{
+    if (event.window != DefaultRootWindow(display_))
+        return;
+    if (event.width == screenWidth_ && event.height == screenHeight_)
+        return;
+    screenWidth_ = event.width;
+    screenHeight_ = event.height;
+    if (saverhost::PFNSCREENSIZE watcher = sizeWatcher_.load())
+        watcher(event.width, event.height);
 }
 
 void InputListener::Deliver(QMSG& qmsg) { hook_.load()(0, &qmsg, PM_REMOVE); }

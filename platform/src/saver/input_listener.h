@@ -4,6 +4,8 @@
 // input message per event. It sleeps in poll() until the server, a terminal
 // switch or Stop() wakes it; nothing runs while nothing happens. A pointer
 // that keeps moving is looked at once per short pause, not once per event.
+// While it listens, the X server's own saver and DPMS timers stand down, and
+// it follows the screen's size when the screen changes (RandR).
 #pragma once
 
 #include <X11/Xlib.h>
@@ -11,6 +13,7 @@
 #include <memory>
 #include <thread>
 
+#include "display_power.h"
 #include "foreground_group.h"
 #include "platform/saver_host.h"
 
@@ -28,6 +31,9 @@ public:
     // The screen's size as the listener's connection found it; false while
     // the listener is not running.
     bool ScreenSize(int* cx, int* cy) const;
+    // Called on the listener's thread with the new size whenever the screen
+    // changes size while it runs.
+    void WatchScreenSize(saverhost::PFNSCREENSIZE watcher) { sizeWatcher_ = watcher; }
 
 private:
     bool Connect();
@@ -38,12 +44,16 @@ private:
     void PauseAfterMotion();
     void DeliverPointer(ULONG time);
     void Deliver(QMSG& qmsg);
+    void ScreenResized(const XConfigureEvent& event);
     static int IoError(Display* display);
 
     Display* display_ = nullptr;
     int xiOpcode_ = 0;
-    int screenWidth_ = 0;
-    int screenHeight_ = 0;
+    // Written by the listener's thread, read by the program's.
+    std::atomic<int> screenWidth_{0};
+    std::atomic<int> screenHeight_{0};
+    std::atomic<saverhost::PFNSCREENSIZE> sizeWatcher_{nullptr};
+    std::unique_ptr<DisplayPower> power_;
     int wakeFd_ = -1;
     std::atomic<PFNHOOK> hook_{nullptr};
     std::atomic<bool> stopping_{false};

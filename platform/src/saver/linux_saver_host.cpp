@@ -91,6 +91,8 @@ public:
         return ScreenSize(index);
     }
 
+    void WatchScreenSize(PFNSCREENSIZE watcher) override { listener_.WatchScreenSize(watcher); }
+
 private:
     InputListener listener_;
     bool listening_ = false;

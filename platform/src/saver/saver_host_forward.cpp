@@ -29,5 +29,6 @@ BOOL WinReleaseHook(HAB hab, HMQ hmq, SHORT type, PFNHOOK hook, HMODULE module)
 USHORT DosGetInfoSeg(GINFOSEG** global, void** local) { return Host().GetInfoSeg(global, local); }
 USHORT DosGetVersion(USHORT* version) { return Host().GetVersion(version); }
 LONG WinQuerySysValue(HWND desktop, SHORT index) { return Host().QuerySysValue(desktop, index); }
+void WatchScreenSize(PFNSCREENSIZE watcher) { Host().WatchScreenSize(watcher); }
 
 } // namespace saverhost

@@ -52,3 +52,9 @@ LONG FakeSaverHost::QuerySysValue(HWND desktop, SHORT index)
     journal.push_back(Line("WinQuerySysValue", {long(desktop), index}));
     return index == SV_CXSCREEN ? screenCx : index == SV_CYSCREEN ? screenCy : 0;
 }
+
+void FakeSaverHost::WatchScreenSize(saverhost::PFNSCREENSIZE watcher)
+{
+    journal.push_back(watcher ? "WatchScreenSize" : "WatchScreenSize none");
+    sizeWatcher = watcher;
+}

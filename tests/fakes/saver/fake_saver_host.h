@@ -15,6 +15,7 @@ public:
 
     std::vector<std::string> journal;
     PFNHOOK hookSet = nullptr; // the procedure passed to the last SetHook
+    saverhost::PFNSCREENSIZE sizeWatcher = nullptr; // the last one WatchScreenSize was given
 
     // Scripted answers.
     USHORT modHandleResult = 0;
@@ -31,6 +32,7 @@ public:
     USHORT GetInfoSeg(GINFOSEG** global, void** local) override;
     USHORT GetVersion(USHORT* value) override;
     LONG QuerySysValue(HWND desktop, SHORT index) override;
+    void WatchScreenSize(saverhost::PFNSCREENSIZE watcher) override;
 };
 
 struct FakeSaverHost::Scope {

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The cover stays black on top under a compositing manager (picom): an
+# override-redirect window and an ordinary window that asks to stay above,
+# each mapped over the blanked screen, leave the screen all black.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib_blank.sh"
+WHITE="$ORVANE_BUILD/tests/white_window"
+[ -x "$WHITE" ] || fail "white_window is not built: $WHITE"
+command -v picom >/dev/null || fail "picom is not installed"
+blank_setup
+picom --backend xrender --config /dev/null 2>/dev/null &
+PICOM_PID=$!
+trap 'stop_process TERM "${WHITE_PID:-}"; stop_process TERM $PICOM_PID; blank_cleanup' EXIT
+# picom's own window comes once it has taken the compositing selection.
+picom_up() {
+    xwininfo -root -tree | grep -q '"picom"'
+}
+wait_within 10 picom_up || fail "picom did not start"
+store_delay 300
+start_orvane
+
+x=500
+for kind in override above; do
+    x=$((x + 10)) # a position the hook has not seen yet
+    xte "mousemove $x 400"
+    wait_within 5 screen_lit || fail "the screen is black before the corner"
+    xte 'mousemove 1023 0'
+    wait_within 5 screen_black || fail "the top-right corner did not blank the screen under picom"
+    mapped=$(now_ms)
+    "$WHITE" "$kind" &
+    WHITE_PID=$!
+    wait_within 10 window_shown white || fail "the $kind white window did not map"
+    wait_within 10 screen_black || fail "the $kind white window stayed visible over the cover"
+    pass "an $kind white window mapped over the cover under picom: all black again $(($(now_ms) - mapped)) ms later"
+    for _ in $(seq 4); do
+        screen_black || fail "the $kind white window came back over the cover"
+        sleep 0.25
+    done
+    stop_process TERM "$WHITE_PID"
+    WHITE_PID=
+done

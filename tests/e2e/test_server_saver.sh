@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The X server's own saver stands down while orvane runs and comes back when
+# it ends, however it ends: `xset q` shows the same before, during and after,
+# and the server's saver (2 seconds here) fires on its own again afterwards.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib_blank.sh"
+STATE="$ORVANE_BUILD/tests/server_saver_state"
+[ -x "$STATE" ] || fail "server_saver_state is not built: $STATE"
+blank_setup
+store_delay 300
+xset s 2 2
+xset s reset
+before=$(xset q)
+
+server_saver() {
+    [ "$("$STATE")" = "$1" ]
+}
+
+server_saver_fires() {
+    wait_until 20 server_saver on || fail "$1"
+    xset s reset
+    wait_until 10 server_saver off || fail "the server's saver did not go off on reset"
+}
+
+server_saver_fires "the server's own saver never fired, even without orvane"
+pass "without orvane the server's own saver fires after 2 s"
+
+for signal in TERM INT KILL; do
+    start_orvane
+    xset s reset
+    # Twice the server's timeout and more: long enough for it to have fired.
+    for _ in $(seq 24); do
+        server_saver off || fail "the server's own saver fired while orvane ran"
+        sleep 0.25
+    done
+    [ "$(xset q)" = "$before" ] || fail "xset q changed while orvane ran: $(diff <(echo "$before") <(xset q))"
+    pass "the server's own saver stays off while orvane runs; xset q as before"
+
+    stop_process "$signal" "$ORVANE_PID"
+    ORVANE_PID=
+    [ "$(xset q)" = "$before" ] || fail "xset q changed after SIG$signal: $(diff <(echo "$before") <(xset q))"
+    server_saver_fires "the server's own saver did not come back after SIG$signal"
+    pass "after SIG$signal xset q is as before and the server's own saver fires again"
+done
