@@ -38,7 +38,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv)
             line.action = CommandAction::Version;
             return line;
         }
-        if (IsOption(argument, "display") || IsOption(argument, "d")) {
+        if (IsOption(argument, "display")) {
             if (i + 1 >= argc)
                 return Misuse(std::string("option '") + argument + "' needs a display name");
             line.display = argv[++i];

@@ -32,7 +32,7 @@ TEST(CommandLine, ReadsEachArgumentList)
         {{"-display", ":7"}, CommandAction::Run, ":7", ""},
         {{"--display", "host:1.0"}, CommandAction::Run, "host:1.0", ""},
         {{"--display=:3"}, CommandAction::Run, ":3", ""},
-        {{"-d", ":4"}, CommandAction::Run, ":4", ""},
+        {{"-d", ":4"}, CommandAction::Misuse, "", "unknown option '-d'"},
         {{"-display", ":1", "-display", ":2"}, CommandAction::Run, ":2", ""},
         {{"--help"}, CommandAction::Help, "", ""},
         {{"-help"}, CommandAction::Help, "", ""},
