@@ -1,16 +1,23 @@
-// Process start-up: installs the real platform services, hands the platform the
-// dialog templates, takes the system version, then runs the entry routine.
+// Process start-up: reads the command line, installs the real platform
+// services, hands the platform the dialog templates, takes the system version,
+// then runs the entry routine.
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/command_line.h"
 #include "platform/fltk_window_system.h"
 #include "platform/linux_services.h"
 
 #include "dialog_templates.h"
 #include "program_state.h"
 
-int main()
+int main(int argc, char** argv)
 {
+    // Help, version and misuse end here, before anything opens the display.
+    const int early = TakeCommandLine(argc, argv, ORVANE_VERSION);
+    if (early >= 0)
+        return early;
+
     SetWindowSystem(&FltkWindowSystem());
     SetProfileService(&UserProfile());
     SetControlProgram(&LinuxControlProgram());

@@ -12,6 +12,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xserver-xephyr picom x11-xserver-utils x11-utils x11-apps xautomation xdotool imagemagick fonts-dejavu-core procps locales
     strace clang-14 libclang-rt-14-dev
+    dpkg-dev fakeroot lintian desktop-file-utils man-db groff-base
 )
 
 missing=()

@@ -11,23 +11,23 @@ expect "exported symbols" "$exports" "ADJUSTSAVER ADVANCESAVER INSTALLSAVER REMO
 program="$ORVANE_BUILD/monitor/orvane"
 [ -x "$program" ] || fail "orvane is not built: $program"
 dynamic=$(readelf -d "$program")
-grep -q 'NEEDED.*\[libtessmir.so\]' <<<"$dynamic" || fail "orvane does not need libtessmir.so"
+grep -q 'NEEDED.*\[libtessmir.so.1\]' <<<"$dynamic" || fail "orvane does not need libtessmir.so.1"
 grep -Eq 'FLAGS.*(BIND_NOW|NOW)' <<<"$dynamic" || fail "orvane does not bind at load time"
-echo "ok - orvane needs libtessmir.so and binds it at load time"
+echo "ok - orvane needs libtessmir.so.1 and binds it at load time"
 imports=$(nm -D --undefined-only "$program")
 for symbol in INSTALLSAVER ADVANCESAVER ADJUSTSAVER REMOVESAVER; do
     grep -qw "$symbol" <<<"$imports" || fail "orvane does not import $symbol"
 done
 echo "ok - orvane imports the four exports"
 
-# A libtessmir.so without ADVANCESAVER, found first through the run path's
+# A libtessmir.so.1 without ADVANCESAVER, found first through the run path's
 # $ORIGIN: the loader must refuse to start orvane at all, not fail on the
 # first tick.
 cp "$program" "$WORK/orvane"
 printf 'extern "C" unsigned short %s() { return 0; }\n' INSTALLSAVER REMOVESAVER >"$WORK/stub.cpp"
 printf 'extern "C" unsigned short ADJUSTSAVER(unsigned short, unsigned short, unsigned short, unsigned short,
                                           unsigned short, unsigned short) { return 1; }\n' >>"$WORK/stub.cpp"
-g++ -shared -fPIC -o "$WORK/libtessmir.so" "$WORK/stub.cpp" || fail "cannot build the stub library"
+g++ -shared -fPIC -Wl,-soname,libtessmir.so.1 -o "$WORK/libtessmir.so.1" "$WORK/stub.cpp" || fail "cannot build the stub library"
 set +e
 timeout 10 "$WORK/orvane" 2>"$WORK/loader.txt"
 status=$?

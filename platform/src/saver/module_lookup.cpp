@@ -1,5 +1,6 @@
 // Walks the dynamic loader's list of loaded objects (dl_iterate_phdr) for the
-// shared object that carries a module's name: "TESSMIR" is libtessmir.so.
+// shared object that carries a module's name: "TESSMIR" is libtessmir.so, or
+// a versioned file of it (libtessmir.so.1, the name its users load it by).
 #include "module_lookup.h"
 
 #include <cctype>
@@ -23,19 +24,37 @@ std::string ObjectFileName(const char* moduleName)
     return name + ".so";
 }
 
+bool NamesModule(const char* base, const std::string& fileName)
+{
+    if (std::strncmp(base, fileName.c_str(), fileName.size()) != 0)
+        return false;
+    const char* version = base + fileName.size();
+    while (*version == '.' && std::isdigit(static_cast<unsigned char>(version[1]))) {
+        ++version;
+        while (std::isdigit(static_cast<unsigned char>(*version)))
+            ++version;
+    }
+    return *version == '\0';
+}
+
 int CheckObject(dl_phdr_info* info, size_t, void* data)
 {
     auto* search = static_cast<Search*>(data);
     ++search->position;
     const char* slash = std::strrchr(info->dlpi_name, '/');
     const char* base = slash ? slash + 1 : info->dlpi_name;
-    if (search->fileName != base)
+    if (!NamesModule(base, search->fileName))
         return 0;
     search->found = search->position;
     return 1;
 }
 
 } // namespace
+
+bool ObjectNamesModule(const char* fileName, const char* moduleName)
+{
+    return NamesModule(fileName, ObjectFileName(moduleName));
+}
 
 HMODULE FindLoadedModule(const char* moduleName)
 {

@@ -1,0 +1,24 @@
+// orvane's command line, in the X conventions: -display NAME, --help,
+// --version. It is read before anything opens the display and changes nothing
+// the program does once it runs; a display name given here reaches every X
+// connection of the process, the saver library's too, through DISPLAY.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+enum class CommandAction { Run, Help, Version, Misuse };
+
+struct CommandLine {
+    CommandAction action = CommandAction::Run;
+    std::string display;  // empty: DISPLAY as the environment has it
+    std::string problem;  // what was wrong, for CommandAction::Misuse
+};
+
+CommandLine ParseCommandLine(int argc, const char* const* argv);
+
+void PrintUsage(std::FILE* to);
+
+// Acts on the command line: prints help, version or misuse and gives the exit
+// status (0 or 2), or sets DISPLAY and gives -1 when the program is to run.
+int TakeCommandLine(int argc, const char* const* argv, const char* version);
