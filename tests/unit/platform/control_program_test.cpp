@@ -19,6 +19,9 @@
 
 #include "platform/linux_control_program.h"
 #include "platform/linux_services.h"
+#include "platform/wall_seconds.h"
+
+#include "../../../platform/src/core/wall_clock_sleep.h"
 
 namespace fs = std::filesystem;
 
@@ -275,6 +278,59 @@ TEST(ControlProgramSleepTest, SleepWaitsAtLeastTheTimeAndZeroOnlyYields)
     EXPECT_EQ(program.Sleep(0), 0);
     EXPECT_EQ(program.Sleep(30), 0);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30));
+}
+
+constexpr int64_t ms = 1000000;
+constexpr int64_t second = nanosPerSecond;
+constexpr int64_t k = 1797000000 * second; // a whole second in 2026
+
+TEST(WallSecondsTest, TheFirstWholeSecondAfterATime)
+{
+    const struct {
+        int64_t t, expected;
+    } cases[] = {
+        {k, k + second},           {k + 1, k + second},          {k + second - 1, k + second},
+        {0, second},               {-1, 0},                      {-second, 0},
+        {-second - 1, -second},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FirstWholeSecondAfter(c.t), c.expected) << c.t;
+}
+
+TEST(WallSecondsTest, ASleepEndsLeadBeforeTheNearestSecondAndKeepsItsLengthFromThere)
+{
+    constexpr int64_t lead = wallSecondLead;
+    const struct {
+        const char* what;
+        int64_t now, duration, expected;
+    } cases[] = {
+        {"woken on the grid", k - lead, second, k + second - lead},
+        {"after a 4 ms bean count", k - lead + 4 * ms, second, k + second - lead},
+        {"after a measurement of 0.4 s", k - lead + 400 * ms, second, k + second - lead},
+        {"three seconds from the grid", k - lead + 1 * ms, 3 * second, k + 3 * second - lead},
+        {"first sleep from early in a second", k + 400 * ms, second, k + second - lead},
+        {"first sleep from late in a second", k + 600 * ms, second, k + 2 * second - lead},
+        {"first sleep from just before a lead point", k - lead - 1, second, k + second - lead},
+        {"first sleep from just after a lead point", k - lead + 1, 2 * second, k + 2 * second - lead},
+        {"before 1970", -2 * second + 400 * ms, second, -second - lead},
+        {"before 1970, late in a second", -2 * second + 600 * ms, second, -lead},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AlignedWakeUp(c.now, c.duration, lead), c.expected) << c.what;
+        EXPECT_GE(AlignedWakeUp(c.now, c.duration, lead), c.now) << c.what;
+    }
+}
+
+// On the real clock: whole seconds end on the grid, never before their time
+// (how soon after it is the benchmark's figure, not a test's).
+TEST(ControlProgramSleepTest, WholeSecondsEndOnTheWallClockGridNeverEarly)
+{
+    ControlProgram& program = LinuxControlProgram();
+    for (ULONG milliseconds : {1000u, 2000u}) {
+        const int64_t before = WallClockNow();
+        EXPECT_EQ(program.Sleep(milliseconds), 0);
+        EXPECT_GE(WallClockNow(), AlignedWakeUp(before, milliseconds * ms, wallSecondLead)) << milliseconds;
+    }
 }
 
 } // namespace
