@@ -14,13 +14,6 @@
 
 namespace {
 
-int64_t MonotonicNow()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<int64_t>(now.tv_sec) * nanosPerSecond + now.tv_nsec;
-}
-
 timespec ToTimespec(int64_t t) { return {static_cast<time_t>(t / nanosPerSecond), static_cast<long>(t % nanosPerSecond)}; }
 
 // Without a timerfd (no descriptor left) the sleep is a plain one of the same
@@ -33,19 +26,26 @@ void SleepFor(int64_t length)
 }
 
 // One per sleeping thread, kept for its life: two system calls a sleep.
-class WallTimer {
+class TimerfdSleeper : public WallSleeper {
 public:
-    WallTimer() : fd_(timerfd_create(CLOCK_REALTIME, TFD_CLOEXEC)) {}
-    ~WallTimer()
+    TimerfdSleeper() : fd_(timerfd_create(CLOCK_REALTIME, TFD_CLOEXEC)) {}
+    ~TimerfdSleeper() override
     {
         if (fd_ >= 0)
             close(fd_);
     }
-    WallTimer(const WallTimer&) = delete;
-    WallTimer& operator=(const WallTimer&) = delete;
+    TimerfdSleeper(const TimerfdSleeper&) = delete;
+    TimerfdSleeper& operator=(const TimerfdSleeper&) = delete;
 
-    // False when the wall clock was set before deadline came.
-    bool SleepUntil(int64_t deadline)
+    int64_t WallNow() override { return WallClockNow(); }
+    int64_t MonotonicNow() override
+    {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        return static_cast<int64_t>(now.tv_sec) * nanosPerSecond + now.tv_nsec;
+    }
+
+    bool SleepUntil(int64_t deadline) override
     {
         itimerspec when{};
         when.it_value = ToTimespec(deadline);
@@ -70,17 +70,22 @@ private:
 
 }
 
-void SleepToWallSecond(int64_t duration)
+WallSleeper& ThreadWallSleeper()
 {
-    thread_local WallTimer timer;
-    int64_t now = WallClockNow();
+    thread_local TimerfdSleeper sleeper;
+    return sleeper;
+}
+
+void SleepToWallSecond(int64_t duration, WallSleeper& sleeper)
+{
+    int64_t now = sleeper.WallNow();
     int64_t deadline = AlignedWakeUp(now, duration, wallSecondLead);
-    const int64_t end = MonotonicNow() + (deadline - now);
-    while (!timer.SleepUntil(deadline)) {
-        const int64_t left = end - MonotonicNow();
+    const int64_t end = sleeper.MonotonicNow() + (deadline - now);
+    while (!sleeper.SleepUntil(deadline)) {
+        const int64_t left = end - sleeper.MonotonicNow();
         if (left <= 0)
             return;
-        now = WallClockNow();
+        now = sleeper.WallNow();
         deadline = left < nanosPerSecond ? now + left : AlignedWakeUp(now, left, wallSecondLead);
     }
 }

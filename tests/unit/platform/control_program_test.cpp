@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -319,6 +321,73 @@ TEST(WallSecondsTest, ASleepEndsLeadBeforeTheNearestSecondAndKeepsItsLengthFromT
         EXPECT_EQ(AlignedWakeUp(c.now, c.duration, lead), c.expected) << c.what;
         EXPECT_GE(AlignedWakeUp(c.now, c.duration, lead), c.now) << c.what;
     }
+}
+
+// Two clocks the test moves, and a wall clock that may be set during a sleep:
+// journals each deadline as seconds after k.
+class ScriptedSleeper : public WallSleeper {
+public:
+    int64_t WallNow() override { return wall; }
+    int64_t MonotonicNow() override { return monotonic; }
+    bool SleepUntil(int64_t deadline) override
+    {
+        deadlines.push_back(deadline);
+        if (stepAfter >= 0) {
+            monotonic += stepAfter;
+            wall += stepAfter + step;
+            stepAfter = -1;
+            return false;
+        }
+        monotonic += deadline - wall;
+        wall = deadline;
+        return true;
+    }
+
+    int64_t wall = 0;
+    int64_t monotonic = 5 * second;
+    int64_t stepAfter = -1; // when the next sleep is interrupted, how far into it
+    int64_t step = 0;       // and by how much the wall clock is set
+    std::vector<int64_t> deadlines;
+};
+
+TEST(WallClockSleepTest, AClockSetDuringASleepMovesItsRestToTheNewGridAndKeepsItsLength)
+{
+    constexpr int64_t lead = wallSecondLead;
+    const struct {
+        const char* what;
+        int64_t duration, stepAfter, step;
+    } cases[] = {
+        {"an hour back, early in a one-second sleep", second, 200 * ms, -3600 * second - 300 * ms},
+        {"an hour forward, early in a one-second sleep", second, 100 * ms, 3600 * second + 450 * ms},
+        {"an hour back, a second into a three-second sleep", 3 * second, second, -3600 * second - 700 * ms},
+        {"a night's suspend, a second into a three-second sleep", 3 * second, second, 8 * 3600 * second + 123 * ms},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedSleeper sleeper;
+        sleeper.wall = k - lead + 2 * ms; // just after the last wake-up
+        sleeper.stepAfter = c.stepAfter;
+        sleeper.step = c.step;
+        const int64_t began = sleeper.monotonic;
+        SleepToWallSecond(c.duration, sleeper);
+        ASSERT_EQ(sleeper.deadlines.size(), 2u);
+        EXPECT_EQ(sleeper.deadlines[0], k + c.duration - lead);
+        const int64_t slept = sleeper.monotonic - began;
+        EXPECT_LE(std::llabs(slept - (c.duration - 2 * ms)), second / 2) << "slept " << slept;
+        if (c.duration - 2 * ms - c.stepAfter >= second) {
+            EXPECT_EQ((sleeper.wall + lead) % second, 0) << "ends lead before a second";
+        }
+    }
+}
+
+TEST(WallClockSleepTest, AClockSetAtTheVeryEndOfASleepEndsIt)
+{
+    ScriptedSleeper sleeper;
+    sleeper.wall = k - wallSecondLead;
+    sleeper.stepAfter = second;
+    sleeper.step = -3600 * second;
+    SleepToWallSecond(second, sleeper);
+    EXPECT_EQ(sleeper.deadlines.size(), 1u);
 }
 
 // On the real clock: whole seconds end on the grid, never before their time
