@@ -7,6 +7,10 @@
 #    the time and the available memory; orvane's own first-paint trace too;
 #  - over an idle stretch (60 s) with all three running: CPU time and context
 #    switches of all threads, and the resident memory at the end;
+#  - then, for orvane and xclock, the phase of each paint within the
+#    wall-clock second (its first X request after a pause, traced with
+#    strace -ttt for PHASE_SECONDS, after the idle figures are taken, since
+#    tracing costs CPU): the median and the spread (highest less lowest);
 #  - CPU time and context switches during 200 Hz synthetic pointer motion
 #    (XTEST) for orvane (which installs the saver), xscreensaver 6 and
 #    xautolock, each alone; then orvane and xscreensaver side by side;
@@ -19,7 +23,7 @@
 #
 # Usage: bench/compare_peers.sh [build directory]   (default: build)
 # Environment: ROUNDS (3), QUICK=1 (short stretches, 2 rounds, to try it out),
-#   IDLE_SECONDS (60), MOTION_SECONDS (20), MOTION_HZ (200), BLANK_SAMPLES per
+#   IDLE_SECONDS (60), PHASE_SECONDS (20), MOTION_SECONDS (20), MOTION_HZ (200), BLANK_SAMPLES per
 #   round (5), QUIET_LOAD and QUIET_WAIT (before starting, wait up to
 #   QUIET_WAIT seconds for a 1-minute load average below QUIET_LOAD),
 #   RESULTS (a file that also gets the table).
@@ -30,10 +34,11 @@ orvane=$build/monitor/orvane
 [ -x "$orvane" ] || { echo "orvane is not built: $orvane (run scripts/setup.sh)" >&2; exit 1; }
 
 if [ "${QUICK:-0}" = 1 ]; then
-    ROUNDS=${ROUNDS:-2} IDLE_SECONDS=${IDLE_SECONDS:-5} MOTION_SECONDS=${MOTION_SECONDS:-3} BLANK_SAMPLES=${BLANK_SAMPLES:-2}
+    ROUNDS=${ROUNDS:-2} IDLE_SECONDS=${IDLE_SECONDS:-5} PHASE_SECONDS=${PHASE_SECONDS:-5} MOTION_SECONDS=${MOTION_SECONDS:-3} BLANK_SAMPLES=${BLANK_SAMPLES:-2}
 fi
 ROUNDS=${ROUNDS:-3}
 IDLE_SECONDS=${IDLE_SECONDS:-60}
+PHASE_SECONDS=${PHASE_SECONDS:-20}
 MOTION_SECONDS=${MOTION_SECONDS:-20}
 MOTION_HZ=${MOTION_HZ:-200}
 BLANK_SAMPLES=${BLANK_SAMPLES:-5}
@@ -43,7 +48,7 @@ QUIET_WAIT=${QUIET_WAIT:-0}
 # ---- peers and the probe ----------------------------------------------------
 
 install_peers() {
-    local packages=(x11-apps conky-std xscreensaver xautolock) missing=() p sudo=""
+    local packages=(x11-apps conky-std xscreensaver xautolock strace) missing=() p sudo=""
     for p in "${packages[@]}"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
@@ -161,6 +166,38 @@ switches() {
 rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
 pss_kib() { awk '/^Pss:/ { print $2 }' "/proc/$1/smaps_rollup"; }
 
+# paint_phases TRACE: from strace -f -ttt output of X writes, the phase in ms
+# within its wall-clock second of each write that follows 0.3 s without one
+# (the first request of a paint), one a line.
+paint_phases() {
+    awk '{
+            for (i = 1; i <= NF; ++i) if ($i ~ /^[0-9]+\.[0-9]+$/) { t = $i; break }
+            if (t - last > 0.3) printf "%.2f\n", (t - int(t)) * 1000
+            last = t
+        }' "$1"
+}
+
+# phase_stretch NAME PID [NAME PID]...: traces the X writes of each for
+# PHASE_SECONDS and records the median phase of its paints and their spread.
+phase_stretch() {
+    local names=() tracers=() i phases
+    while (($#)); do
+        names+=("$1")
+        strace -f -ttt -e trace=writev,write -o "$work/trace.$1" -p "$2" 2>/dev/null &
+        tracers+=($!)
+        shift 2
+    done
+    sleep "$PHASE_SECONDS"
+    kill -INT "${tracers[@]}" 2>/dev/null || true
+    wait "${tracers[@]}" 2>/dev/null || true
+    for i in "${!names[@]}"; do
+        phases=$(paint_phases "$work/trace.${names[i]}" | sed 1d) # the first may be mid-paint
+        [ -n "$phases" ] || continue
+        record phase_ms "${names[i]}" "$(echo "$phases" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')"
+        record phase_spread_ms "${names[i]}" "$(echo "$phases" | sort -g | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%.2f", hi - lo }')"
+    done
+}
+
 # record METRIC PROGRAM VALUE: one figure of this round.
 record() { echo "$1 $2 $3" >>"$work/figures"; }
 
@@ -232,6 +269,7 @@ window_round() {
         record rss_kib "$name" "$(rss_kib "${pid[$name]}")"
         record pss_kib "$name" "$(pss_kib "${pid[$name]}")"
     done
+    phase_stretch orvane "${pid[orvane]}" xclock "${pid[xclock]}"
     stop "${pid[xclock]}" "${pid[conky]}"
     ORVANE_PID=${pid[orvane]}
 }
@@ -360,11 +398,13 @@ table() {
     row "RSS after ${IDLE_SECONDS} s idle, KiB" rss_kib conky -
     row "PSS after ${IDLE_SECONDS} s idle, KiB" pss_kib xclock -
     row "PSS after ${IDLE_SECONDS} s idle, KiB" pss_kib conky -
-    row "CPU over ${IDLE_SECONDS} s idle, ms" idle_cpu_ms xclock 1.0
+    row "CPU over ${IDLE_SECONDS} s idle, ms" idle_cpu_ms xclock 0.8
     row "CPU over ${IDLE_SECONDS} s idle, ms" idle_cpu_ms conky -
     row "context switches over ${IDLE_SECONDS} s idle" idle_switches - - "$switch_goal"
     row "context switches over ${IDLE_SECONDS} s idle" idle_switches xclock -
     row "context switches over ${IDLE_SECONDS} s idle" idle_switches conky -
+    row "paint's phase in the wall-clock second, median, ms" phase_ms xclock - 5
+    row "paint's phase in the wall-clock second, spread, ms" phase_spread_ms xclock -
     row "CPU during ${MOTION_SECONDS} s of ${MOTION_HZ} Hz motion, each alone, ms" motion_cpu_ms xscreensaver 0.25
     row "CPU during ${MOTION_SECONDS} s of ${MOTION_HZ} Hz motion, each alone, ms" motion_cpu_ms xautolock -
     row "CPU during the same motion, side by side, ms" paired_cpu_ms xscreensaver -
@@ -380,7 +420,7 @@ details() {
     local metric program
     echo
     echo "Every round (launch figures in launch order of the round; blank figures per sample):"
-    for metric in paint_ms mapped_ms trace_paint_ms rss_kib pss_kib idle_cpu_ms idle_switches \
+    for metric in paint_ms mapped_ms trace_paint_ms rss_kib pss_kib idle_cpu_ms idle_switches phase_ms phase_spread_ms \
         motion_cpu_ms motion_switches motion_rate_hz motion_gap_ms paired_cpu_ms paired_switches paired_rate_hz \
         corner_mapped_ms corner_black_ms key_unmapped_ms key_restored_ms readback_ms; do
         for program in orvane xclock conky xscreensaver xautolock; do

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <locale.h>
+#include <time.h>
 
 #include "platform/pm_profile.h"
 
@@ -64,8 +65,12 @@ size_t FormatLocalTime(char* buffer, size_t capacity, const struct tm& local)
 
 size_t FormatNow(char* buffer, size_t capacity)
 {
-    const time_t now = std::time(nullptr);
+    // The calendar time read from the clock itself: glibc's time() returns a
+    // copy the kernel refreshes once per timer interrupt (every 4 ms here),
+    // which the paint just after a second turns over finds a second behind.
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
     struct tm local;
-    localtime_r(&now, &local);
+    localtime_r(&now.tv_sec, &local);
     return FormatLocalTime(buffer, capacity, local);
 }

@@ -1,6 +1,7 @@
 // The control program on Linux: pthreads on the caller's stack with small
 // thread ids, nice values for priorities, MemAvailable of /proc/meminfo as the
-// largest free block, anonymous mappings as segments, nanosleep. The meminfo
+// largest free block, anonymous mappings as segments, nanosleep (whole seconds
+// end just before a second turns over on the wall clock). The meminfo
 // file is a parameter so that tests can stage the figure it reports.
 #pragma once
 

@@ -1,5 +1,6 @@
-// The rest of the Linux control program: sleeping, the version query, and the
-// one instance the program installs. Threads and priority are in
+// The rest of the Linux control program: sleeping (whole seconds on the wall
+// clock's grid, wall_clock_sleep.h), the version query, and the one instance
+// the program installs. Threads and priority are in
 // linux_threads.cpp, memory and segments in linux_memory.cpp.
 #include <sched.h>
 #include <time.h>
@@ -7,6 +8,7 @@
 #include <cerrno>
 
 #include "control_program_errors.h"
+#include "wall_clock_sleep.h"
 #include "platform/linux_control_program.h"
 #include "platform/linux_services.h"
 #include "platform/system_settings.h"
@@ -19,6 +21,10 @@ USHORT LinuxControlProgramService::Sleep(ULONG milliseconds)
 {
     if (milliseconds == 0) {
         sched_yield();
+        return 0;
+    }
+    if (milliseconds % 1000 == 0) {
+        SleepToWallSecond(static_cast<int64_t>(milliseconds) * 1000000);
         return 0;
     }
     timespec left{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};

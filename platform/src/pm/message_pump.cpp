@@ -2,8 +2,10 @@
 // FLTK runs expired timeouts only at the start of a wait and then blocks again,
 // so the pump polls (Fl::check) before it blocks, or every timer message would
 // come one period late; and it blocks with a long timeout, since Fl::wait()
-// returns at once while no window is shown. Idle, that is two wake-ups per
-// timer tick. All of this runs on the program's main thread.
+// returns at once while no window is shown. A timer of whole seconds rings
+// through a descriptor instead (timers.h), whose callback runs inside the
+// wait it wakes: idle, one wake-up per tick. All of this runs on the
+// program's main thread.
 #include <time.h>
 
 #include <map>

@@ -1,5 +1,7 @@
-// Window timers on FLTK timeouts. Each expiry posts WM_TIMER (mp1 = the timer
-// id) to the timer's window; the queue keeps at most one of them waiting.
+// Window timers. Each tick posts WM_TIMER (mp1 = the timer id) to the timer's
+// window; the queue keeps at most one of them waiting. A period of whole
+// seconds ticks at the turn of a wall-clock second (wall_clock_alarm.h), any
+// other period counts from the start.
 #pragma once
 
 #include "platform/pm_types.h"

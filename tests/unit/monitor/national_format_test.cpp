@@ -1,4 +1,9 @@
 // The clock line's format from the national settings, and its output.
+#include <time.h>
+
+#include <cstdlib>
+#include <cstring>
+
 #include "program_fixture.h"
 
 namespace {
@@ -75,6 +80,27 @@ TEST_F(NationalFormatTest, TwelveHourClockShowsTwelveAndAmPm)
         char buffer[64];
         EXPECT_EQ(FormatLocalTime(buffer, 63, At(row.hour, row.minute)), std::strlen(row.text));
         EXPECT_STREQ(buffer, row.text);
+    }
+}
+
+// As the tick's paint does, just after a second turns over on the wall clock:
+// the second shown is the one that has begun, never the one before.
+TEST_F(NationalFormatTest, JustAfterASecondTurnsOverItIsTheNewSecond)
+{
+    std::strcpy(dateTimeFormat, "%S");
+    for (int i = 0; i < 3; ++i) {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        const timespec turn{now.tv_sec + 1, 0};
+        clock_nanosleep(CLOCK_REALTIME, TIMER_ABSTIME, &turn, nullptr);
+        clock_gettime(CLOCK_REALTIME, &now);
+        char text[64];
+        FormatNow(text, 63);
+        struct tm local;
+        localtime_r(&now.tv_sec, &local);
+        const int shown = std::atoi(text);
+        EXPECT_TRUE(shown == local.tm_sec || shown == (local.tm_sec + 1) % 60)
+            << "shown " << shown << " at " << local.tm_sec << "." << now.tv_nsec / 1000 << " s";
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,11 +15,15 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/linux_control_program.h"
 #include "platform/linux_services.h"
+#include "platform/wall_seconds.h"
+
+#include "../../../platform/src/core/wall_clock_sleep.h"
 
 namespace fs = std::filesystem;
 
@@ -275,6 +280,126 @@ TEST(ControlProgramSleepTest, SleepWaitsAtLeastTheTimeAndZeroOnlyYields)
     EXPECT_EQ(program.Sleep(0), 0);
     EXPECT_EQ(program.Sleep(30), 0);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30));
+}
+
+constexpr int64_t ms = 1000000;
+constexpr int64_t second = nanosPerSecond;
+constexpr int64_t k = 1797000000 * second; // a whole second in 2026
+
+TEST(WallSecondsTest, TheFirstWholeSecondAfterATime)
+{
+    const struct {
+        int64_t t, expected;
+    } cases[] = {
+        {k, k + second},           {k + 1, k + second},          {k + second - 1, k + second},
+        {0, second},               {-1, 0},                      {-second, 0},
+        {-second - 1, -second},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FirstWholeSecondAfter(c.t), c.expected) << c.t;
+}
+
+TEST(WallSecondsTest, ASleepEndsLeadBeforeTheNearestSecondAndKeepsItsLengthFromThere)
+{
+    constexpr int64_t lead = wallSecondLead;
+    const struct {
+        const char* what;
+        int64_t now, duration, expected;
+    } cases[] = {
+        {"woken on the grid", k - lead, second, k + second - lead},
+        {"after a 4 ms bean count", k - lead + 4 * ms, second, k + second - lead},
+        {"after a measurement of 0.4 s", k - lead + 400 * ms, second, k + second - lead},
+        {"three seconds from the grid", k - lead + 1 * ms, 3 * second, k + 3 * second - lead},
+        {"first sleep from early in a second", k + 400 * ms, second, k + second - lead},
+        {"first sleep from late in a second", k + 600 * ms, second, k + 2 * second - lead},
+        {"first sleep from just before a lead point", k - lead - 1, second, k + second - lead},
+        {"first sleep from just after a lead point", k - lead + 1, 2 * second, k + 2 * second - lead},
+        {"before 1970", -2 * second + 400 * ms, second, -second - lead},
+        {"before 1970, late in a second", -2 * second + 600 * ms, second, -lead},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AlignedWakeUp(c.now, c.duration, lead), c.expected) << c.what;
+        EXPECT_GE(AlignedWakeUp(c.now, c.duration, lead), c.now) << c.what;
+    }
+}
+
+// Two clocks the test moves, and a wall clock that may be set during a sleep:
+// journals each deadline as seconds after k.
+class ScriptedSleeper : public WallSleeper {
+public:
+    int64_t WallNow() override { return wall; }
+    int64_t MonotonicNow() override { return monotonic; }
+    bool SleepUntil(int64_t deadline) override
+    {
+        deadlines.push_back(deadline);
+        if (stepAfter >= 0) {
+            monotonic += stepAfter;
+            wall += stepAfter + step;
+            stepAfter = -1;
+            return false;
+        }
+        monotonic += deadline - wall;
+        wall = deadline;
+        return true;
+    }
+
+    int64_t wall = 0;
+    int64_t monotonic = 5 * second;
+    int64_t stepAfter = -1; // when the next sleep is interrupted, how far into it
+    int64_t step = 0;       // and by how much the wall clock is set
+    std::vector<int64_t> deadlines;
+};
+
+TEST(WallClockSleepTest, AClockSetDuringASleepMovesItsRestToTheNewGridAndKeepsItsLength)
+{
+    constexpr int64_t lead = wallSecondLead;
+    const struct {
+        const char* what;
+        int64_t duration, stepAfter, step;
+    } cases[] = {
+        {"an hour back, early in a one-second sleep", second, 200 * ms, -3600 * second - 300 * ms},
+        {"an hour forward, early in a one-second sleep", second, 100 * ms, 3600 * second + 450 * ms},
+        {"an hour back, a second into a three-second sleep", 3 * second, second, -3600 * second - 700 * ms},
+        {"a night's suspend, a second into a three-second sleep", 3 * second, second, 8 * 3600 * second + 123 * ms},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedSleeper sleeper;
+        sleeper.wall = k - lead + 2 * ms; // just after the last wake-up
+        sleeper.stepAfter = c.stepAfter;
+        sleeper.step = c.step;
+        const int64_t began = sleeper.monotonic;
+        SleepToWallSecond(c.duration, sleeper);
+        ASSERT_EQ(sleeper.deadlines.size(), 2u);
+        EXPECT_EQ(sleeper.deadlines[0], k + c.duration - lead);
+        const int64_t slept = sleeper.monotonic - began;
+        EXPECT_LE(std::llabs(slept - (c.duration - 2 * ms)), second / 2) << "slept " << slept;
+        if (c.duration - 2 * ms - c.stepAfter >= second) {
+            EXPECT_EQ((sleeper.wall + lead) % second, 0) << "ends lead before a second";
+        }
+    }
+}
+
+TEST(WallClockSleepTest, AClockSetAtTheVeryEndOfASleepEndsIt)
+{
+    ScriptedSleeper sleeper;
+    sleeper.wall = k - wallSecondLead;
+    sleeper.stepAfter = second;
+    sleeper.step = -3600 * second;
+    SleepToWallSecond(second, sleeper);
+    EXPECT_EQ(sleeper.deadlines.size(), 1u);
+}
+
+// On the real clock: whole seconds end on the grid, never before their time
+// (how soon after it is the benchmark's figure, not a test's).
+TEST(ControlProgramSleepTest, WholeSecondsEndOnTheWallClockGridNeverEarly)
+{
+    ControlProgram& program = LinuxControlProgram();
+    for (ULONG milliseconds : {1000u, 2000u}) {
+        const int64_t before = WallClockNow();
+        EXPECT_EQ(program.Sleep(milliseconds), 0);
+        EXPECT_GE(WallClockNow(), AlignedWakeUp(before, milliseconds * ms, wallSecondLead)) << milliseconds;
+    }
 }
 
 } // namespace
