@@ -25,7 +25,7 @@ press_mnemonic m
 xte "str 7"
 xte "key Tab" "str 0" "key Return"
 wait_dialog_closed
-wait_until 5 config_is saverDelay 15 || fail "Enter did not save the settings"
+wait_until config_is saverDelay 15 || fail "Enter did not save the settings"
 expect_config minimumSize 4096
 expect_config beanCount 0
 expect_config updateInterval 1
@@ -38,8 +38,8 @@ open_dialog
 xte "key space" "key Tab" "str 99999"
 xte "key Escape"
 wait_dialog_closed
-sleep 0.5
-[ "$(profile_sum)" = "$saved" ] || fail "Esc changed the profile"
+profile_is() { [ "$(profile_sum)" = "$1" ]; }
+holds_for 1 profile_is "$saved" || fail "Esc changed the profile"
 expect_orvane_running
 
 # Terminate after edits: exit code 0, nothing saved.
