@@ -91,7 +91,9 @@ wait_for_window() {
 
 # True once the frame is viewable and the client window shows something other
 # than black (Xvfb's root, seen through a window not yet painted), or once
-# orvane has ended.
+# orvane has ended. With a short saver delay the saver's black cover may be
+# up before the first look: then nothing of the window can be seen, and its
+# being viewable is all there is to wait for.
 window_painted_or_orvane_ended() {
     local id client brightest
     [ -n "$ORVANE_PID" ] && ended "$ORVANE_PID" && return 0
@@ -99,11 +101,20 @@ window_painted_or_orvane_ended() {
     [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' || return 1
     client=$(client_window "$id" 2>/dev/null)
     [ -n "$client" ] || return 1
-    brightest=$(xwd -silent -id "$client" 2>/dev/null | convert xwd:- -format '%[max]' info: 2>/dev/null)
-    [ -n "$brightest" ] && [ "$brightest" != 0 ] || return 1
+    if ! cover_shown; then
+        brightest=$(xwd -silent -id "$client" 2>/dev/null | convert xwd:- -format '%[max]' info: 2>/dev/null)
+        [ -n "$brightest" ] && [ "$brightest" != 0 ] || return 1
+    fi
     FRAME=$id
     CLIENT=$client
 }
+
+# Whether the saver's black cover window is up.
+cover_shown() {
+    xwininfo -name tessmir 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+
+cover_gone() { ! cover_shown; }
 
 client_window() {
     xwininfo -id "$1" -children | awk '/ child(ren)?:$/ {getline; print $1; exit}'

@@ -17,12 +17,6 @@ store_profile() {
     printf '[Orvane]\nConfig = hex:010000040000010001000100010001000100\n%s' "${1:-}" >"$PROFILE"
 }
 
-cover_shown() {
-    xwininfo -name tessmir 2>/dev/null | grep -q 'Map State: IsViewable'
-}
-
-cover_gone() { ! cover_shown; }
-
 # Starts orvane under strace with the given strace options; ORVANE_PID is
 # orvane itself, STRACE_PID the tracer, whose status becomes orvane's.
 start_traced() {

@@ -18,9 +18,6 @@ PROBE="$ORVANE_BUILD/tests/saver_probe"
 mkdir -p "$XDG_CONFIG_HOME/orvane"
 printf '[Orvane]\nConfig = hex:010000040000010001000100010001000100\n' >"$PROFILE" # saverDelay 1
 
-cover_shown() { xwininfo -name tessmir 2>/dev/null | grep -q 'Map State: IsViewable'; }
-cover_gone() { ! cover_shown; }
-
 # A runtime folder of the case's own, with an area a live probe has blanked.
 blanked_area() {
     export XDG_RUNTIME_DIR="$E2E_DIR/runtime-$1"

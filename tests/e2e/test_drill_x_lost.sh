@@ -19,10 +19,6 @@ store_profile() {
     cp "$PROFILE" "$E2E_DIR/stored.ini"
 }
 
-cover_shown() {
-    xwininfo -name tessmir 2>/dev/null | grep -q 'Map State: IsViewable'
-}
-
 # Kills Xvfb and times orvane's end: within two seconds, stated; the faults
 # this is for (a hang in a grab, a thread left waiting) never end it.
 lose_the_server() {
