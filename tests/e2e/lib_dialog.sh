@@ -141,3 +141,9 @@ dialog_screenshot() {
 red_pixels() {
     convert "$1" -fill black +opaque '#FF0000' -fill white -opaque '#FF0000' -format '%[fx:round(mean*w*h)]' info:
 }
+
+# shows_red_line NAME: the dialog's screenshot, kept as NAME, shows the
+# descriptive line (it is painted a moment after the dialog maps).
+shows_red_line() {
+    [ "$(red_pixels "$(dialog_screenshot "$1")")" -gt 50 ]
+}

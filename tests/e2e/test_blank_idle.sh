@@ -6,14 +6,18 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib_blank.sh"
 blank_setup
 store_delay 2
-start_orvane
+shot before # orvane's window is left out of every comparison
 started=$(now_ms)
-shot before
-screen_lit || fail "the screen is black before the delay ran out"
+start_orvane
+# Black seen less than the delay after the start is a fault; on a loaded
+# machine the first look may come later than that, and then proves nothing.
+if screen_black && (($(now_ms) - started < 2000)); then
+    fail "the screen is black before the delay ran out"
+fi
 
 # About 3 seconds stated; the faults this is for never blank.
 wait_within $((2 + E2E_SLACK)) screen_black || fail "the screen did not turn black within $((2 + E2E_SLACK)) seconds"
-pass "black $(($(now_ms) - started)) ms after orvane's window showed"
+pass "black $(($(now_ms) - started)) ms after orvane started"
 
 xmessage -geometry 300x100+200+200 "over the saver" 2>/dev/null &
 intruder=$!

@@ -14,8 +14,7 @@ wait_for_window
 # Opening: the title, and the descriptive line drawn in red.
 open_dialog
 xprop -id "$DIALOG" WM_NAME | grep -qF "\"$DIALOG_TITLE\"" || fail "the dialog's WM_NAME is not the template title"
-shot=$(dialog_screenshot screenshot-dialog-full.png)
-[ "$(red_pixels "$shot")" -gt 50 ] || fail "no red descriptive line in the dialog"
+wait_until shows_red_line screenshot-dialog-full.png || fail "no red descriptive line in the dialog"
 
 # The dialog stands beside orvane's window, which goes on ticking while the
 # dialog is open but takes no input: neither F10 nor a double click on it (the

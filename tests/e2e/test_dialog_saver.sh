@@ -13,8 +13,7 @@ wait_for_window
 
 open_dialog
 xprop -id "$DIALOG" WM_NAME | grep -qF "\"$DIALOG_TITLE\"" || fail "the dialog's WM_NAME is not the template title"
-shot=$(dialog_screenshot screenshot-dialog-saver.png)
-[ "$(red_pixels "$shot")" -gt 50 ] || fail "no red descriptive line in the dialog"
+wait_until shows_red_line screenshot-dialog-saver.png || fail "no red descriptive line in the dialog"
 # Both templates are 228 units wide; 270 is 126 units high, 259 176, and a
 # y unit (an eighth of a line) is about half an x unit (a quarter of a width).
 read -r _ _ width height <<<"$(geometry "$DIALOG")"
