@@ -17,7 +17,7 @@ build_packages=(
 display_packages=(xvfb x11-utils x11-apps imagemagick procps)
 test_packages=(
     libxtst-dev libgtest-dev libgmock-dev libbenchmark-dev
-    xautomation xdotool locales strace clang-14 libclang-rt-14-dev
+    xautomation xdotool locales strace mount clang-14 libclang-rt-14-dev
 )
 
 packages=("${build_packages[@]}" "${display_packages[@]}")
