@@ -65,14 +65,14 @@ ended() {
     ! ps -o stat= -p "$1" 2>/dev/null | grep -qv Z
 }
 
-# saver_area FIELD: a 16-bit field of the saver's shared area in this test's
-# runtime folder, in decimal; empty while there is no area. What the library's
+# saver_area FIELD: a 16-bit field of the saver's shared area of $DISPLAY in
+# this test's runtime folder, in decimal; empty while there is no area. What the library's
 # threads and processes have done shows there first.
 declare -A SAVER_AREA_OFFSETS=([countdown]=8 [screenBlanked]=22 [cornerHold]=24
     [lastPointerX]=26 [lastPointerY]=28 [screenCx]=30 [screenCy]=32)
 saver_area() {
     local offset=${SAVER_AREA_OFFSETS[$1]:?no such field of the saver area: $1}
-    od -An -t d2 -j "$offset" -N 2 "$XDG_RUNTIME_DIR/tessmir.shared" 2>/dev/null | tr -d ' '
+    od -An -t d2 -j "$offset" -N 2 "$XDG_RUNTIME_DIR/tessmir.shared@$DISPLAY" 2>/dev/null | tr -d ' '
 }
 
 # saver_area_is FIELD VALUE [FIELD VALUE]...: true while every field has its value.

@@ -22,18 +22,18 @@ printf '[Orvane]\nConfig = hex:010000040000010001000100010001000100\n' >"$PROFIL
 blanked_area() {
     export XDG_RUNTIME_DIR="$E2E_DIR/runtime-$1"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
-    AREA="$XDG_RUNTIME_DIR/tessmir.shared"
+    AREA="$XDG_RUNTIME_DIR/tessmir.shared@$DISPLAY"
     mkfifo "$XDG_RUNTIME_DIR/in" "$XDG_RUNTIME_DIR/out"
     "$PROBE" <"$XDG_RUNTIME_DIR/in" >"$XDG_RUNTIME_DIR/out" &
     DRILL_PIDS+=($!)
     exec {PROBE_IN}>"$XDG_RUNTIME_DIR/in" {PROBE_OUT}<"$XDG_RUNTIME_DIR/out"
     local answers="" command answer
-    for command in install "adjust 1 1 0 0 0 0" "tick 1"; do
+    for command in install "adjust 1 1 0 0 0 0" "tick 1" remove; do
         echo "$command" >&"$PROBE_IN"
         read -r -t "$E2E_PATIENCE" answer <&"$PROBE_OUT" || fail "saver_probe gave no answer to '$command'"
         answers+="$answer "
     done
-    expect_eq "$answers" "1 1 1 " "$1: the probe installs, adjusts and blanks through the area"
+    expect_eq "$answers" "1 1 1 1 " "$1: the probe installs, adjusts, blanks through the area and gives the hook up"
 }
 
 release_probe() {
