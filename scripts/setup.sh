@@ -1,19 +1,28 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing (only those), then configures
 # and builds into build/ (or $ORVANE_BUILD_DIR): everything, or the targets
-# named as arguments. Safe to run again and again.
+# named as arguments. ORVANE_PACKAGES=run installs only what building orvane
+# and showing it on a private display needs; the default is everything the
+# tests need too. Safe to run again and again, also after a configure that
+# failed for want of a package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(
+build_packages=(
     build-essential cmake ninja-build pkg-config
-    libfltk1.3-dev libx11-dev libxi-dev libxtst-dev libsm-dev libice-dev
+    libfltk1.3-dev libx11-dev libxi-dev libsm-dev libice-dev
     libxft-dev libfontconfig-dev libxinerama-dev libxcursor-dev libxrender-dev libxfixes-dev libxext-dev libxss-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xserver-xephyr picom x11-xserver-utils x11-utils x11-apps xautomation xdotool imagemagick fonts-dejavu-core procps locales
-    strace clang-14 libclang-rt-14-dev
+    fonts-dejavu-core
+)
+display_packages=(xvfb x11-utils x11-apps imagemagick procps)
+test_packages=(
+    libxtst-dev libgtest-dev libgmock-dev libbenchmark-dev
+    xautomation xdotool x11-xserver-utils xserver-xephyr picom locales strace mount clang-14 libclang-rt-14-dev
     dpkg-dev fakeroot lintian desktop-file-utils man-db groff-base
 )
+
+packages=("${build_packages[@]}" "${display_packages[@]}")
+[ "${ORVANE_PACKAGES:-test}" = run ] || packages+=("${test_packages[@]}")
 
 missing=()
 for p in "${packages[@]}"; do
@@ -24,9 +33,16 @@ if ((${#missing[@]})); then
     sudo=""
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
     $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
+# A configure that failed leaves a cache of what it could not find; the next
+# attempt starts from an empty one.
 build_dir=${ORVANE_BUILD_DIR:-build}
-cmake -S . -B "$build_dir" -G Ninja ${ORVANE_CMAKE_ARGS:-} >/dev/null
+mkdir -p "$build_dir"
+configure() { cmake -S . -B "$build_dir" -G Ninja ${ORVANE_CMAKE_ARGS:-} >"$build_dir/configure.log" 2>&1; }
+if ! configure; then
+    rm -rf "$build_dir/CMakeCache.txt" "$build_dir/CMakeFiles"
+    configure || { cat "$build_dir/configure.log" >&2; exit 1; }
+fi
 cmake --build "$build_dir" ${1:+--target "$@"}

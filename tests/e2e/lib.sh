@@ -55,16 +55,19 @@ start_xvfb() {
     rm -f "$numberFile"
     Xvfb -displayfd 5 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" ${1:+-dpi "$1"} -noreset -nolisten tcp 5>"$numberFile" 2>"$E2E_DIR/xvfb.log" &
     XVFB_PID=$!
-    local i
-    for i in $(seq 100); do
-        if [ -s "$numberFile" ] && [ "$(tail -c1 "$numberFile" | od -An -c | tr -d ' ')" = '\n' ]; then
-            export DISPLAY=":$(head -n1 "$numberFile")"
-            xdpyinfo >/dev/null 2>&1 && return 0
-        fi
-        kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb did not start: $(cat "$E2E_DIR/xvfb.log")"
-        sleep 0.1
-    done
-    fail "Xvfb did not report a display"
+    wait_until xvfb_answers_or_ended "$numberFile" || fail "Xvfb did not report a display"
+    ended "$XVFB_PID" && fail "Xvfb did not start: $(cat "$E2E_DIR/xvfb.log")"
+    return 0
+}
+
+# True once the display whose number Xvfb wrote to $1 answers (DISPLAY then
+# names it), or once Xvfb has ended.
+xvfb_answers_or_ended() {
+    if [ -s "$1" ] && [ "$(tail -c1 "$1" | od -An -c | tr -d ' ')" = '\n' ]; then
+        export DISPLAY=":$(head -n1 "$1")"
+        xdpyinfo >/dev/null 2>&1 && return 0
+    fi
+    ended "$XVFB_PID"
 }
 
 # Stops the test's Xvfb, for a test that runs on several in turn.
@@ -87,23 +90,40 @@ frame_window() {
     xdotool search --all --class --name '^Orvane$' 2>/dev/null | head -n1 || true
 }
 
-# Waits until orvane's frame is mapped and its first paint is done.
+# Waits until orvane's frame is mapped and its first paint is done; FRAME and
+# CLIENT then name its two windows.
 wait_for_window() {
-    local i id
-    for i in $(seq 100); do
-        id=$(frame_window)
-        if [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; then
-            FRAME=$id
-            CLIENT=$(client_window "$FRAME")
-            [ -n "$CLIENT" ] || fail "the frame $FRAME has no client window"
-            sleep 0.3
-            return 0
-        fi
-        [ -n "$ORVANE_PID" ] && ! kill -0 "$ORVANE_PID" 2>/dev/null && fail "orvane ended early: $(cat "$E2E_DIR/orvane.log")"
-        sleep 0.1
-    done
-    fail "orvane showed no window"
+    FRAME=""
+    wait_until window_painted_or_orvane_ended || fail "orvane showed no window in $E2E_PATIENCE s"
+    [ -n "$FRAME" ] || fail "orvane ended early: $(cat "$E2E_DIR/orvane.log")"
 }
+
+# True once the frame is viewable and the client window shows something other
+# than black (Xvfb's root, seen through a window not yet painted), or once
+# orvane has ended. With a short saver delay the saver's black cover may be
+# up before the first look: then nothing of the window can be seen, and its
+# being viewable is all there is to wait for.
+window_painted_or_orvane_ended() {
+    local id client brightest
+    [ -n "$ORVANE_PID" ] && ended "$ORVANE_PID" && return 0
+    id=$(frame_window)
+    [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' || return 1
+    client=$(client_window "$id" 2>/dev/null)
+    [ -n "$client" ] || return 1
+    if ! cover_shown; then
+        brightest=$(xwd -silent -id "$client" 2>/dev/null | convert xwd:- -format '%[max]' info: 2>/dev/null)
+        [ -n "$brightest" ] && [ "$brightest" != 0 ] || return 1
+    fi
+    FRAME=$id
+    CLIENT=$client
+}
+
+# Whether the saver's black cover window is up.
+cover_shown() {
+    xwininfo -name tessmir 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+
+cover_gone() { ! cover_shown; }
 
 client_window() {
     xwininfo -id "$1" -children | awk '/ child(ren)?:$/ {getline; print $1; exit}'
@@ -120,27 +140,24 @@ geometry() {
 }
 
 # Waits until the window's geometry differs from $2 ("x y w h"), for moves
-# that take effect asynchronously; prints the new geometry.
+# that take effect asynchronously; prints the new geometry (the old one when
+# it never changed).
 wait_for_geometry_change() {
-    local i now
-    for i in $(seq 50); do
-        now=$(geometry "$1")
-        [ "$now" != "$2" ] && { echo "$now"; return 0; }
-        sleep 0.1
-    done
-    echo "$now"
+    GEOMETRY_NOW=$2
+    wait_until geometry_differs "$1" "$2" || true
+    echo "$GEOMETRY_NOW"
+}
+
+geometry_differs() {
+    GEOMETRY_NOW=$(geometry "$1")
+    [ "$GEOMETRY_NOW" != "$2" ]
 }
 
 # Sends a signal and waits for orvane to end; its exit status lands in
 # ORVANE_STATUS.
 stop_orvane() {
     kill "-$1" "$ORVANE_PID"
-    local i
-    for i in $(seq 100); do
-        kill -0 "$ORVANE_PID" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$ORVANE_PID" 2>/dev/null && fail "orvane did not end on SIG$1"
+    wait_until ended "$ORVANE_PID" || fail "orvane did not end on SIG$1"
     ORVANE_STATUS=0
     wait "$ORVANE_PID" || ORVANE_STATUS=$?
     ORVANE_PID=""
@@ -176,8 +193,23 @@ hex_to_longs() {
 pointer_to_client() {
     local x y w h
     read -r x y w h <<<"$(geometry "$CLIENT")"
-    xte "mousemove $((x + w / 2)) $((y + h / 2))"
-    sleep 0.2
+    pointer_to $((x + w / 2)) $((y + h / 2))
+}
+
+# pointer_to X Y: moves the pointer there and waits until the server has it
+# there.
+pointer_to() {
+    xte "mousemove $1 $2"
+    wait_until pointer_at "$1" "$2" || fail "the pointer did not reach $1,$2"
+}
+
+pointer_at() {
+    [ "$(xdotool getmouselocation 2>/dev/null | cut -d' ' -f1-2)" = "x:$1 y:$2" ]
+}
+
+# True while window $1 (an id in any base) holds the keyboard focus.
+has_keyboard() {
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(($1))" ]
 }
 
 # How many override-redirect top-level windows are viewable: the sides of a
@@ -190,15 +222,14 @@ outline_windows() {
     done | wc -l
 }
 
-# Waits up to 5 s until the outline has $1 viewable sides (4: a move is under
-# way and has the keyboard; 0: it is over).
+# Waits until the outline has $1 viewable sides (4: a move is under way and
+# has the keyboard; 0: it is over).
 wait_for_outline() {
-    local i
-    for i in $(seq 50); do
-        [ "$(outline_windows)" = "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "the move's outline has $(outline_windows) sides, not $1"
+    wait_until outline_has "$1" || fail "the move's outline has $(outline_windows) sides, not $1"
+}
+
+outline_has() {
+    [ "$(outline_windows)" = "$1" ]
 }
 
 # A PNG of a window ($1), or of the whole screen without one, kept under the

@@ -41,12 +41,17 @@ blank_setup() {
     chmod 700 "$XDG_RUNTIME_DIR"
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
     XVFB_PID=$!
-    wait_within 10 grep -q '[0-9]' "$WORK/display" || fail "Xvfb did not start"
+    wait_until grep -q '[0-9]' "$WORK/display" || fail "Xvfb did not start"
     export DISPLAY=":$(tr -dc 0-9 <"$WORK/display")"
     xlogo -geometry 1024x768+0+0 2>/dev/null &
     BACKDROP_PID=$!
-    wait_within 10 window_shown xlogo || fail "the backdrop window did not appear"
-    sleep 0.3
+    wait_until window_shown xlogo || fail "the backdrop window did not appear"
+    wait_until backdrop_drawn || fail "the backdrop window drew no logo"
+}
+
+# The logo on its white ground: two colours where the bare root is black only.
+backdrop_drawn() {
+    [ "$(xwd -root -silent | convert xwd:- -format '%k' info:)" -ge 2 ]
 }
 
 # nested_display WxH: a resizable Xephyr of that size inside the Xvfb, with a
@@ -80,12 +85,13 @@ window_shown() {
     xwininfo -name "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
 }
 
-# Starts orvane and waits until its window shows (and has painted once).
+# Starts orvane and waits until its window shows and its saver listens to the
+# whole screen's input (the area holds the screen size once it does).
 start_orvane() {
     "$ORVANE" &
     ORVANE_PID=$!
-    wait_within 10 window_shown Orvane || fail "orvane's window did not appear"
-    sleep 0.3
+    wait_until window_shown Orvane || fail "orvane's window did not appear"
+    wait_until saver_area_is screenCx 1024 screenCy 768 || fail "orvane's saver did not install"
 }
 
 # shot NAME: the whole screen as $WORK/NAME.png.

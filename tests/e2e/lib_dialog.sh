@@ -71,14 +71,15 @@ dialog_count() {
 open_dialog() {
     pointer_to_client
     xte "key F10"
-    wait_until 5 dialog_is_open || fail "F10 did not open the dialog"
+    wait_until dialog_is_open || fail "F10 did not open the dialog"
     DIALOG=$(dialog_window)
-    # The dialog takes the keyboard once the server has mapped it.
-    sleep 0.3
+    wait_until has_keyboard "$DIALOG" || fail "the dialog did not take the keyboard"
 }
 
+# Waits until the dialog is gone and orvane's window has the keyboard back.
 wait_dialog_closed() {
-    wait_until 5 dialog_is_closed || fail "the dialog did not close"
+    wait_until dialog_is_closed || fail "the dialog did not close"
+    wait_until has_keyboard "$FRAME" || fail "orvane's window did not take the keyboard back"
 }
 
 # Alt+letter, the mnemonic of a label or a button.
@@ -110,13 +111,13 @@ window_sum() {
 }
 
 orvane_has_ended() {
-    ! ps -o stat= -p "$ORVANE_PID" 2>/dev/null | grep -qv Z
+    ended "$ORVANE_PID"
 }
 
 # Waits for orvane to end by itself and checks its exit code.
 expect_orvane_exit() {
     local code=0
-    wait_until 10 orvane_has_ended || fail "orvane did not end"
+    wait_until orvane_has_ended || fail "orvane did not end"
     wait "$ORVANE_PID" || code=$?
     ORVANE_PID=""
     [ "$code" = "$1" ] || fail "orvane ended with exit code $code, expected $1"
@@ -135,4 +136,10 @@ dialog_screenshot() {
 # How many pixels of the image are pure red (the descriptive line's colour).
 red_pixels() {
     pixels_of "$1" '#FF0000'
+}
+
+# shows_red_line NAME: the dialog's screenshot, kept as NAME, shows the
+# descriptive line (it is painted a moment after the dialog maps).
+shows_red_line() {
+    [ "$(red_pixels "$(dialog_screenshot "$1")")" -gt 50 ]
 }

@@ -1,6 +1,6 @@
 # Shared helpers of the fault drills (test_drill_*.sh), on top of lib.sh: the
-# drill helpers' paths, a clock in microseconds, a pause that costs no
-# process, and a list of extra processes that the clean-up also stops.
+# drill helpers' paths, a clock in microseconds, and a list of extra
+# processes that the clean-up also stops.
 # Source it, then call drill_begin.
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -24,8 +24,6 @@ drill_begin() {
     e2e_begin
     trap drill_cleanup EXIT
     trap "exit 1" INT TERM
-    mkfifo "$E2E_DIR/never"
-    exec {PAUSE_FD}<>"$E2E_DIR/never"
 }
 
 # Moves XDG_CONFIG_HOME onto tmpfs (/dev/shm) where there is one: fsync costs
@@ -43,13 +41,6 @@ config_on_tmpfs() {
 now_us() {
     local t=${EPOCHREALTIME/[.,]/}
     echo $((10#$t))
-}
-
-# pause_us N: waits N microseconds without starting a process.
-pause_us() {
-    local seconds
-    printf -v seconds '%d.%06d' $(($1 / 1000000)) $(($1 % 1000000))
-    read -r -t "$seconds" -u "$PAUSE_FD" _ || true
 }
 
 # How a finished process ended, from its wait status: "exit N" or "signal N".

@@ -33,7 +33,7 @@ saver_setup() {
     chmod 700 "$XDG_RUNTIME_DIR"
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
     XVFB_PID=$!
-    wait_until 10 grep -q '[0-9]' "$WORK/display" || fail "Xvfb did not start"
+    wait_until grep -q '[0-9]' "$WORK/display" || fail "Xvfb did not start"
     export DISPLAY=":$(tr -dc 0-9 <"$WORK/display")"
 }
 
@@ -49,7 +49,7 @@ probe_start() {
 probe() {
     local answer
     echo "$*" >&"$PROBE_IN"
-    read -r -t 10 answer <&"$PROBE_OUT" || fail "saver_probe gave no answer to '$*'"
+    read -r -t "$E2E_PATIENCE" answer <&"$PROBE_OUT" || fail "saver_probe gave no answer to '$*'"
     echo "$answer"
 }
 
@@ -64,10 +64,22 @@ expect() {
     echo "ok - $1"
 }
 
-# Synthetic input through XTEST, then a moment for the listener to see it.
+# input "FIELD VALUE..." ACTION...: synthetic input through XTEST (xte's
+# actions), then a wait until the saver's shared area shows that the listener
+# has taken it in: every FIELD holds its VALUE.
 input() {
+    local until=$1
+    shift
     xte "$@" || fail "xte $*"
-    sleep 0.3
+    # shellcheck disable=SC2086 # the pairs split on purpose
+    wait_until saver_area_is $until || fail "the saver did not take in '$*': the area holds $(area_summary)"
+}
+
+area_summary() {
+    local field
+    for field in countdown screenBlanked cornerHold lastPointerX lastPointerY; do
+        printf '%s %s, ' "$field" "$(saver_area "$field")"
+    done
 }
 
 zeros() { printf '0%.0s' $(seq "$1"); }

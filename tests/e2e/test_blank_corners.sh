@@ -8,17 +8,18 @@ blank_setup
 store_delay 300
 start_orvane
 xte 'mousemove 500 400'
-sleep 0.5
+wait_until saver_area_is lastPointerX 500 lastPointerY 367 || fail "the saver did not see the pointer move"
 shot before
 screen_lit || fail "the screen is black before the pointer reached a corner"
 
 entered=$(now_ms)
 xte 'mousemove 1023 0'
-wait_within 1.5 screen_black || fail "the top-right corner did not blank the screen"
+# At once: with a delay of 300 s nothing but the corner blanks within the slack.
+wait_within "$E2E_SLACK" screen_black || fail "the top-right corner did not blank the screen"
 pass "top-right corner blanks in $(($(now_ms) - entered)) ms"
 
 xte 'mousemove 600 300' # a position other than the last one outside the corners
-wait_within 2 same_as before || fail "moving away left the screen $(differs_from before) pixels off"
+wait_within "$E2E_SLACK" same_as before || fail "moving away left the screen $(differs_from before) pixels off"
 pass "moving away from the corner restores the screen"
 
 kill_orvane
@@ -26,12 +27,15 @@ store_delay 2
 start_orvane
 xte 'mousemove 500 400'
 xte 'mousemove 1023 767'
-for _ in $(seq 16); do
-    screen_lit || fail "the screen blanked while the pointer rested in the bottom-right corner"
-    sleep 0.25
-done
+wait_until saver_area_is cornerHold 1 || fail "the saver did not see the pointer reach the bottom-right corner"
+# A key with the pointer resting there restarts the countdown (and restores
+# the screen should a loaded machine have let the 2 seconds run out before
+# the corner was seen): from here on only the hold keeps the screen lit.
+xte 'key a'
+wait_until screen_lit || fail "a key did not restore the screen"
+holds_for 4 screen_lit || fail "the screen blanked while the pointer rested in the bottom-right corner"
 pass "the bottom-right corner holds the countdown past its 2 seconds"
 
 xte 'mousemove 400 500'
-wait_within 4 screen_black || fail "leaving the hold corner did not restart the countdown"
+wait_within $((2 + E2E_SLACK)) screen_black || fail "leaving the hold corner did not restart the countdown"
 pass "leaving the hold corner lets the countdown run out"

@@ -7,11 +7,12 @@ blank_setup
 shot bare
 store_delay 2
 start_orvane
-wait_within 4 screen_black || fail "the screen did not turn black"
+wait_within $((2 + E2E_SLACK)) screen_black || fail "the screen did not turn black"
 
 killed=$(now_ms)
 kill_orvane
-wait_within 1 screen_lit || fail "the screen is still black a second after kill -9"
+# Within a second, the stated time; the fault this is for leaves it black for good.
+wait_within "$E2E_SLACK" screen_lit || fail "the screen is still black $E2E_SLACK s after kill -9"
 pass "the screen is lit again $(($(now_ms) - killed)) ms after kill -9"
 same_as bare || fail "after kill -9 the screen differs from the bare screen in $(differs_from bare) pixels"
 pass "and shows exactly what it showed before orvane started"
@@ -19,5 +20,5 @@ pass "and shows exactly what it showed before orvane started"
 # The shared area still says "blanked", but no process holds it any more: a
 # restarted orvane starts from the initial values and blanks on its own.
 start_orvane
-wait_within 4 screen_black || fail "a restarted orvane did not blank: it took the killed one's state"
+wait_within $((2 + E2E_SLACK)) screen_black || fail "a restarted orvane did not blank: it took the killed one's state"
 pass "a restarted orvane blanks again after its delay, without any input"

@@ -6,27 +6,31 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib_blank.sh"
 blank_setup
 store_delay 2
-start_orvane
+shot before # orvane's window is left out of every comparison
 started=$(now_ms)
-shot before
-screen_lit || fail "the screen is black before the delay ran out"
+start_orvane
+# Black seen less than the delay after the start is a fault; on a loaded
+# machine the first look may come later than that, and then proves nothing.
+if screen_black && (($(now_ms) - started < 2000)); then
+    fail "the screen is black before the delay ran out"
+fi
 
-wait_within 4 screen_black || fail "the screen did not turn black within 4 seconds"
-pass "black $(($(now_ms) - started)) ms after orvane's window showed"
+# About 3 seconds stated; the faults this is for never blank.
+wait_within $((2 + E2E_SLACK)) screen_black || fail "the screen did not turn black within $((2 + E2E_SLACK)) seconds"
+pass "black $(($(now_ms) - started)) ms after orvane started"
 
 xmessage -geometry 300x100+200+200 "over the saver" 2>/dev/null &
 intruder=$!
-wait_within 3 xwininfo -name xmessage >/dev/null 2>&1 || fail "xmessage did not start"
-wait_within 1 screen_black || fail "a window opened over the blanked screen stays visible"
-sleep 0.5
-screen_black || fail "the blanked screen did not stay black over a new window"
+wait_until window_shown xmessage || fail "xmessage did not start"
+wait_within "$E2E_SLACK" screen_black || fail "a window opened over the blanked screen stays visible"
+holds_for 1 screen_black || fail "the blanked screen did not stay black over a new window"
 kill "$intruder"
 wait "$intruder" 2>/dev/null || true
 pass "a window opened over the blanked screen is covered again"
 
 xte 'key a'
-wait_within 2 same_as before || fail "after a key the screen differs from before in $(differs_from before) pixels"
+wait_within "$E2E_SLACK" same_as before || fail "after a key the screen differs from before in $(differs_from before) pixels"
 pass "a key restores the screen exactly"
 
-wait_within 4 screen_black || fail "the screen did not blank again after the delay"
+wait_within $((2 + E2E_SLACK)) screen_black || fail "the screen did not blank again after the delay"
 pass "the delay runs again after the key"

@@ -14,19 +14,18 @@ wait_for_window
 # Opening: the title, and the descriptive line drawn in red.
 open_dialog
 xprop -id "$DIALOG" WM_NAME | grep -qF "\"$DIALOG_TITLE\"" || fail "the dialog's WM_NAME is not the template title"
-shot=$(dialog_screenshot screenshot-dialog-full.png)
-[ "$(red_pixels "$shot")" -gt 50 ] || fail "no red descriptive line in the dialog"
+wait_until shows_red_line screenshot-dialog-full.png || fail "no red descriptive line in the dialog"
 
 # The dialog stands beside orvane's window, which goes on ticking while the
 # dialog is open but takes no input: neither F10 nor a double click on it (the
 # pointer rests there) opens a second dialog.
 windows_apart "$DIALOG" "$FRAME" || fail "the dialog covers orvane's window"
 before=$(window_sum "$FRAME")
-sleep 1.5
-[ "$(window_sum "$FRAME")" != "$before" ] || fail "orvane's clock stood still while the dialog was open"
+shows_other_than() { [ "$(window_sum "$1")" != "$2" ]; }
+wait_until shows_other_than "$FRAME" "$before" || fail "orvane's clock stood still while the dialog was open"
 xte "key F10" "mouseclick 1" "mouseclick 1"
-sleep 0.5
-[ "$(dialog_count)" = 1 ] || fail "input on orvane's window reached it while the dialog was open"
+one_dialog() { [ "$(dialog_count)" = 1 ]; }
+holds_for 1 one_dialog || fail "input on orvane's window reached it while the dialog was open"
 
 # Out-of-range values reach the record clamped: the memory fields through their
 # mnemonics, the delay through Tab, which selects the text it enters.
@@ -36,7 +35,7 @@ press_mnemonic u
 type_into_field 0
 xte "key Tab" "key Tab" "str 0" "key Return"
 wait_dialog_closed
-wait_until 5 config_is minimumSize 128 || fail "Enter did not save the settings"
+wait_until config_is minimumSize 128 || fail "Enter did not save the settings"
 expect_config updateInterval 1
 expect_config saverDelay 15
 expect_config beanCount 0
@@ -51,8 +50,8 @@ type_into_field 7
 xte "key Tab" "str 9"
 xte "key Escape"
 wait_dialog_closed
-sleep 0.5
-[ "$(profile_sum)" = "$saved" ] || fail "Esc changed the profile"
+profile_is() { [ "$(profile_sum)" = "$1" ]; }
+holds_for 1 profile_is "$saved" || fail "Esc changed the profile"
 expect_orvane_running
 
 # A label's mnemonic leaves the cursor after the field's text (128 becomes
@@ -67,7 +66,7 @@ xte "key Tab" "key Tab" "key Tab" "key space" "key Tab"
 type_into_field 99999
 xte "key Return"
 wait_dialog_closed
-wait_until 5 config_is saverDelay 3600 || fail "Enter in the delay field did not save"
+wait_until config_is saverDelay 3600 || fail "Enter in the delay field did not save"
 expect_config beanCount 1
 expect_config updateInterval 5
 expect_config saverEnabled 0

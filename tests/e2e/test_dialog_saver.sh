@@ -13,8 +13,7 @@ wait_for_window
 
 open_dialog
 xprop -id "$DIALOG" WM_NAME | grep -qF "\"$DIALOG_TITLE\"" || fail "the dialog's WM_NAME is not the template title"
-shot=$(dialog_screenshot screenshot-dialog-saver.png)
-[ "$(red_pixels "$shot")" -gt 50 ] || fail "no red descriptive line in the dialog"
+wait_until shows_red_line screenshot-dialog-saver.png || fail "no red descriptive line in the dialog"
 # Both templates are 228 units wide; 270 is 126 units high, 259 176, and a
 # y unit (an eighth of a line) is about half an x unit (a quarter of a width).
 read -r _ _ width height <<<"$(geometry "$DIALOG")"
@@ -25,7 +24,7 @@ press_mnemonic m
 xte "str 7"
 xte "key Tab" "str 0" "key Return"
 wait_dialog_closed
-wait_until 5 config_is saverDelay 15 || fail "Enter did not save the settings"
+wait_until config_is saverDelay 15 || fail "Enter did not save the settings"
 expect_config minimumSize 4096
 expect_config beanCount 0
 expect_config updateInterval 1
@@ -38,8 +37,8 @@ open_dialog
 xte "key space" "key Tab" "str 99999"
 xte "key Escape"
 wait_dialog_closed
-sleep 0.5
-[ "$(profile_sum)" = "$saved" ] || fail "Esc changed the profile"
+profile_is() { [ "$(profile_sum)" = "$1" ]; }
+holds_for 1 profile_is "$saved" || fail "Esc changed the profile"
 expect_orvane_running
 
 # Terminate after edits: exit code 0, nothing saved.

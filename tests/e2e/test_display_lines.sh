@@ -21,12 +21,21 @@ check_bands() {
     MEMORY_COLOURS=$(colours_in_rows $((h - k)) "$k")
 }
 
+both_bands_painted() {
+    check_bands
+    [ "$CLOCK_COLOURS" -gt 1 ] && [ "$MEMORY_COLOURS" -gt 1 ]
+}
+
+client_width_is() {
+    read -r _ _ width _ <<<"$(geometry "$CLIENT")"
+    [ "$width" = "$1" ]
+}
+
 e2e_begin
 start_xvfb
 start_orvane
 wait_for_window
-sleep 1.2
-check_bands
+wait_until both_bands_painted || true
 [ "$CLOCK_COLOURS" -gt 1 ] || fail "the clock band is empty"
 [ "$MEMORY_COLOURS" -gt 1 ] || fail "the memory band is empty"
 note "clock band $CLOCK_COLOURS colours, memory band $MEMORY_COLOURS colours"
@@ -39,11 +48,10 @@ mkdir -p "$(dirname "$PROFILE")"
 printf '[PM_National]\niDate = 3\niTime = 2\n' >"$PROFILE"
 start_orvane
 wait_for_window
-sleep 1.2
+wait_until client_width_is 1 || true
+expect_eq "$width" 1 "client width for an empty clock text"
 check_bands
 expect_eq "$CLOCK_COLOURS" 1 "colours in the clock band without date and time"
-read -r _ _ width _ <<<"$(geometry "$CLIENT")"
-expect_eq "$width" 1 "client width for an empty clock text"
 stop_orvane TERM
 grep -q '^iDate = 3$' "$PROFILE" || fail "the national settings were not kept: $(cat "$PROFILE")"
 note "PASS"

@@ -17,19 +17,12 @@ store_profile() {
     printf '[Orvane]\nConfig = hex:010000040000010001000100010001000100\n%s' "${1:-}" >"$PROFILE"
 }
 
-cover_shown() {
-    xwininfo -name tessmir 2>/dev/null | grep -q 'Map State: IsViewable'
-}
-
-cover_gone() { ! cover_shown; }
-
 # Starts orvane under strace with the given strace options; ORVANE_PID is
 # orvane itself, STRACE_PID the tracer, whose status becomes orvane's.
 start_traced() {
     strace -f -qq -o "$E2E_DIR/ports.log" -e trace=ioperm,iopl "$@" "$ORVANE_BIN" >"$E2E_DIR/orvane.log" 2>&1 &
     STRACE_PID=$!
     DRILL_PIDS=("$STRACE_PID")
-    wait_until 10 frame_window >/dev/null || fail "orvane showed no window under strace"
     wait_for_window
     ORVANE_PID=$(pgrep -P "$STRACE_PID")
 }
@@ -50,13 +43,13 @@ port_requests() {
 note "default settings: the emulated adapters"
 store_profile
 start_traced
-wait_until 5 cover_shown || fail "the countdown did not blank the screen"
+wait_until cover_shown || fail "the countdown did not blank the screen"
 xte "key space"
-wait_until 2 cover_gone || fail "a key did not restore the screen"
+wait_until cover_gone || fail "a key did not restore the screen"
 xte "mousemove $((SCREEN_W - 1)) 0"
-wait_until 2 cover_shown || fail "the blank corner did not blank the screen"
+wait_until cover_shown || fail "the blank corner did not blank the screen"
 xte "mousemove 500 400"
-wait_until 2 cover_gone || fail "leaving the corner did not restore the screen"
+wait_until cover_gone || fail "leaving the corner did not restore the screen"
 end_traced "default settings"
 expect_eq "$(port_requests)" 0 "ioperm and iopl calls through two blanks and restores"
 
@@ -64,7 +57,7 @@ note "control: Ports = hardware, every request refused by strace"
 store_profile $'[System]\nPorts = hardware\n'
 start_traced -e inject=ioperm:error=EPERM -e inject=iopl:error=EPERM
 xte "mousemove $((SCREEN_W - 1)) 0"
-wait_until 3 grep -q 'ioperm(' "$E2E_DIR/ports.log" || fail "with Ports = hardware no ioperm showed in the trace"
+wait_until grep -q 'ioperm(' "$E2E_DIR/ports.log" || fail "with Ports = hardware no ioperm showed in the trace"
 end_traced "Ports = hardware"
 grep -v 'INJECTED' "$E2E_DIR/ports.log" | grep -qE '(ioperm|iopl)\(' &&
     fail "a port request reached the kernel: $(grep -v INJECTED "$E2E_DIR/ports.log")"

@@ -47,16 +47,16 @@ shows_window() {
     [ -n "$(xdotool search --onlyvisible --pid "$1" --class '^Orvane$' 2>/dev/null)" ]
 }
 
+shows_window_or_ended() {
+    shows_window "$1" || ended "$1"
+}
+
 # Waits until every orvane of DRILL_PIDS shows its window, ends each with
 # SIGTERM (which saves) and checks that it exited with status 0.
 save_and_end_all() {
-    local pid i status
+    local pid status
     for pid in "${DRILL_PIDS[@]}"; do
-        for ((i = 0; i < 200; i++)); do
-            shows_window "$pid" && break
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.05
-        done
+        wait_until shows_window_or_ended "$pid" || true
         shows_window "$pid" || fail "orvane $pid showed no window"
     done
     kill -TERM "${DRILL_PIDS[@]}"

@@ -65,7 +65,6 @@ fill_up
 note "SIGTERM on a full file system, orvane under strace"
 strace -f -qq -o "$E2E_DIR/strace.log" -e trace=write,rename "$ORVANE_BIN" >"$E2E_DIR/orvane.log" 2>&1 &
 DRILL_PIDS=($!)
-wait_until 10 frame_window >/dev/null || fail "orvane showed no window under strace"
 wait_for_window
 kill -TERM "$(pgrep -P "${DRILL_PIDS[0]}")"
 status=0
@@ -83,7 +82,7 @@ wait_for_window
 open_dialog
 xte "key Return"
 wait_dialog_closed
-sleep 0.5
+holds_for 1 kill -0 "$ORVANE_PID" || true # a failed save that ended orvane would end it at once
 expect_orvane_running
 [ -n "$(frame_window)" ] || fail "orvane's window is gone after the failed save"
 note "orvane runs on after the failed save"

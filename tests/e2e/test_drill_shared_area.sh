@@ -18,25 +18,22 @@ PROBE="$ORVANE_BUILD/tests/saver_probe"
 mkdir -p "$XDG_CONFIG_HOME/orvane"
 printf '[Orvane]\nConfig = hex:010000040000010001000100010001000100\n' >"$PROFILE" # saverDelay 1
 
-cover_shown() { xwininfo -name tessmir 2>/dev/null | grep -q 'Map State: IsViewable'; }
-cover_gone() { ! cover_shown; }
-
 # A runtime folder of the case's own, with an area a live probe has blanked.
 blanked_area() {
     export XDG_RUNTIME_DIR="$E2E_DIR/runtime-$1"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
-    AREA="$XDG_RUNTIME_DIR/tessmir.shared"
+    AREA="$XDG_RUNTIME_DIR/tessmir.shared@$DISPLAY"
     mkfifo "$XDG_RUNTIME_DIR/in" "$XDG_RUNTIME_DIR/out"
     "$PROBE" <"$XDG_RUNTIME_DIR/in" >"$XDG_RUNTIME_DIR/out" &
     DRILL_PIDS+=($!)
     exec {PROBE_IN}>"$XDG_RUNTIME_DIR/in" {PROBE_OUT}<"$XDG_RUNTIME_DIR/out"
     local answers="" command answer
-    for command in install "adjust 1 1 0 0 0 0" "tick 1"; do
+    for command in install "adjust 1 1 0 0 0 0" "tick 1" remove; do
         echo "$command" >&"$PROBE_IN"
-        read -r -t 10 answer <&"$PROBE_OUT" || fail "saver_probe gave no answer to '$command'"
+        read -r -t "$E2E_PATIENCE" answer <&"$PROBE_OUT" || fail "saver_probe gave no answer to '$command'"
         answers+="$answer "
     done
-    expect_eq "$answers" "1 1 1 " "$1: the probe installs, adjusts and blanks through the area"
+    expect_eq "$answers" "1 1 1 1 " "$1: the probe installs, adjusts, blanks through the area and gives the hook up"
 }
 
 release_probe() {
@@ -70,9 +67,9 @@ spoiled() {
     release_probe
     before=$(fingerprint)
     run_orvane
-    wait_until 4 cover_shown || fail "$case: orvane's countdown did not blank: it trusted the area"
+    wait_until cover_shown || fail "$case: orvane's countdown did not blank: it trusted the area"
     xte "key space"
-    wait_until 2 cover_gone || fail "$case: a key did not restore the screen"
+    wait_until cover_gone || fail "$case: a key did not restore the screen"
     end_orvane "$case"
     expect_eq "$(fingerprint | tr '\n' ' ')" "$(echo "$before" | tr '\n' ' ')" "$case: the area afterwards"
 }
@@ -80,11 +77,10 @@ spoiled() {
 note "control: the area as the probe left it"
 blanked_area control
 run_orvane
-sleep 3
-cover_gone || fail "control: orvane blanked although the shared area says the screen is blanked"
+holds_for 3 cover_gone || fail "control: orvane blanked although the shared area says the screen is blanked"
 note "control: no blank in 3 s, the shared area holds the countdown"
 xte "key space"
-wait_until 4 cover_shown || fail "control: after a key the countdown did not run"
+wait_until cover_shown || fail "control: after a key the countdown did not run"
 note "control: after a key the shared countdown runs and blanks"
 end_orvane control
 release_probe

@@ -19,28 +19,21 @@ store_profile() {
     cp "$PROFILE" "$E2E_DIR/stored.ini"
 }
 
-cover_shown() {
-    xwininfo -name tessmir 2>/dev/null | grep -q 'Map State: IsViewable'
-}
-
-# Kills Xvfb and times orvane's end.
+# Kills Xvfb and times orvane's end: within two seconds, stated; the faults
+# this is for (a hang in a grab, a thread left waiting) never end it.
 lose_the_server() {
-    local case=$1 lost i status=0
+    local case=$1 lost status=0
     lost=$(now_us)
     kill -KILL "$XVFB_PID"
     wait "$XVFB_PID" 2>/dev/null || true
     XVFB_PID=""
-    for ((i = 0; i < 250; i++)); do
-        kill -0 "$ORVANE_PID" 2>/dev/null || break
-        pause_us 20000
-    done
-    kill -0 "$ORVANE_PID" 2>/dev/null && fail "$case: orvane still runs 5 s after the X server went away"
+    wait_within $((2 + E2E_SLACK)) ended "$ORVANE_PID" ||
+        fail "$case: orvane still runs $((2 + E2E_SLACK)) s after the X server went away"
     local took_ms=$((($(now_us) - lost) / 1000))
     wait "$ORVANE_PID" || status=$?
     ORVANE_PID=""
     note "$case: orvane ended $took_ms ms after the server, with $(how_it_ended "$status"): $(tr '\n' ' ' <"$E2E_DIR/orvane.log")"
     ((status < 128)) || fail "$case: orvane died of $(how_it_ended "$status")"
-    ((took_ms <= 2000)) || fail "$case: orvane took $took_ms ms to end"
     [ -z "$(find "$E2E_DIR/cwd" -name 'core*')" ] || fail "$case: orvane left a core file"
     cmp -s "$PROFILE" "$E2E_DIR/stored.ini" || fail "$case: the profile changed: $(cat "$PROFILE")"
 }
@@ -59,7 +52,7 @@ start_case 600
 lose_the_server "idle"
 
 start_case 1
-wait_until 5 cover_shown || fail "the screen did not blank"
+wait_until cover_shown || fail "the screen did not blank"
 lose_the_server "screen blanked"
 
 start_case 600

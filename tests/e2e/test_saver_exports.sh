@@ -29,7 +29,7 @@ printf 'extern "C" unsigned short ADJUSTSAVER(unsigned short, unsigned short, un
                                           unsigned short, unsigned short) { return 1; }\n' >>"$WORK/stub.cpp"
 g++ -shared -fPIC -Wl,-soname,libtessmir.so.1 -o "$WORK/libtessmir.so.1" "$WORK/stub.cpp" || fail "cannot build the stub library"
 set +e
-timeout 10 "$WORK/orvane" 2>"$WORK/loader.txt"
+timeout "$E2E_PATIENCE" "$WORK/orvane" 2>"$WORK/loader.txt"
 status=$?
 set -e
 [ "$status" -eq 127 ] && grep -q "undefined symbol: ADVANCESAVER" "$WORK/loader.txt" ||

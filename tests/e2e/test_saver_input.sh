@@ -2,7 +2,9 @@
 # The input listener under a private Xvfb, driven through XTEST: pointer
 # motion, keys and buttons restart the countdown and restore the screen, the
 # top-right corner blanks at once, the bottom-right corner holds the count.
-# Seen through saver_probe's ticks (ADVANCESAVER's results) only.
+# Seen through saver_probe's ticks (ADVANCESAVER's results); each input is
+# followed by a wait until the shared area shows the listener took it in
+# (positions there have their origin at the lower left).
 set -euo pipefail
 source "$(dirname "$0")/lib_saver.sh"
 saver_setup
@@ -12,47 +14,51 @@ expect "install" "$(probe install)" "1"
 expect "adjust: delay 10, no adapters" "$(probe adjust 1 10 0 0 0 0)" "1"
 expect "countdown runs" "$(probe tick 4)" "0000"
 
-input 'mousemove 300 300'
+input "lastPointerX 300 lastPointerY 467 countdown 10" 'mousemove 300 300'
 expect "motion restarts the countdown" "$(probe tick 9)" "$(zeros 9)"
 expect "tenth tick after the motion blanks" "$(probe tick)" "1"
 
-input 'key a'
+input "screenBlanked 0 countdown 10" 'key a'
 expect "a key restores the screen" "$(probe tick)" "0"
 expect "and restarted the countdown" "$(probe tick 8)" "$(zeros 8)"
-input 'mouseclick 3'
+input "countdown 10" 'mouseclick 3'
 expect "a button restarts the countdown" "$(probe tick 9)" "$(zeros 9)"
 expect "until it runs out" "$(probe tick)" "1"
-input 'mouseclick 1'
+input "screenBlanked 0" 'mouseclick 1'
 expect "a button restores the screen" "$(probe tick)" "0"
 
-input 'mousemove 1023 0'
+input "screenBlanked 1" 'mousemove 1023 0'
 expect "the top-right corner blanks at once" "$(probe tick)" "1"
-input 'key space'
+input "screenBlanked 0" 'key space'
 expect "a key in the corner restores" "$(probe tick)" "0"
 
 # 60 steps 5 ms apart: the listener takes a moving pointer in batches, and
 # the batch that ends in the corner must still be seen.
+# sweep X0 Y0 X1 Y1 "FIELD VALUE...": what the area shows after the sweep.
 sweep() {
     local steps=() i
     for i in $(seq 0 59); do
         steps+=("mousemove $(($1 + ($3 - $1) * i / 59)) $(($2 + ($4 - $2) * i / 59))" 'usleep 5000')
     done
-    input "${steps[@]}"
+    input "$5" "${steps[@]}"
 }
-sweep 100 700 1023 0
+sweep 100 700 1023 0 "screenBlanked 1"
 expect "a corner reached in one continuous sweep blanks" "$(probe tick)" "1"
-sweep 1023 0 400 300
+sweep 1023 0 400 300 "screenBlanked 0 lastPointerX 400 lastPointerY 467"
 expect "a sweep out of the corner restores" "$(probe tick)" "0"
-sweep 400 300 1023 767
+sweep 400 300 1023 767 "cornerHold 1"
 expect "a sweep into the bottom-right corner holds the countdown" "$(probe tick 15)" "$(zeros 15)"
 
-input 'mousemove 500 500'
-input 'mousemove 1023 767'
+input "lastPointerX 500 lastPointerY 267 cornerHold 0" 'mousemove 500 500'
+input "cornerHold 1" 'mousemove 1023 767'
 expect "the bottom-right corner holds the countdown" "$(probe tick 15)" "$(zeros 15)"
-input 'mousemove 500 400'
+input "lastPointerX 500 lastPointerY 367 cornerHold 0" 'mousemove 500 400'
 expect "leaving it restarts the countdown" "$(probe tick 9)" "$(zeros 9)"
 expect "which then runs out" "$(probe tick)" "1"
 
 expect "remove" "$(probe remove)" "1"
-input 'key a'
+# Nothing is to change here, so nothing shows when it has been seen: a
+# listener still hooked would have taken the key in well within the pause.
+xte 'key a'
+sleep 1
 expect "after remove no input restores the screen" "$(probe tick)" "1"

@@ -11,7 +11,9 @@ expect "adjust" "$(probe adjust 1 3 0 0 0 0)" "1"
 kill "$XVFB_PID"
 wait "$XVFB_PID" 2>/dev/null || true
 XVFB_PID=
-sleep 0.5
+# The listener's thread ends once it has seen its connection go.
+listener_gone() { [ "$(ls "/proc/$PROBE_PID/task" 2>/dev/null | wc -l)" = 1 ]; }
+wait_until listener_gone || fail "the listener went on without the X server"
 kill -0 "$PROBE_PID" 2>/dev/null || fail "the probe died with the X server"
 expect "ticks go on without the server" "$(probe tick 3)" "001"
 expect "remove" "$(probe remove)" "1"

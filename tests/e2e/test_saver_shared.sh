@@ -18,7 +18,7 @@ expect "with every user gone the next starts afresh: not blanked, no countdown" 
     "$(probe_once 'tick 3')" "000"
 expect "and counts its own delay from the start" "$(probe_once install 'adjust 1 2 0 0 0 0' 'tick 2' | tail -1)" "01"
 
-area="$XDG_RUNTIME_DIR/tessmir.shared"
+area="$XDG_RUNTIME_DIR/tessmir.shared@$DISPLAY"
 expect "shared area mode and owner" "$(stat -c '%a %u' "$area")" "600 $(id -u)"
 
 elsewhere="$WORK/elsewhere"

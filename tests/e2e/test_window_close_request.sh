@@ -34,16 +34,11 @@ start_orvane
 wait_for_window
 pointer_to_client
 xte 'key Escape'
-sleep 1
-kill -0 "$ORVANE_PID" 2>/dev/null || fail "Esc ended orvane"
+holds_for 1 kill -0 "$ORVANE_PID" || fail "Esc ended orvane"
 note "Esc closes nothing"
 
 "$E2E_DIR/close_request" "$FRAME"
-for _ in $(seq 50); do
-    kill -0 "$ORVANE_PID" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$ORVANE_PID" 2>/dev/null && fail "orvane did not close on WM_DELETE_WINDOW"
+wait_until ended "$ORVANE_PID" || fail "orvane did not close on WM_DELETE_WINDOW"
 ORVANE_STATUS=0
 wait "$ORVANE_PID" || ORVANE_STATUS=$?
 ORVANE_PID=""

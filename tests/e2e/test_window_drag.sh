@@ -43,5 +43,6 @@ note "a single click leaves the window where it is"
 before=$after
 pointer_to_client
 xte 'mouseclick 1'
-sleep 1
+stays_at() { [ "$(geometry "$FRAME")" = "$1" ]; }
+holds_for 1 stays_at "$before" || true
 expect_eq "$(geometry "$FRAME")" "$before" "position after a click"

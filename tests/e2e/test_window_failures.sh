@@ -5,14 +5,9 @@
 source "$(dirname "$0")/lib.sh"
 e2e_begin
 
-# Waits up to 5 s for orvane to end; its exit status lands in ORVANE_STATUS.
+# Waits for orvane to end; its exit status lands in ORVANE_STATUS.
 wait_for_end() {
-    local i
-    for i in $(seq 50); do
-        kill -0 "$ORVANE_PID" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$ORVANE_PID" 2>/dev/null && fail "$1"
+    wait_until ended "$ORVANE_PID" || fail "$1"
     ORVANE_STATUS=0
     wait "$ORVANE_PID" || ORVANE_STATUS=$?
     ORVANE_PID=""

@@ -17,20 +17,27 @@ open_dialogs() {
     done | wc -l
 }
 
-# Waits up to 3 s for the number of open dialogs to become $1.
+dialogs_are() { [ "$(open_dialogs)" = "$1" ]; }
+
+dialog_has_keyboard() {
+    [[ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" == "About this Orvane"* ]]
+}
+
+# Waits for the number of open dialogs to become $1, then for the dialog (1)
+# or orvane's window (0) to take the keyboard.
 expect_dialogs() {
-    local i
-    for i in $(seq 30); do
-        [ "$(open_dialogs)" = "$1" ] && break
-        sleep 0.1
-    done
+    wait_until dialogs_are "$1" || true
     expect_eq "$(open_dialogs)" "$1" "$2"
-    sleep 0.3 # for the dialog or the window to take the keyboard
+    if [ "$1" = 0 ]; then
+        wait_until has_keyboard "$FRAME" || fail "orvane's window did not take the keyboard back"
+    else
+        wait_until dialog_has_keyboard || fail "the dialog did not take the keyboard"
+    fi
 }
 
 pointer_to_client
 xte 'mouseclick 1'
-sleep 1
+holds_for 1 dialogs_are 0 || fail "a single click opened a dialog"
 expect_dialogs 0 "dialogs after a single click"
 
 xte 'mouseclick 1' 'usleep 80000' 'mouseclick 1'
@@ -48,11 +55,10 @@ done
 xte 'key Return'
 expect_dialogs 1 "dialogs after Return"
 xte 'key Return'
-sleep 1
-expect_dialogs 0 "dialogs a second after Return in the dialog"
+expect_dialogs 0 "dialogs after Return in the dialog"
+holds_for 1 dialogs_are 0 || fail "the release of Return opened the dialog again"
 
-xte 'mousemove 5 700'
-sleep 0.2
+pointer_to 5 700
 xte 'key F10'
 expect_dialogs 1 "dialogs after F10 with the pointer away from the window"
 xte 'key Escape'

@@ -24,7 +24,8 @@ expect_eq "$after" "$((x - 24)) $((y + 8)) $w $h" "position after three steps le
 
 note "arrow keys without a move under way do nothing"
 xte 'key Left' 'key Down'
-sleep 0.8
+stays_at() { [ "$(geometry "$FRAME")" = "$1" ]; }
+holds_for 1 stays_at "$after" || true
 expect_eq "$(geometry "$FRAME")" "$after" "position after arrows outside a move"
 
 note "steps, then Esc"

@@ -18,14 +18,21 @@ le32() {
 mkdir -p "$(dirname "$PROFILE")"
 printf '[Orvane]\nPosition = hex:%s%s%s%s\n' "$(le32 2000)" "$(le32 -3000)" "$(le32 2170)" "$(le32 -2954)" >"$PROFILE"
 
-start_orvane
-for _ in $(seq 50); do
+# Off the screen nothing of the window can be seen painted: it is waited for
+# until it is viewable and has its stored place.
+frame_viewable() {
     FRAME=$(frame_window)
-    [ -n "$FRAME" ] && xwininfo -id "$FRAME" | grep -q 'Map State: IsViewable' && break
-    sleep 0.1
-done
-[ -n "$FRAME" ] || fail "orvane showed no window"
-sleep 0.5
+    [ -n "$FRAME" ] && xwininfo -id "$FRAME" | grep -q 'Map State: IsViewable'
+}
+at_stored_edges() {
+    local x y w h
+    read -r x y w h <<<"$(geometry "$FRAME")"
+    [ "$((x + w)) $((SCREEN_H - y - h))" = "2170 -3000" ]
+}
+start_orvane
+wait_until frame_viewable || fail "orvane showed no window"
+wait_until at_stored_edges || true
+holds_for 1 at_stored_edges || true # nothing pulls it away afterwards
 read -r x y w h <<<"$(geometry "$FRAME")"
 expect_eq "$((x + w)) $((SCREEN_H - y - h))" "2170 -3000" "right and bottom edges as stored"
 

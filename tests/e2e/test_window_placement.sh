@@ -25,13 +25,18 @@ note "no _NET_WM_STATE_SKIP_TASKBAR"
 
 # Dark text pixels in the upper and in the lower half of the client area, and
 # a dark outer border ring.
-xwd -root -silent | convert xwd:- "$E2E_DIR/screen.png"
 dark_pixels() {
     convert "$E2E_DIR/screen.png" -crop "$1" +repage -colorspace gray -threshold 40% -negate \
         -format '%[fx:round(mean*w*h)]' info:
 }
-upper=$(dark_pixels "${cw}x$((ch / 2))+${cx}+${cy}")
-lower=$(dark_pixels "${cw}x$((ch / 2))+${cx}+$((cy + ch / 2))")
+# Both lines may come with a later paint than the first.
+both_lines_painted() {
+    xwd -root -silent | convert xwd:- "$E2E_DIR/screen.png"
+    upper=$(dark_pixels "${cw}x$((ch / 2))+${cx}+${cy}")
+    lower=$(dark_pixels "${cw}x$((ch / 2))+${cx}+$((cy + ch / 2))")
+    ((upper > 20 && lower > 20))
+}
+wait_until both_lines_painted || true
 ((upper > 20)) || fail "the clock line is not painted ($upper dark pixels)"
 ((lower > 20)) || fail "the memory line is not painted ($lower dark pixels)"
 note "dark pixels: clock line $upper, memory line $lower"

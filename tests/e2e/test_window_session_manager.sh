@@ -9,7 +9,8 @@ start_xvfb
 
 cat >"$E2E_DIR/session_manager.cpp" <<'CPP'
 // Registers one client, asks it to save on SIGUSR1, then to die; logs each
-// step on stdout. Ends when the client closes its connection.
+// step on stdout. Ends when the client closes its connection, or after the
+// seconds its second argument gives.
 #include <X11/ICE/ICElib.h>
 #include <X11/SM/SMlib.h>
 #include <poll.h>
@@ -80,7 +81,7 @@ int main(int, char** argv)
     signal(SIGUSR1, AskToSave);
 
     std::vector<IceConn> connections;
-    for (int rounds = 0; rounds < 600; ++rounds) {
+    for (int rounds = 0; rounds < std::atoi(argv[2]) * 10; ++rounds) {
         std::vector<pollfd> fds;
         for (int i = 0; i < count; ++i)
             fds.push_back({IceGetListenConnectionNumber(listeners[i]), POLLIN, 0});
@@ -119,11 +120,10 @@ CPP
 g++ -std=c++17 -o "$E2E_DIR/session_manager" "$E2E_DIR/session_manager.cpp" -lSM -lICE ||
     fail "cannot build the test session manager"
 
-"$E2E_DIR/session_manager" "$E2E_DIR/session_ids" >"$E2E_DIR/session.log" 2>&1 &
+"$E2E_DIR/session_manager" "$E2E_DIR/session_ids" $((4 * E2E_PATIENCE)) >"$E2E_DIR/session.log" 2>&1 &
 SESSION_PID=$!
 E2E_HELPER_PIDS+=("$SESSION_PID")
-for _ in $(seq 50); do [ -s "$E2E_DIR/session_ids" ] && break; sleep 0.1; done
-[ -s "$E2E_DIR/session_ids" ] || fail "the test session manager did not start: $(cat "$E2E_DIR/session.log")"
+wait_until test -s "$E2E_DIR/session_ids" || fail "the test session manager did not start: $(cat "$E2E_DIR/session.log")"
 export SESSION_MANAGER=$(cat "$E2E_DIR/session_ids")
 
 start_orvane
@@ -136,11 +136,7 @@ moved=$(wait_for_geometry_change "$FRAME" "$moved_from")
 [ ! -e "$PROFILE" ] || fail "the profile was written before the session asked"
 kill -USR1 "$SESSION_PID"
 
-for _ in $(seq 100); do
-    kill -0 "$ORVANE_PID" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$ORVANE_PID" 2>/dev/null && fail "orvane is still running; session: $(cat "$E2E_DIR/session.log")"
+wait_until ended "$ORVANE_PID" || "orvane is still running; session: $(cat "$E2E_DIR/session.log")"
 ORVANE_STATUS=0
 wait "$ORVANE_PID" || ORVANE_STATUS=$?
 ORVANE_PID=""

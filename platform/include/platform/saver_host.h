@@ -62,7 +62,9 @@ void WatchScreenSize(PFNSCREENSIZE watcher);
 // own real folder. Empty when no such folder can be had.
 std::string SharedAreaFolder();
 
-// Maps the file `name` in SharedAreaFolder() shared, `size` bytes. A new file
+// Maps the file `name`@<display> in SharedAreaFolder() shared, `size` bytes:
+// one area per user and X display ($DISPLAY), so that copies on other
+// displays never see each other's countdown, corners or screen. A new file
 // is filled by `initialise` before any other process can open it; an existing
 // one must be a regular file of ours with mode 0600 and exactly `size` bytes,
 // and `trusted` must accept its contents. nullptr otherwise. The area is

@@ -8,3 +8,8 @@
 // The value under key, or defaultValue when the key is absent or not a number.
 int SystemSettingInt(const char* key, int defaultValue);
 std::string SystemSettingString(const char* key, const char* defaultValue);
+
+// The system version both the program and the saver library report, as
+// DosGetVersion's word (major in the high byte): [System] Version when it is
+// a number from 0 to 255, else 10.
+unsigned short SystemVersionWord();

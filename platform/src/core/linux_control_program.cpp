@@ -13,10 +13,6 @@
 #include "platform/linux_services.h"
 #include "platform/system_settings.h"
 
-namespace {
-constexpr int defaultVersion = 10;
-}
-
 USHORT LinuxControlProgramService::Sleep(ULONG milliseconds)
 {
     if (milliseconds == 0) {
@@ -38,8 +34,7 @@ USHORT LinuxControlProgramService::GetVersion(USHORT* version)
 {
     if (!version)
         return errorInvalidParameter;
-    const int major = SystemSettingInt("Version", defaultVersion);
-    *version = static_cast<USHORT>((major >= 0 && major <= 255 ? major : defaultVersion) << 8);
+    *version = SystemVersionWord();
     return 0;
 }
 

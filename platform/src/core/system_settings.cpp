@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr int DEFAULT_VERSION = 10;
+
 std::optional<std::string> SystemEntry(const char* key)
 {
     static ProfileStore profile{std::string()};
@@ -25,4 +27,10 @@ std::string SystemSettingString(const char* key, const char* defaultValue)
 {
     const std::optional<std::string> entry = SystemEntry(key);
     return entry ? std::string(entry->c_str()) : std::string(defaultValue ? defaultValue : "");
+}
+
+unsigned short SystemVersionWord()
+{
+    const int major = SystemSettingInt("Version", DEFAULT_VERSION);
+    return static_cast<unsigned short>((major >= 0 && major <= 255 ? major : DEFAULT_VERSION) << 8);
 }

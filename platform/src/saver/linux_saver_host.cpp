@@ -1,10 +1,11 @@
 // The real saver host: the module handle from the dynamic loader, the input
-// hook as an XInput2 listener thread, the information segment from the
+// hook as an XInput2 listener thread (one per display), the information segment from the
 // virtual terminals, the version from the platform settings, the screen size
 // from the X server.
 #include <X11/Xlib.h>
 
 #include "foreground_group.h"
+#include "hook_claim.h"
 #include "input_listener.h"
 #include "module_lookup.h"
 #include "platform/saver_host.h"
@@ -49,8 +50,12 @@ public:
     {
         if (type != HK_INPUT || hmq != 0 || !hook)
             return FALSE;
-        if (!listener_.Start(hook))
+        if (!ClaimDisplayHook())
             return FALSE;
+        if (!listener_.Start(hook)) {
+            ReleaseDisplayHook();
+            return FALSE;
+        }
         listening_ = true;
         return TRUE;
     }
@@ -60,7 +65,9 @@ public:
         if (type != HK_INPUT || hmq != 0)
             return FALSE;
         listening_ = false;
-        return listener_.Stop() ? TRUE : FALSE;
+        const bool stopped = listener_.Stop();
+        ReleaseDisplayHook();
+        return stopped ? TRUE : FALSE;
     }
 
     USHORT GetInfoSeg(GINFOSEG** global, void** local) override
@@ -75,7 +82,7 @@ public:
 
     USHORT GetVersion(USHORT* version) override
     {
-        *version = static_cast<USHORT>(SystemSettingInt("Version", 10) << 8);
+        *version = SystemVersionWord();
         return 0;
     }
 

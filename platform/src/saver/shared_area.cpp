@@ -1,4 +1,4 @@
-// The per-user file behind the library's shared data area. A new area is
+// The per-user, per-display file behind the library's shared data area. A new area is
 // built under a temporary name, filled, and only then linked to its real
 // name, so no process ever sees one half made and two processes starting at
 // once end up on the same area. An existing area is trusted only when it is
@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "display_key.h"
 #include "platform/saver_host.h"
 
 namespace saverhost {
@@ -135,7 +136,7 @@ void* MapSharedArea(const char* name, size_t size, void (*initialise)(void*), bo
     std::string folder = SharedAreaFolder();
     if (folder.empty())
         return nullptr;
-    std::string path = folder + "/" + name;
+    std::string path = folder + "/" + name + "@" + CurrentDisplayKey();
     if (access(path.c_str(), F_OK) != 0 && errno == ENOENT) {
         int error = PublishNew(path, size, initialise);
         if (error != 0 && error != EEXIST)

@@ -1,5 +1,5 @@
 // Platform settings from the [System] section of the user's profile, and the
-// version the control program reports from them.
+// version the control program and the saver library report from them.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/linux_services.h"
+#include "platform/saver_host.h"
 #include "platform/system_settings.h"
 
 namespace fs = std::filesystem;
@@ -76,14 +77,22 @@ TEST_F(SystemSettingsTest, DamagedSettingsGiveTheDefaults)
     EXPECT_EQ(Version(), 10 << 8);
 }
 
-TEST_F(SystemSettingsTest, AVersionThatDoesNotFitAByteReportsTheDefault)
+// The program and the library read one rule: a version that does not fit a
+// byte, or is no number, reports the default.
+TEST_F(SystemSettingsTest, ProgramAndLibraryReportTheSameVersion)
 {
-    for (const char* version : {"256", "-1", "99999999999"}) {
-        WriteProfile(std::string("[System]\nVersion = ") + version + "\n");
-        EXPECT_EQ(Version(), 10 << 8) << version;
+    const struct {
+        const char* stored;
+        USHORT major;
+    } cases[] = {{"10", 10}, {"20", 20}, {"19", 19}, {"0", 0},      {"255", 255},
+                 {"256", 10}, {"300", 10}, {"-1", 10}, {"twenty", 10}, {"99999999999", 10}};
+    for (const auto& c : cases) {
+        WriteProfile(std::string("[System]\nVersion = ") + c.stored + "\n");
+        USHORT library = 0;
+        EXPECT_EQ(saverhost::RealSaverHost().GetVersion(&library), 0);
+        EXPECT_EQ(Version(), c.major << 8) << c.stored;
+        EXPECT_EQ(library, c.major << 8) << c.stored;
     }
-    WriteProfile("[System]\nVersion = 255\n");
-    EXPECT_EQ(Version(), 255 << 8);
 }
 
 } // namespace

@@ -52,7 +52,9 @@ protected:
         folder_ = mkdtemp(folder);
         SaveVariable("XDG_RUNTIME_DIR", savedRuntime_);
         SaveVariable("TMPDIR", savedTmp_);
+        SaveVariable("DISPLAY", savedDisplay_);
         setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
+        setenv("DISPLAY", ":41", 1);
         UseSaverData(nullptr);
         privateArea_ = &SaverData();
     }
@@ -61,11 +63,12 @@ protected:
         UseSaverData(nullptr);
         RestoreVariable("XDG_RUNTIME_DIR", savedRuntime_);
         RestoreVariable("TMPDIR", savedTmp_);
+        RestoreVariable("DISPLAY", savedDisplay_);
         std::string remove = "rm -rf '" + folder_ + "'";
         EXPECT_EQ(std::system(remove.c_str()), 0);
     }
 
-    std::string Path() const { return folder_ + "/" + AREA; }
+    std::string Path() const { return folder_ + "/" + AREA + "@:41"; }
     bool UsingPrivateArea() { return &SaverData() == privateArea_; }
 
     std::string folder_;
@@ -84,7 +87,7 @@ private:
             unsetenv(name);
     }
 
-    std::optional<std::string> savedRuntime_, savedTmp_;
+    std::optional<std::string> savedRuntime_, savedTmp_, savedDisplay_;
     TessmirShared* privateArea_ = nullptr;
 };
 
@@ -127,6 +130,32 @@ TEST_F(SharedArea, TheNextMappingSharesTheStateAndMakesNothingAnew)
     EXPECT_EQ(first->screenBlanked, 1);
     Unmap(first);
     Unmap(second);
+}
+
+// Each X display has an area of its own: a copy on another display never
+// changes this one's countdown or screen.
+TEST_F(SharedArea, EachDisplayHasItsOwnArea)
+{
+    TessmirShared* first = Map();
+    ASSERT_NE(first, nullptr);
+    first->countdown = 42;
+    first->screenBlanked = 1;
+
+    setenv("DISPLAY", "unix:42.0", 1);
+    TessmirShared* other = Map();
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->countdown, -1);
+    EXPECT_EQ(other->screenBlanked, 0);
+    other->countdown = 7;
+    EXPECT_EQ(access((folder_ + "/" + AREA + "@:42").c_str(), F_OK), 0);
+
+    setenv("DISPLAY", ":41.1", 1); // another screen of the first display
+    TessmirShared* again = Map();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->countdown, 42);
+    EXPECT_EQ(again->screenBlanked, 1);
+    for (TessmirShared* area : {first, other, again})
+        Unmap(area);
 }
 
 // Children that map the area when the gate closes, each add one to the
@@ -299,7 +328,7 @@ TEST_F(TemporaryFolder, WithoutARuntimeFolderTheAreaLivesInAFolderOfOurOwn)
 
     TessmirShared* area = Map();
     ASSERT_NE(area, nullptr);
-    EXPECT_EQ(access((Own() + "/" + AREA).c_str(), F_OK), 0);
+    EXPECT_EQ(access((Own() + "/" + AREA + "@:41").c_str(), F_OK), 0);
     Unmap(area);
 }
 

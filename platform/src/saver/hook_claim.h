@@ -1,0 +1,10 @@
+// The system-wide input hook is one per display: the first process to set it
+// holds a lock on a file named for the display in the user's runtime folder
+// for as long as the hook stays set. Another process on that display is told
+// no, and says so once on stderr, so that its countdown never runs beside the
+// first one's. The lock goes with the process, however it ends.
+#pragma once
+
+// True when this process now holds the display's hook (or already did).
+bool ClaimDisplayHook();
+void ReleaseDisplayHook();

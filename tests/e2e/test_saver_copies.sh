@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Copies of orvane share one screen as the old system's programs shared one
+# piece of hardware: on one display the first copy runs the saver and the
+# second says it leaves it to the first, so the delay is the one set and no
+# sequence of blanks and restores leaves the screen dark; a copy killed while
+# dark leaves the screen lit; copies on two displays keep their delays,
+# corners and screens apart.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib_blank.sh"
+blank_setup
+DELAY=8
+store_delay "$DELAY"
+
+# Seconds from the last input until the screen is black.
+seconds_to_black() {
+    local from
+    xte 'mousemove 400 400' 'mousemove 410 400'
+    from=$(now_ms)
+    wait_within $((DELAY + E2E_SLACK)) screen_black || fail "the screen did not blank after its delay"
+    echo $((($(now_ms) - from) / 1000))
+}
+
+restore_by_key() {
+    xte 'key a'
+    wait_within "$E2E_SLACK" screen_lit || fail "a key left the screen dark ($1)"
+}
+
+start_orvane
+alone=$(seconds_to_black)
+restore_by_key "one copy"
+((alone >= DELAY - 1)) || fail "one copy blanked after $alone s for a delay of $DELAY s"
+pass "one copy blanks after $alone s for a delay of $DELAY s"
+
+first=$ORVANE_PID
+"$ORVANE" 2>"$WORK/second.err" &
+second=$!
+wait_until grep -q 'leaves it to that one' "$WORK/second.err" || fail "the second copy said nothing of the saver"
+grep -q "display $DISPLAY already runs in process $first" "$WORK/second.err" ||
+    fail "the second copy named no holder: $(cat "$WORK/second.err")"
+pass "the second copy says it leaves the saver to the first: $(cat "$WORK/second.err")"
+
+for round in 1 2 3; do
+    xte 'mousemove 1023 0'
+    wait_within "$E2E_SLACK" screen_black || fail "round $round: the top-right corner did not blank"
+    xte 'mousemove 500 300'
+    wait_within "$E2E_SLACK" screen_lit || fail "round $round: moving away from the corner left the screen dark"
+    xte 'mousemove 1023 0'
+    wait_within "$E2E_SLACK" screen_black || fail "round $round: the corner did not blank again"
+    restore_by_key "round $round, after the corner"
+    both=$(seconds_to_black)
+    ((both >= DELAY - 1)) || fail "round $round: two copies blanked after $both s for a delay of $DELAY s"
+    restore_by_key "round $round, after the countdown"
+    pass "round $round: corner, move, corner, key, countdown of $both s, key: the screen is lit"
+done
+
+xte 'mousemove 1023 0'
+wait_within "$E2E_SLACK" screen_black || fail "the corner did not blank before the kill"
+kill -9 "$first"
+wait "$first" 2>/dev/null || true
+ORVANE_PID=$second
+wait_within "$E2E_SLACK" screen_lit || fail "the screen stayed dark after the copy that blanked it was killed"
+kill -0 "$second" || fail "the second copy ended with the first"
+pass "the copy that blanked killed while dark: the screen is lit, the other copy runs on"
+stop_process TERM "$second"
+ORVANE_PID=
+
+# Two displays, one user and one runtime folder, each with its own delay.
+first_display=$DISPLAY
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$WORK/display2" 2>/dev/null &
+XVFB2_PID=$!
+trap 'stop_process TERM "${OTHER_PID:-}"; stop_process TERM "$XVFB2_PID"; blank_cleanup' EXIT
+wait_until grep -q '[0-9]' "$WORK/display2" || fail "the second Xvfb did not start"
+second_display=":$(tr -dc 0-9 <"$WORK/display2")"
+DISPLAY=$first_display start_orvane
+mkdir -p "$WORK/other-config/orvane"
+XDG_CONFIG_HOME=$WORK/other-config store_delay 300
+export DISPLAY=$second_display
+XDG_CONFIG_HOME=$WORK/other-config "$ORVANE" 2>"$WORK/other.err" &
+OTHER_PID=$!
+wait_until saver_area_is screenCx 800 screenCy 600 || fail "the copy on $second_display did not install its saver"
+[ ! -s "$WORK/other.err" ] || fail "the copy on $second_display complained: $(cat "$WORK/other.err")"
+DISPLAY=$first_display saver_area_is screenCx 1024 screenCy 768 ||
+    fail "the copy on $second_display changed the screen size of $first_display"
+pass "each display's saver has its own screen size"
+
+export DISPLAY=$first_display
+black_after=$(seconds_to_black)
+((black_after >= DELAY - 1)) || fail "$first_display blanked after $black_after s"
+DISPLAY=$second_display screen_lit || fail "$second_display went dark with $first_display"
+restore_by_key "$first_display"
+pass "$first_display keeps its $DELAY s delay beside a copy on $second_display"
+
+export DISPLAY=$second_display
+xte 'mousemove 799 0'
+wait_within "$E2E_SLACK" screen_black || fail "the top-right corner of $second_display did not blank it"
+DISPLAY=$first_display screen_lit || fail "the corner of $second_display blanked $first_display"
+xte 'key a'
+wait_within "$E2E_SLACK" screen_lit || fail "a key left $second_display dark"
+export DISPLAY=$first_display
+xte 'mousemove 1023 0'
+wait_within "$E2E_SLACK" screen_black || fail "the top-right corner of $first_display did not blank it"
+DISPLAY=$second_display screen_lit || fail "the corner of $first_display blanked $second_display"
+xte 'key a'
+wait_within "$E2E_SLACK" screen_lit || fail "a key left $first_display dark"
+pass "each display's top-right corner blanks that display only"
