@@ -49,20 +49,20 @@ exact=0
 for round in $(seq "$rounds"); do
     xte "mousemove $((400 + round)) 400" &
     await MotionNotify >/dev/null
-    wait_until 2 screen_lit || fail "the screen did not come back before round $round"
+    wait_within 2 screen_lit || fail "the screen did not come back before round $round"
 
     started=$(now_us)
     xte 'mousemove 1023 0' &
     entered=$(await MotionNotify)
     mapped=$(await MapNotify)
-    wait_until 2 screen_black || fail "no black screenshot in round $round"
+    wait_within 2 screen_black || fail "no black screenshot in round $round"
     black=$(now_us)
 
     sleep 0.2
     pressed=$(now_us)
     xte 'key a' &
     unmapped=$(await UnmapNotify)
-    wait_until 2 screen_lit || fail "no lit screenshot in round $round"
+    wait_within 2 screen_lit || fail "no lit screenshot in round $round"
     lit=$(now_us)
     same_as before && exact=$((exact + 1))
     echo "$(ms "$started" "$entered") $(ms "$entered" "$mapped") $(ms "$entered" "$black")" \

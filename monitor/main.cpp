@@ -3,6 +3,7 @@
 // then runs the entry routine.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/command_line.h"
 #include "platform/fltk_window_system.h"
@@ -14,9 +15,12 @@
 int main(int argc, char** argv)
 {
     // Help, version and misuse end here, before anything opens the display.
+    const char* display = std::getenv("DISPLAY");
+    const std::string displayAtStart = display ? display : "";
     const int early = TakeCommandLine(argc, argv, ORVANE_VERSION);
     if (early >= 0)
         return early;
+    RestartOnNamedDisplay(displayAtStart, argv);
 
     SetWindowSystem(&FltkWindowSystem());
     SetProfileService(&UserProfile());

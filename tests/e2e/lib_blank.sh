@@ -60,11 +60,11 @@ backdrop_drawn() {
 nested_display() {
     Xephyr -displayfd 4 -screen "$1" -resizeable -nolisten tcp 4>"$WORK/nested" 2>/dev/null &
     NESTED_PID=$!
-    wait_within 10 grep -q '[0-9]' "$WORK/nested" || fail "Xephyr did not start"
+    wait_until grep -q '[0-9]' "$WORK/nested" || fail "Xephyr did not start"
     export DISPLAY=":$(tr -dc 0-9 <"$WORK/nested")"
     xlogo -geometry "$1+0+0" 2>/dev/null &
     NESTED_BACKDROP_PID=$!
-    wait_within 10 window_shown xlogo || fail "the nested backdrop window did not appear"
+    wait_until window_shown xlogo || fail "the nested backdrop window did not appear"
 }
 
 # screen_size: WxH of the root window now.

@@ -15,7 +15,7 @@ trap 'stop_process TERM "${WHITE_PID:-}"; stop_process TERM $PICOM_PID; blank_cl
 picom_up() {
     xwininfo -root -tree | grep -q '"picom"'
 }
-wait_within 10 picom_up || fail "picom did not start"
+wait_until picom_up || fail "picom did not start"
 store_delay 300
 start_orvane
 
@@ -23,14 +23,14 @@ x=500
 for kind in override above; do
     x=$((x + 10)) # a position the hook has not seen yet
     xte "mousemove $x 400"
-    wait_within 5 screen_lit || fail "the screen is black before the corner"
+    wait_within "$E2E_SLACK" screen_lit || fail "the screen is black before the corner"
     xte 'mousemove 1023 0'
-    wait_within 5 screen_black || fail "the top-right corner did not blank the screen under picom"
+    wait_within "$E2E_SLACK" screen_black || fail "the top-right corner did not blank the screen under picom"
     mapped=$(now_ms)
     "$WHITE" "$kind" &
     WHITE_PID=$!
-    wait_within 10 window_shown white || fail "the $kind white window did not map"
-    wait_within 10 screen_black || fail "the $kind white window stayed visible over the cover"
+    wait_until window_shown white || fail "the $kind white window did not map"
+    wait_within "$E2E_SLACK" screen_black || fail "the $kind white window stayed visible over the cover"
     pass "an $kind white window mapped over the cover under picom: all black again $(($(now_ms) - mapped)) ms later"
     for _ in $(seq 4); do
         screen_black || fail "the $kind white window came back over the cover"

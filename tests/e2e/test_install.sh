@@ -146,13 +146,15 @@ note "-display picks the display, for the window and the saver"
 DISPLAY=:4095.0 "$tree/bin/orvane" -display "$display" >"$E2E_DIR/orvane.log" 2>&1 &
 ORVANE_PID=$!
 wait_for_window
+mapped=$(grep -o 'tessmir\.shared@.*' "/proc/$ORVANE_PID/maps" | sort -u | tr '\n' ' ')
+expect_eq "$mapped" "tessmir.shared@$display " "the saver's state orvane -display maps"
 screen_max() { xwd -root -silent | convert xwd:- -format '%[max]' info:; }
 screen_black() { [ "$(screen_max)" = 0 ]; }
 xte "mousemove $((SCREEN_W - 1)) 0"
-wait_until 20 screen_black || fail "the top-right corner did not blank the display given by -display"
+wait_until screen_black || fail "the top-right corner did not blank the display given by -display"
 note "the top-right corner blanked $display"
 xte "mousemove $((SCREEN_W / 2)) $((SCREEN_H / 2))"
-wait_until 20 eval '! screen_black' || fail "the display did not come back"
+wait_until eval '! screen_black' || fail "the display did not come back"
 stop_orvane TERM
 expect_eq "$ORVANE_STATUS" 0 "orvane -display exit status"
 echo "ok - installed tree, run path, header, pkg-config, man pages, entries, command line"

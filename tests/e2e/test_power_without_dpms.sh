@@ -11,21 +11,21 @@ store_delay 300
 printf '[System]\nPowerOff = 1\n' >>"$XDG_CONFIG_HOME/orvane/profile.ini"
 "$ORVANE" 2>"$WORK/stderr" &
 ORVANE_PID=$!
-wait_within 10 window_shown Orvane || fail "orvane's window did not appear"
+wait_until window_shown Orvane || fail "orvane's window did not appear"
 sleep 0.3
 
 for round in 1 2; do
     xte "mousemove $((500 + round)) 400"
-    wait_within 5 screen_lit || fail "the screen is black before the corner (round $round)"
+    wait_within "$E2E_SLACK" screen_lit || fail "the screen is black before the corner (round $round)"
     xte 'mousemove 1023 0'
-    wait_within 5 screen_black || fail "the top-right corner did not blank the screen (round $round)"
+    wait_within "$E2E_SLACK" screen_black || fail "the top-right corner did not blank the screen (round $round)"
     # Past the 1-second power-off time, which finds no DPMS to use.
     for _ in $(seq 10); do
         screen_black || fail "the screen lit up by itself after the power-off time (round $round)"
         sleep 0.25
     done
     xte "mousemove 600 $((300 + round))"
-    wait_within 5 screen_lit || fail "input did not bring the screen back after the power-off time (round $round)"
+    wait_within "$E2E_SLACK" screen_lit || fail "input did not bring the screen back after the power-off time (round $round)"
 done
 pass "without DPMS the screen stays covered past the power-off time and comes back on input, twice"
 

@@ -17,9 +17,9 @@ server_saver() {
 }
 
 server_saver_fires() {
-    wait_until 20 server_saver on || fail "$1"
+    wait_until server_saver on || fail "$1"
     xset s reset
-    wait_until 10 server_saver off || fail "the server's saver did not go off on reset"
+    wait_until server_saver off || fail "the server's saver did not go off on reset"
 }
 
 server_saver_fires "the server's own saver never fired, even without orvane"

@@ -13,7 +13,7 @@ xlogo_mapped() {
     holder=$(xdotool search --onlyvisible --class xlogo 2>/dev/null | head -n1)
     [ -n "$holder" ]
 }
-wait_until 10 xlogo_mapped || fail "xlogo did not show"
+wait_until xlogo_mapped || fail "xlogo did not show"
 xdotool windowfocus --sync "$holder"
 expect_eq "$(xdotool getwindowfocus)" "$holder" "focus before orvane starts"
 
@@ -22,7 +22,7 @@ wait_for_window
 # The clock's grey text is drawn by the first paint, after the window has
 # been shown and placed: everything start-up does to the focus is done.
 clock_drawn() { [ "$(pixels_of "$(screenshot "$CLIENT" client.png)" '#404040')" -gt 20 ]; }
-wait_until 10 clock_drawn || fail "orvane drew no clock"
+wait_until clock_drawn || fail "orvane drew no clock"
 expect_eq "$(xdotool getwindowfocus)" "$holder" "focus after orvane has started"
 # What a window manager reads to leave the focus where it is.
 expect_eq "$(xprop -id "$FRAME" _NET_WM_USER_TIME)" "_NET_WM_USER_TIME(CARDINAL) = 0" "the frame's user time"
@@ -31,8 +31,8 @@ note "a click gives orvane the keyboard"
 pointer_to_client
 xte 'mouseclick 1'
 focus_on_orvane() { [ "$(xdotool getwindowfocus)" = "$FRAME" ]; }
-wait_until 10 focus_on_orvane || fail "the click left the focus on $(xdotool getwindowfocus)"
+wait_until focus_on_orvane || fail "the click left the focus on $(xdotool getwindowfocus)"
 xte 'mousemove 800 600'
 xte 'key F10'
-wait_until 10 dialog_is_open || fail "F10 with the pointer on xlogo did not reach orvane"
+wait_until dialog_is_open || fail "F10 with the pointer on xlogo did not reach orvane"
 note "F10 reached orvane with the pointer elsewhere"

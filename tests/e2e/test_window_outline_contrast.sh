@@ -30,7 +30,7 @@ for colour in black white; do
     xte 'mousedown 1'
     wait_for_outline 4
     xte "mousermove 0 $dy"
-    wait_within 30 outline_rows_at "$x" "$((y + dy))" "$w" ||
+    wait_until outline_rows_at "$x" "$((y + dy))" "$w" ||
         fail "over $colour: the outline's rows show $OUTLINE_ROWS black and white pixels, not $((w - 2)) each"
     note "over $colour the outline shows: $OUTLINE_ROWS black and white pixels on its top rows"
     xte 'mouseup 1'

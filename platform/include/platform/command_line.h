@@ -22,3 +22,10 @@ void PrintUsage(std::FILE* to);
 // Acts on the command line: prints help, version or misuse and gives the exit
 // status (0 or 2), or sets DISPLAY and gives -1 when the program is to run.
 int TakeCommandLine(int argc, const char* const* argv, const char* version);
+
+// The saver library maps its per-display state when the process loads it,
+// before main runs, under the DISPLAY of that moment. When the command line
+// named another display, the program starts again in its own place (the same
+// arguments, DISPLAY now set), so that everything in the process works on the
+// named display. Returns when there is nothing to do or the new start failed.
+void RestartOnNamedDisplay(const std::string& displayAtStart, char** argv);

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -86,4 +87,12 @@ int TakeCommandLine(int argc, const char* const* argv, const char* version)
     if (!line.display.empty())
         setenv("DISPLAY", line.display.c_str(), 1);
     return -1;
+}
+
+void RestartOnNamedDisplay(const std::string& displayAtStart, char** argv)
+{
+    const char* now = std::getenv("DISPLAY");
+    if (!now || displayAtStart == now)
+        return;
+    execv("/proc/self/exe", argv);
 }
