@@ -42,12 +42,17 @@ export DISPLAY=":$(head -n1 "$work/display")"
 
 shot=${ORVANE_SCREENSHOT:-/tmp/orvane-screen.png}
 step 3 "Running orvane on the private display $DISPLAY"
-echo "A screenshot of that display is refreshed every 2 seconds at $shot"
+setsid "$bin" &
+program=$!
+for _ in $(seq 600); do
+    xwininfo -name Orvane 2>/dev/null | grep -q IsViewable && break
+    kill -0 "$program" 2>/dev/null || break
+    sleep 0.1
+done
+echo "orvane is up. A screenshot of its display is refreshed every 2 seconds at $shot"
 echo "Nobody types on that display, so the screen saver blanks it after its delay"
 echo "(5 minutes unless you set another): the screenshot then turns black."
 echo "Press Ctrl+C to stop."
-setsid "$bin" &
-program=$!
 while kill -0 "$program" 2>/dev/null; do
     xwd -root -silent 2>/dev/null | convert xwd:- "png:$shot.tmp" 2>/dev/null && mv -f "$shot.tmp" "$shot"
     sleep 2

@@ -83,6 +83,17 @@ saver_area_is() {
     done
 }
 
+# Moves the pointer into the bottom-right corner of the 1024 x 768 screen,
+# where the saver's countdown holds, onto whichever of the corner's two pixels
+# it is not on already (a move onto the pixel it is on is no motion at all).
+# With the countdown held, a screen restored by input stays restored until a
+# test has looked at it, however short the saver's delay.
+pointer_into_hold_corner() {
+    local y=767
+    [ "$(xdotool getmouselocation 2>/dev/null | cut -d' ' -f1-2)" = "x:1023 y:767" ] && y=766
+    xte "mousemove 1023 $y"
+}
+
 # stop_process SIGNAL PID: sends the signal and reaps the process; quiet and
 # never failing when it has already ended.
 stop_process() {

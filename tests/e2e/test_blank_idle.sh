@@ -28,9 +28,14 @@ kill "$intruder"
 wait "$intruder" 2>/dev/null || true
 pass "a window opened over the blanked screen is covered again"
 
+# The countdown is held in the corner while the key restores, so the screen
+# stays restored for the comparison however long a loaded machine takes.
+pointer_into_hold_corner
+wait_until saver_area_is cornerHold 1 || fail "the saver did not see the pointer reach the bottom-right corner"
 xte 'key a'
 wait_within "$E2E_SLACK" same_as before || fail "after a key the screen differs from before in $(differs_from before) pixels"
 pass "a key restores the screen exactly"
 
+xte 'mousemove 500 400'
 wait_within $((2 + E2E_SLACK)) screen_black || fail "the screen did not blank again after the delay"
-pass "the delay runs again after the key"
+pass "the delay runs again once the pointer leaves the corner"

@@ -68,6 +68,9 @@ spoiled() {
     before=$(fingerprint)
     run_orvane
     wait_until cover_shown || fail "$case: orvane's countdown did not blank: it trusted the area"
+    # Held in the corner, the countdown cannot blank the restored screen again
+    # within its second before the look below.
+    pointer_into_hold_corner
     xte "key space"
     wait_until cover_gone || fail "$case: a key did not restore the screen"
     end_orvane "$case"
