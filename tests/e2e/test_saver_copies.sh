@@ -90,16 +90,16 @@ DISPLAY=$second_display screen_lit || fail "$second_display went dark with $firs
 restore_by_key "$first_display"
 pass "$first_display keeps its $DELAY s delay beside a copy on $second_display"
 
-export DISPLAY=$second_display
-xte 'mousemove 799 0'
-wait_within "$E2E_SLACK" screen_black || fail "the top-right corner of $second_display did not blank it"
-DISPLAY=$first_display screen_lit || fail "the corner of $second_display blanked $first_display"
-xte 'key a'
-wait_within "$E2E_SLACK" screen_lit || fail "a key left $second_display dark"
-export DISPLAY=$first_display
-xte 'mousemove 1023 0'
-wait_within "$E2E_SLACK" screen_black || fail "the top-right corner of $first_display did not blank it"
-DISPLAY=$second_display screen_lit || fail "the corner of $first_display blanked $second_display"
-xte 'key a'
-wait_within "$E2E_SLACK" screen_lit || fail "a key left $first_display dark"
+# corner_blanks_only DISPLAY WIDTH OTHER: the top-right corner of DISPLAY
+# blanks it and leaves OTHER lit; a key restores it.
+corner_blanks_only() {
+    export DISPLAY=$1
+    xte "mousemove $(($2 - 1)) 0"
+    wait_within "$E2E_SLACK" screen_black || fail "the top-right corner of $1 did not blank it"
+    DISPLAY=$3 screen_lit || fail "the corner of $1 blanked $3"
+    xte 'key a'
+    wait_within "$E2E_SLACK" screen_lit || fail "a key left $1 dark"
+}
+corner_blanks_only "$second_display" 800 "$first_display"
+corner_blanks_only "$first_display" 1024 "$second_display"
 pass "each display's top-right corner blanks that display only"
