@@ -23,6 +23,7 @@ start_traced() {
     strace -f -qq -o "$E2E_DIR/ports.log" -e trace=ioperm,iopl "$@" "$ORVANE_BIN" >"$E2E_DIR/orvane.log" 2>&1 &
     STRACE_PID=$!
     DRILL_PIDS=("$STRACE_PID")
+    ORVANE_PID=$STRACE_PID # until the window shows: the tracer ends when orvane does
     wait_for_window
     ORVANE_PID=$(pgrep -P "$STRACE_PID")
 }

@@ -65,6 +65,7 @@ fill_up
 note "SIGTERM on a full file system, orvane under strace"
 strace -f -qq -o "$E2E_DIR/strace.log" -e trace=write,rename "$ORVANE_BIN" >"$E2E_DIR/orvane.log" 2>&1 &
 DRILL_PIDS=($!)
+ORVANE_PID=${DRILL_PIDS[0]} # until the window shows: the tracer ends when orvane does
 wait_for_window
 kill -TERM "$(pgrep -P "${DRILL_PIDS[0]}")"
 status=0
