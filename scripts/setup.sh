@@ -4,7 +4,7 @@
 # named as arguments. ORVANE_PACKAGES=run installs only what building orvane
 # and showing it on a private display needs; the default is everything the
 # tests need too. Safe to run again and again, also after a configure that
-# failed for want of a package.
+# failed for want of a package. --packages-only stops after the packages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -35,6 +35,8 @@ if ((${#missing[@]})); then
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
+
+[ "${1:-}" = --packages-only ] && exit 0
 
 # A configure that failed leaves a cache of what it could not find; the next
 # attempt starts from an empty one.
