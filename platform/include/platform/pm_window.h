@@ -1,6 +1,6 @@
 // Window, message, timer, painting, tracking and dialog services. The program
 // calls the Win*/Gpi*/Dev* functions below; each forwards to the installed
-// WindowSystem. The real one runs on FLTK and X11 (platform/src/pm), tests
+// WindowSystem. The real one runs on FLTK and X11 (platform/window_system), tests
 // install a recording fake.
 #pragma once
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "../../../platform/src/saver/emulated_bus.h"
+#include "emulated_bus.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "../../../platform/src/saver/emulated_dac.h"
+#include "emulated_dac.h"
 
 namespace {
 

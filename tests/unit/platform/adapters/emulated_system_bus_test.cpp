@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../../../platform/src/saver/port_system.h"
+#include "port_system.h"
 
 namespace {
 

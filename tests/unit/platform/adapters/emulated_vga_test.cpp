@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "../../../platform/src/saver/emulated_device.h"
+#include "emulated_device.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include "../../../platform/src/saver/display_key.h"
-#include "../../../platform/src/saver/hook_claim.h"
+#include "display_key.h"
+#include "hook_claim.h"
 
 namespace fs = std::filesystem;
 

@@ -23,7 +23,7 @@
 #include "platform/linux_services.h"
 #include "platform/wall_seconds.h"
 
-#include "../../../platform/src/core/wall_clock_sleep.h"
+#include "wall_clock_sleep.h"
 
 namespace fs = std::filesystem;
 

@@ -2,7 +2,7 @@
 // template or no device: refused without a window being built or a crash.
 #include <gtest/gtest.h>
 
-#include "../../../platform/src/pm/dialog_facility.h"
+#include "dialog_facility.h"
 #include "platform/pm_window.h"
 
 namespace {

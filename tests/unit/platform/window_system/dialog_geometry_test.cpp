@@ -1,7 +1,7 @@
 // Dialog units to pixels and the dialog's place on the screen.
 #include <gtest/gtest.h>
 
-#include "../../../platform/src/pm/dialog_geometry.h"
+#include "dialog_geometry.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <cctype>
 
-#include "../../../platform/src/pm/dialog_label.h"
+#include "dialog_label.h"
 
 namespace {
 

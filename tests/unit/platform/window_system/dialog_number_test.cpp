@@ -1,7 +1,7 @@
 // Number fields read as 16-bit decimal numbers: what each kind of text gives.
 #include <gtest/gtest.h>
 
-#include "../../../platform/src/pm/dialog_number.h"
+#include "dialog_number.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "../../../platform/src/pm/dialog_presparam.h"
+#include "dialog_presparam.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // answer, so the next source (and at last 96) applies.
 #include <gtest/gtest.h>
 
-#include "../../../platform/src/pm/display_resolution.h"
+#include "display_resolution.h"
 
 namespace {
 

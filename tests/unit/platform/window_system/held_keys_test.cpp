@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../../../platform/src/pm/held_keys.h"
+#include "held_keys.h"
 
 namespace {
 

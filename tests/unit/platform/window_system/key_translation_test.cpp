@@ -4,7 +4,7 @@
 
 #include <FL/Enumerations.H>
 
-#include "../../../platform/src/pm/key_translation.h"
+#include "key_translation.h"
 
 namespace {
 

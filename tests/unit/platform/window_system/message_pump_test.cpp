@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../../../platform/src/pm/message_loop.h"
+#include "message_loop.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../../../platform/src/pm/message_queue.h"
+#include "message_queue.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../../platform/src/pm/wall_clock_alarm.h"
+#include "wall_clock_alarm.h"
 
 class RecordingWallClockAlarm : public WallClockAlarm {
 public:

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../../../platform/src/pm/rect_tracker.h"
+#include "rect_tracker.h"
 
 namespace {
 

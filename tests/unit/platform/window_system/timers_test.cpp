@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "../../../platform/src/pm/message_loop.h"
-#include "../../../platform/src/pm/timers.h"
-#include "../../fakes/recording_wall_clock_alarm.h"
+#include "message_loop.h"
+#include "timers.h"
+#include "recording_wall_clock_alarm.h"
 #include "platform/wall_seconds.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // the program's lower-left one.
 #include <gtest/gtest.h>
 
-#include "../../../platform/src/pm/window_geometry.h"
+#include "window_geometry.h"
 
 namespace {
 
