@@ -6,18 +6,14 @@
 #include "platform/cp_services.h"
 #include "platform/pm_window.h"
 
+#include "lifecycle.h"
+#include "national_format.h"
 #include "orvane.h"
 #include "program_state.h"
+#include "sampler.h"
+#include "settings.h"
 #include "tessmir.h"
-
-HAB anchorBlock;
-HMQ messageQueue;
-HWND frameWindow;
-HWND clientWindow;
-USHORT saverInstalled;
-TID samplerThreadId;
-uint8_t osMajorVersion;
-const char appName[] = "Orvane";
+#include "window_proc.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "platform/linux_services.h"
 
 #include "dialog_templates.h"
+#include "lifecycle.h"
 #include "program_state.h"
 
 int main(int argc, char** argv)

@@ -10,7 +10,7 @@
 
 #include "platform/pm_profile.h"
 
-#include "program_state.h"
+#include "national_format.h"
 
 char dateTimeFormat[64];
 

@@ -6,7 +6,10 @@
 
 #include "platform/pm_window.h"
 
-#include "program_state.h"
+#include "national_format.h"
+#include "paint.h"
+#include "sampler.h"
+#include "settings.h"
 
 namespace {
 constexpr USHORT lineFlags = DT_CENTER | DT_VCENTER | DT_ERASERECT;

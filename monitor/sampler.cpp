@@ -5,6 +5,8 @@
 #include "platform/cp_services.h"
 
 #include "program_state.h"
+#include "sampler.h"
+#include "settings.h"
 
 std::atomic<uint64_t> freeBytes;
 std::atomic<USHORT> countCapped;

@@ -8,8 +8,10 @@
 #include "platform/pm_profile.h"
 #include "platform/pm_window.h"
 
+#include "national_format.h"
 #include "orvane.h"
 #include "program_state.h"
+#include "settings.h"
 
 static_assert(std::endian::native == std::endian::little, "profile images are little-endian");
 

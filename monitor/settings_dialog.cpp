@@ -7,6 +7,9 @@
 
 #include "orvane.h"
 #include "program_state.h"
+#include "settings.h"
+#include "settings_dialog.h"
+#include "settings_rules.h"
 #include "tessmir.h"
 
 LONG cachedFontRes;

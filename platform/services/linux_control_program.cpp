@@ -1,9 +1,11 @@
-// The rest of the Linux control program: sleeping (whole seconds on the wall
-// clock's grid, wall_clock_sleep.h), the version query, and the one instance
-// the program installs. Threads and priority are in
+// The Linux control program's home: its making and ending (so its table of
+// virtual functions lives here), sleeping (whole seconds on the wall clock's
+// grid, wall_clock_sleep.h), the version query, and the one instance the
+// program installs. Threads and priority are in
 // linux_threads.cpp, memory and segments in linux_memory.cpp.
 #include <sched.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -12,6 +14,14 @@
 #include "platform/linux_control_program.h"
 #include "platform/linux_services.h"
 #include "platform/system_settings.h"
+
+LinuxControlProgramService::LinuxControlProgramService(const char* meminfoPath) : meminfoPath_(meminfoPath) {}
+
+LinuxControlProgramService::~LinuxControlProgramService()
+{
+    if (meminfoFd_ >= 0)
+        close(meminfoFd_);
+}
 
 USHORT LinuxControlProgramService::Sleep(ULONG milliseconds)
 {

@@ -114,14 +114,6 @@ bool ReadMemAvailable(int fd, uint64_t* bytes, bool* readable)
 
 } // namespace
 
-LinuxControlProgramService::LinuxControlProgramService(const char* meminfoPath) : meminfoPath_(meminfoPath) {}
-
-LinuxControlProgramService::~LinuxControlProgramService()
-{
-    if (meminfoFd_ >= 0)
-        close(meminfoFd_);
-}
-
 // Opens the file on first use, and again after a read failed.
 bool LinuxControlProgramService::ReadAvailable(uint64_t* bytes)
 {

@@ -1,11 +1,8 @@
-// Forwards every window-system call to the installed WindowSystem and keeps the
-// program's table of dialog templates.
+// Forwards every window-system call to the installed WindowSystem.
 #include "platform/pm_window.h"
 
 namespace {
 WindowSystem* installed = nullptr;
-const DLGTEMPLATE* const* dialogTemplates = nullptr;
-size_t dialogTemplateCount = 0;
 }
 
 WindowSystem* SetWindowSystem(WindowSystem* system)
@@ -13,20 +10,6 @@ WindowSystem* SetWindowSystem(WindowSystem* system)
     WindowSystem* previous = installed;
     installed = system;
     return previous;
-}
-
-void SetDialogTemplates(const DLGTEMPLATE* const* templates, size_t count)
-{
-    dialogTemplates = templates;
-    dialogTemplateCount = count;
-}
-
-const DLGTEMPLATE* FindDialogTemplate(USHORT id)
-{
-    for (size_t i = 0; i < dialogTemplateCount; ++i)
-        if (dialogTemplates[i]->id == id)
-            return dialogTemplates[i];
-    return nullptr;
 }
 
 HAB WinInitialize(ULONG options) { return installed->Initialize(options); }

@@ -10,8 +10,9 @@
 #include <FL/x.H>
 
 #include "display_connection.h"
+#include "first_paint_trace.h"
 #include "key_translation.h"
-#include "message_loop.h"
+#include "message_pump.h"
 #include "painting.h"
 #include "window_geometry.h"
 #include "window_manager_hints.h"
@@ -107,7 +108,11 @@ int ClientView::handle(int event)
     return 1;
 }
 
-void ClientView::draw() { PaintWindow(hwnd_, w(), h()); }
+void ClientView::draw()
+{
+    PaintWindow(hwnd_, w(), h());
+    TraceFirstPaint();
+}
 
 // The window does not take the keyboard when it appears, only when clicked
 // (without a window manager nobody else would give it to it).

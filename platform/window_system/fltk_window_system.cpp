@@ -11,7 +11,7 @@
 #include "display_connection.h"
 #include "frame_window.h"
 #include "message_box.h"
-#include "message_loop.h"
+#include "message_pump.h"
 #include "painting.h"
 #include "session_manager.h"
 #include "session_signals.h"
@@ -143,7 +143,11 @@ public:
     LONG DrawText(HPS hps, LONG length, const char* text, RECTL* rect, LONG foreground, LONG background,
                   USHORT flags) override
     {
-        return DrawTextIn(hps, length, text, rect, foreground, background, flags);
+        HWND unpainted = 0;
+        const LONG drawn = DrawTextIn(hps, length, text, rect, foreground, background, flags, &unpainted);
+        if (unpainted)
+            InvalidateStandardWindow(unpainted, false);
+        return drawn;
     }
     BOOL QueryTextBox(HPS hps, LONG length, const char* text, LONG count, POINTL* points) override
     {

@@ -16,7 +16,7 @@
 
 #include "client_view.h"
 #include "display_connection.h"
-#include "message_loop.h"
+#include "message_pump.h"
 #include "timers.h"
 #include "window_geometry.h"
 #include "window_manager_hints.h"

@@ -18,7 +18,7 @@
 #include "dialog_font.h"
 #include "display_connection.h"
 #include "frame_window.h"
-#include "message_loop.h"
+#include "message_pump.h"
 #include "window_manager_hints.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <FL/Fl.H>
 
 #include "held_keys.h"
-#include "message_loop.h"
+#include "message_pump.h"
 #include "message_queue.h"
 
 namespace {

@@ -8,10 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <map>
 
 #include <FL/Fl.H>
@@ -20,7 +18,6 @@
 
 #include "dialog_presparam.h"
 #include "display_resolution.h"
-#include "frame_window.h"
 #include "message_pump.h"
 
 namespace {
@@ -67,17 +64,6 @@ TextSize Measure(const char* text, int length)
     return {width, fl_height() - fl_descent(), fl_descent()};
 }
 
-// Prints the moment of the first paint for the start-up benchmark.
-void TraceFirstPaint()
-{
-    static bool traced = false;
-    if (traced || !std::getenv("ORVANE_TRACE_FIRST_PAINT"))
-        return;
-    traced = true;
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    std::fprintf(stderr, "first-paint %lld.%09ld\n", static_cast<long long>(now.tv_sec), now.tv_nsec);
-}
 
 }
 
@@ -88,7 +74,6 @@ void PaintWindow(HWND hwnd, int width, int height)
     paint = {hwnd, width, height};
     SendToWindow(hwnd, WM_PAINT, 0, 0);
     paint = outer;
-    TraceFirstPaint();
 }
 
 HPS OpenPresentationSpace(HWND hwnd)
@@ -101,13 +86,14 @@ HPS OpenPresentationSpace(HWND hwnd)
 bool ClosePresentationSpace(HPS hps) { return spaces.erase(hps) != 0; }
 
 LONG DrawTextIn(HPS hps, LONG length, const char* text, const RECTL* rect, LONG foreground, LONG background,
-                USHORT flags)
+                USHORT flags, HWND* unpainted)
 {
+    *unpainted = 0;
     const auto space = spaces.find(hps);
     if (space == spaces.end() || !rect)
         return 0;
     if (space->second != paint.hwnd || !paint.hwnd) {
-        InvalidateStandardWindow(space->second, false);
+        *unpainted = space->second;
         return 0;
     }
     const int count = TextLength(length, text);

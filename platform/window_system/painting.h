@@ -2,7 +2,8 @@
 // calls PaintWindow, which erases the window with the background and sends it
 // WM_PAINT; while the procedure handles it, a presentation space of that
 // window draws into it. Outside its window's paint a presentation space only
-// measures, and drawing with it asks for a repaint instead. All of them use
+// measures, and drawing with it names the window in *unpainted (else 0), for
+// the caller to ask for a repaint instead. All of them use
 // the windows' default font, so what is measured is what is painted.
 #pragma once
 
@@ -13,5 +14,5 @@ void PaintWindow(HWND hwnd, int width, int height);
 HPS OpenPresentationSpace(HWND hwnd);
 bool ClosePresentationSpace(HPS hps);
 LONG DrawTextIn(HPS hps, LONG length, const char* text, const RECTL* rect, LONG foreground, LONG background,
-                USHORT flags);
+                USHORT flags, HWND* unpainted);
 bool QueryTextBoxIn(HPS hps, LONG length, const char* text, LONG count, POINTL* points);

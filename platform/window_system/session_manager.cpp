@@ -15,7 +15,7 @@
 #include <FL/Fl.H>
 
 #include "frame_window.h"
-#include "message_loop.h"
+#include "message_pump.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include <FL/Fl.H>
 
-#include "message_loop.h"
+#include "message_pump.h"
 #include "platform/wall_seconds.h"
 #include "wall_clock_alarm.h"
 

@@ -28,7 +28,7 @@
 #include "display_connection.h"
 #include "frame_window.h"
 #include "key_translation.h"
-#include "message_loop.h"
+#include "message_pump.h"
 #include "rect_tracker.h"
 #include "window_geometry.h"
 

@@ -61,10 +61,6 @@ public:
 // Installs the window system every Win* call forwards to; returns the previous one.
 WindowSystem* SetWindowSystem(WindowSystem* system);
 
-// The program's dialog templates, looked up by WinDlgBox for resource module 0.
-void SetDialogTemplates(const DLGTEMPLATE* const* templates, size_t count);
-const DLGTEMPLATE* FindDialogTemplate(USHORT id);
-
 HAB WinInitialize(ULONG options);
 BOOL WinTerminate(HAB hab);
 HMQ WinCreateMsgQueue(HAB hab, SHORT size);

@@ -1,5 +1,9 @@
 // Start-up order, failure branches and teardown order of orvane's entry routine.
+#include "lifecycle.h"
 #include "program_fixture.h"
+#include "program_state.h"
+#include "settings.h"
+#include "settings_dialog.h"
 
 namespace {
 

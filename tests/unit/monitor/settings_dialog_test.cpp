@@ -1,6 +1,10 @@
 // The settings dialog: what "Ok" makes of the typed values, and what each
 // button does to the record, the saver and the profile.
 #include "program_fixture.h"
+#include "program_state.h"
+#include "settings.h"
+#include "settings_dialog.h"
+#include "settings_rules.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 // place from the clock text, the fit of a stored window, the size rules of the
 // profile entries and the saver-only platform's override.
 #include "program_fixture.h"
+#include "program_state.h"
+#include "settings.h"
 
 namespace {
 

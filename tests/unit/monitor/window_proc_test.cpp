@@ -1,6 +1,10 @@
 // The client window's procedure: the key rules, the tick, saving on request,
 // and moving the window with the mouse or the keyboard.
 #include "program_fixture.h"
+#include "program_state.h"
+#include "settings.h"
+#include "track_move.h"
+#include "window_proc.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "message_loop.h"
+#include "message_pump.h"
 
 namespace {
 

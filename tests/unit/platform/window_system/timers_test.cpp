@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "message_loop.h"
+#include "message_pump.h"
 #include "timers.h"
 #include "recording_wall_clock_alarm.h"
 #include "platform/wall_seconds.h"
