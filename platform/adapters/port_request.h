@@ -1,10 +1,8 @@
 // What every port bus checks before it looks at a DosPortAccess request.
 #pragma once
 
+#include "platform/error_codes.h"
 #include "platform/port_bus.h"
-
-constexpr USHORT ERROR_ACCESS_DENIED = 5;
-constexpr USHORT ERROR_INVALID_PARAMETER = 87;
 
 // The reserved word is 0, the action a request or a release, the range not
 // reversed.

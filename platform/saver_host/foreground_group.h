@@ -9,7 +9,6 @@
 
 #include "platform/pm_types.h"
 
-constexpr BYTE DESKTOP_GROUP = 1;
 constexpr BYTE FOREGROUND_ELSEWHERE = 2;
 constexpr BYTE SCREEN_GROUPS = 16; // sgMax
 // Below sgMax, so even on version 1.x another terminal never counts as ours.

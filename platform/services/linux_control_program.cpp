@@ -9,7 +9,7 @@
 
 #include <cerrno>
 
-#include "control_program_errors.h"
+#include "platform/error_codes.h"
 #include "wall_clock_sleep.h"
 #include "platform/linux_control_program.h"
 #include "platform/linux_services.h"
@@ -36,14 +36,14 @@ USHORT LinuxControlProgramService::Sleep(ULONG milliseconds)
     timespec left{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
     while (nanosleep(&left, &left) != 0)
         if (errno != EINTR)
-            return errorInvalidParameter;
+            return ERROR_INVALID_PARAMETER;
     return 0;
 }
 
 USHORT LinuxControlProgramService::GetVersion(USHORT* version)
 {
     if (!version)
-        return errorInvalidParameter;
+        return ERROR_INVALID_PARAMETER;
     *version = SystemVersionWord();
     return 0;
 }

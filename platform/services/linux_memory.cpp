@@ -13,7 +13,7 @@
 #include <cstring>
 #include <limits>
 
-#include "control_program_errors.h"
+#include "platform/error_codes.h"
 #include "platform/linux_control_program.h"
 
 namespace {
@@ -131,10 +131,10 @@ bool LinuxControlProgramService::ReadAvailable(uint64_t* bytes)
 USHORT LinuxControlProgramService::MemAvail(uint64_t* bytes)
 {
     if (!bytes)
-        return errorInvalidParameter;
+        return ERROR_INVALID_PARAMETER;
     if (!ReadAvailable(bytes)) {
         lastAvailable_ = notAskedYet;
-        return errorNotEnoughMemory;
+        return ERROR_NOT_ENOUGH_MEMORY;
     }
     lastAvailable_ = *bytes;
     return 0;
@@ -144,17 +144,17 @@ USHORT LinuxControlProgramService::AllocSeg(USHORT size, SEL* selector, USHORT f
 {
     const uint64_t bytes = size == 0 ? segmentLimit : size;
     if (!selector || flags != SEG_NONSHARED)
-        return errorInvalidParameter;
+        return ERROR_INVALID_PARAMETER;
     // A bean count asks for the largest block right before each allocation;
     // reading /proc/meminfo again here would double the cost of every step.
     uint64_t available = lastAvailable_;
     if (available == notAskedYet && MemAvail(&available) != 0)
-        return errorNotEnoughMemory;
+        return ERROR_NOT_ENOUGH_MEMORY;
     if (bytes > available)
-        return errorNotEnoughMemory;
+        return ERROR_NOT_ENOUGH_MEMORY;
     void* base = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (base == MAP_FAILED)
-        return errorNotEnoughMemory;
+        return ERROR_NOT_ENOUGH_MEMORY;
     const std::lock_guard<std::mutex> guard(segmentsLock_);
     for (size_t tried = 0; tried < maxSegments; ++tried) {
         const size_t slot = (nextSegment_ + tried) % maxSegments;
@@ -166,14 +166,14 @@ USHORT LinuxControlProgramService::AllocSeg(USHORT size, SEL* selector, USHORT f
         }
     }
     munmap(base, bytes);
-    return errorNotEnoughMemory;
+    return ERROR_NOT_ENOUGH_MEMORY;
 }
 
 USHORT LinuxControlProgramService::FreeSeg(SEL selector)
 {
     const std::lock_guard<std::mutex> guard(segmentsLock_);
     if (selector == 0 || selector > maxSegments || !segments_[selector - 1].base)
-        return errorInvalidParameter;
+        return ERROR_INVALID_PARAMETER;
     Segment& segment = segments_[selector - 1];
     munmap(segment.base, segment.size);
     segment = {};

@@ -11,7 +11,7 @@
 #include <atomic>
 #include <cerrno>
 
-#include "control_program_errors.h"
+#include "platform/error_codes.h"
 #include "platform/linux_control_program.h"
 
 namespace {
@@ -83,31 +83,31 @@ pid_t KernelThreadId(USHORT id)
 USHORT LinuxControlProgramService::CreateThread(PFNTHREAD start, TID* tid, BYTE* stackEnd, ULONG stackSize)
 {
     if (!start || !tid || !stackEnd || stackSize < PTHREAD_STACK_MIN)
-        return errorInvalidParameter;
+        return ERROR_INVALID_PARAMETER;
     ThreadSlot* slot = ClaimSlot();
     if (!slot)
-        return errorNoMoreThreads;
+        return ERROR_MAX_THRDS_REACHED;
     slot->start = start;
     *tid = IdOf(slot);
     if (StartOnStack(slot, stackEnd, stackSize))
         return 0;
     *tid = 0;
     slot->used = false;
-    return errorNoMoreThreads;
+    return ERROR_MAX_THRDS_REACHED;
 }
 
 USHORT LinuxControlProgramService::SetPrty(USHORT scope, USHORT priorityClass, SHORT delta, USHORT id)
 {
     if (scope != PRTYS_THREAD || priorityClass != PRTYC_REGULAR || delta < -levelSteps || delta > levelSteps)
-        return errorInvalidParameter;
+        return ERROR_INVALID_PARAMETER;
     const pid_t kernelId = KernelThreadId(id);
     if (kernelId == 0)
-        return errorInvalidThreadId;
+        return ERROR_INVALID_THREADID;
     errno = 0;
     const int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(kernelId));
     if (nice == -1 && errno != 0)
-        return errorInvalidThreadId;
+        return ERROR_INVALID_THREADID;
     // A delta of 31 levels spans all 39 nice steps; a higher level is a lower nice value.
     const int wanted = std::clamp(nice - delta * (lowestNice - highestNice) / levelSteps, highestNice, lowestNice);
-    return setpriority(PRIO_PROCESS, static_cast<id_t>(kernelId), wanted) == 0 ? 0 : errorInvalidParameter;
+    return setpriority(PRIO_PROCESS, static_cast<id_t>(kernelId), wanted) == 0 ? 0 : ERROR_INVALID_PARAMETER;
 }

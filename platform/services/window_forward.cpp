@@ -56,7 +56,6 @@ MRESULT WinDefWindowProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
     return installed->DefWindowProc(hwnd, msg, mp1, mp2);
 }
 MRESULT WinSendMsg(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) { return installed->SendMsg(hwnd, msg, mp1, mp2); }
-BOOL WinPostMsg(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) { return installed->PostMsg(hwnd, msg, mp1, mp2); }
 BOOL WinInvalidateRect(HWND hwnd, const RECTL* rect, BOOL includeChildren)
 {
     return installed->InvalidateRect(hwnd, rect, includeChildren);

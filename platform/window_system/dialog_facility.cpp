@@ -182,8 +182,6 @@ BOOL DialogSetItemShort(HWND dialog, USHORT id, USHORT value, BOOL isSigned)
     return item.dialog && item.dialog->window->SetText(item.index, WriteDialogNumber(value, isSigned));
 }
 
-bool IsDialogWindow(HWND hwnd) { return FindDialog(hwnd) || FindItem(hwnd).dialog; }
-
 // A message for the dialog itself goes to its procedure; items know the check
 // box messages (BM_SETCHECK answers the state it replaced) and nothing else.
 MRESULT DialogItemMessage(HWND item, USHORT msg, MPARAM mp1, MPARAM mp2)

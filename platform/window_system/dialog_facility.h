@@ -11,7 +11,6 @@ HWND DialogItemWindow(HWND dialog, USHORT id);
 BOOL DialogQueryItemShort(HWND dialog, USHORT id, SHORT* result, BOOL isSigned);
 BOOL DialogSetItemShort(HWND dialog, USHORT id, USHORT value, BOOL isSigned);
 // Check boxes: BM_QUERYCHECK / BM_SETCHECK sent to an item window.
-bool IsDialogWindow(HWND hwnd);
 MRESULT DialogItemMessage(HWND item, USHORT msg, MPARAM mp1, MPARAM mp2);
 BOOL DialogSetPresParam(HWND hwnd, ULONG id, ULONG size, const void* value);
 HDC DialogOpenWindowDC(HWND hwnd);

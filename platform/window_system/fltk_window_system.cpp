@@ -118,11 +118,6 @@ public:
             return SendToWindow(hwnd, msg, mp1, mp2);
         return DialogItemMessage(hwnd, msg, mp1, mp2);
     }
-    BOOL PostMsg(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) override
-    {
-        PostWindowMessage(hwnd, msg, mp1, mp2);
-        return TRUE;
-    }
     // The paint always draws the whole window, so the rectangle does not matter.
     BOOL InvalidateRect(HWND hwnd, const RECTL*, BOOL includeChildren) override
     {

@@ -94,8 +94,6 @@ QMSG MakeMessage(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
     return QMSG{hwnd, msg, mp1, mp2, Milliseconds(), pointerPosition};
 }
 
-void PostQueueMessage(const QMSG& qmsg) { queue.Post(qmsg); }
-
 void PostWindowMessage(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
 {
     queue.Post(MakeMessage(hwnd, msg, mp1, mp2));

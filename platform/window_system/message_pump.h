@@ -17,9 +17,6 @@
 HWND NewWindowHandle(PFNWP proc);
 void ForgetWindowHandle(HWND hwnd);
 
-// Appends a message to the thread's queue; WM_TIMER stays coalesced (one pending
-// per window and timer id).
-void PostQueueMessage(const QMSG& qmsg);
 // Runs FLTK and dispatches queued messages to their window procedures until
 // done() is true (checked after every message and every FLTK wake-up) or
 // WM_QUIT is taken from the queue; a WM_QUIT taken here is put back for the
@@ -42,6 +39,8 @@ EventWaiter* SetEventWaiter(EventWaiter* waiter);
 
 // A message for hwnd, stamped with the time and the last known pointer position.
 QMSG MakeMessage(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
+// Appends a message to the thread's queue; WM_TIMER stays coalesced (one pending
+// per window and timer id).
 void PostWindowMessage(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
 // The pointer position (screen, lower-left origin) that posted messages carry.
 void NotePointerPosition(POINTL position);

@@ -35,7 +35,6 @@ public:
     virtual MRESULT DispatchMsg(HAB hab, QMSG* qmsg) = 0;
     virtual MRESULT DefWindowProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) = 0;
     virtual MRESULT SendMsg(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) = 0;
-    virtual BOOL PostMsg(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) = 0;
     virtual BOOL InvalidateRect(HWND hwnd, const RECTL* rect, BOOL includeChildren) = 0;
     virtual BOOL TrackRect(HWND hwnd, HPS hps, TRACKINFO* track) = 0;
 
@@ -81,7 +80,6 @@ BOOL WinGetMsg(HAB hab, QMSG* qmsg, HWND filter, USHORT first, USHORT last);
 MRESULT WinDispatchMsg(HAB hab, QMSG* qmsg);
 MRESULT WinDefWindowProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
 MRESULT WinSendMsg(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
-BOOL WinPostMsg(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
 BOOL WinInvalidateRect(HWND hwnd, const RECTL* rect, BOOL includeChildren);
 BOOL WinTrackRect(HWND hwnd, HPS hps, TRACKINFO* track);
 HPS WinBeginPaint(HWND hwnd, HPS hps, RECTL* update);

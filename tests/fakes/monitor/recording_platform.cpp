@@ -203,12 +203,6 @@ MRESULT RecordingPlatform::SendMsg(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2
     return 0;
 }
 
-BOOL RecordingPlatform::PostMsg(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
-{
-    Record(CallText("WinPostMsg", hwnd, msg, mp1, mp2));
-    return TRUE;
-}
-
 BOOL RecordingPlatform::InvalidateRect(HWND hwnd, const RECTL* rect, BOOL includeChildren)
 {
     Record(CallText("WinInvalidateRect", hwnd, rect ? "rect" : "null", includeChildren));

@@ -103,7 +103,6 @@ public:
     MRESULT DispatchMsg(HAB hab, QMSG* qmsg) override;
     MRESULT DefWindowProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) override;
     MRESULT SendMsg(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) override;
-    BOOL PostMsg(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) override;
     BOOL InvalidateRect(HWND hwnd, const RECTL* rect, BOOL includeChildren) override;
     BOOL TrackRect(HWND hwnd, HPS hps, TRACKINFO* track) override;
     HPS BeginPaint(HWND hwnd, HPS hps, RECTL* update) override;

@@ -43,7 +43,6 @@ TEST_F(DialogFacilityRefusals, DialogBoxWithoutTemplateOrProcedureFails)
 TEST_F(DialogFacilityRefusals, CallsOnAWindowThatIsNoDialogDoNothing)
 {
     SHORT value = 99;
-    EXPECT_FALSE(IsDialogWindow(UNKNOWN));
     EXPECT_EQ(DialogItemWindow(UNKNOWN, DID_OK), 0u);
     EXPECT_EQ(DialogDismiss(UNKNOWN, 1), FALSE);
     EXPECT_EQ(DialogQueryItemShort(UNKNOWN, DID_OK, &value, FALSE), FALSE);
