@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+
+#include "orvane.h"
 
 RecordingPlatform* RecordingPlatform::current = nullptr;
 
@@ -10,6 +13,41 @@ namespace {
 std::string ProfileKey(const char* app, const char* key)
 {
     return std::string(app) + "/" + key;
+}
+
+// The journal names messages, controls and the timer as the code does, so an
+// expected journal reads as the code it checks; anything else stays a number.
+#define NAMED(constant) {constant, #constant}
+const std::map<long long, const char*> messageNames = {
+    NAMED(WM_NULL),         NAMED(WM_CREATE),        NAMED(WM_DESTROY),       NAMED(WM_COMMAND),
+    NAMED(WM_PAINT),        NAMED(WM_TIMER),         NAMED(WM_CLOSE),         NAMED(WM_QUIT),
+    NAMED(WM_INITDLG),      NAMED(WM_SAVEAPPLICATION), NAMED(WM_MOUSEMOVE),   NAMED(WM_BUTTON1DOWN),
+    NAMED(WM_BUTTON1UP),    NAMED(WM_BUTTON1DBLCLK), NAMED(WM_BUTTON2DOWN),   NAMED(WM_BUTTON2UP),
+    NAMED(WM_BUTTON2DBLCLK), NAMED(WM_BUTTON3DOWN),  NAMED(WM_BUTTON3UP),     NAMED(WM_BUTTON3DBLCLK),
+    NAMED(WM_CHAR),         NAMED(WM_VIOCHAR),       NAMED(BM_QUERYCHECK),    NAMED(BM_SETCHECK),
+};
+const std::map<long long, const char*> idNames = {
+    NAMED(DID_OK),          NAMED(DID_CANCEL),       NAMED(ID_TERMINATE),     NAMED(IDD_SETTINGS_FULL),
+    NAMED(ID_BEANCOUNT),    NAMED(ID_UPDATEINTERVAL), NAMED(ID_MINIMUMSIZE),  NAMED(ID_DESCRIPTION),
+    NAMED(ID_SAVERENABLED), NAMED(ID_SAVERDELAY),    NAMED(ID_BLANK8514),     NAMED(ID_BLANKVGA),
+    NAMED(ID_BLANKMONO),    NAMED(ID_BLANKEGA),      NAMED(IDD_SETTINGS_SAVER), NAMED(TIMER_ID),
+};
+const std::map<long long, const char*> presParamNames = {NAMED(PP_FOREGROUNDCOLOR), NAMED(PP_FONTNAMESIZE)};
+const std::map<long long, const char*> capsNames = {NAMED(CAPS_HORIZONTAL_FONT_RES)};
+#undef NAMED
+
+std::string Named(const std::map<long long, const char*>& names, long long value)
+{
+    const auto name = names.find(value);
+    return name != names.end() ? name->second : std::to_string(value);
+}
+
+std::string Message(USHORT msg) { return Named(messageNames, msg); }
+std::string Id(USHORT id) { return Named(idNames, id); }
+// A control's window by its id; any other window by its handle.
+std::string Window(HWND hwnd)
+{
+    return hwnd > 0x10000 && hwnd <= 0x1FFFF ? Id(static_cast<USHORT>(hwnd - 0x10000)) : std::to_string(hwnd);
 }
 }
 
@@ -151,13 +189,13 @@ LONG RecordingPlatform::QuerySysValue(HWND desktop, SHORT index)
 
 USHORT RecordingPlatform::StartTimer(HAB hab, HWND hwnd, USHORT id, USHORT milliseconds)
 {
-    Record(CallText("WinStartTimer", hab, hwnd, id, milliseconds));
+    Record(CallText("WinStartTimer", hab, hwnd, Id(id), milliseconds));
     return startTimerResult;
 }
 
 BOOL RecordingPlatform::StopTimer(HAB hab, HWND hwnd, USHORT id)
 {
-    Record(CallText("WinStopTimer", hab, hwnd, id));
+    Record(CallText("WinStopTimer", hab, hwnd, Id(id)));
     return TRUE;
 }
 
@@ -183,19 +221,19 @@ BOOL RecordingPlatform::GetMsg(HAB hab, QMSG* qmsg, HWND filter, USHORT first, U
 
 MRESULT RecordingPlatform::DispatchMsg(HAB hab, QMSG* qmsg)
 {
-    Record(CallText("WinDispatchMsg", hab, qmsg->hwnd, qmsg->msg));
+    Record(CallText("WinDispatchMsg", hab, Window(qmsg->hwnd), Message(qmsg->msg)));
     return registeredProc ? registeredProc(qmsg->hwnd, qmsg->msg, qmsg->mp1, qmsg->mp2) : 0;
 }
 
 MRESULT RecordingPlatform::DefWindowProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
 {
-    Record(CallText("WinDefWindowProc", hwnd, msg, mp1, mp2));
+    Record(CallText("WinDefWindowProc", Window(hwnd), Message(msg), mp1, mp2));
     return 0x5A5A;
 }
 
 MRESULT RecordingPlatform::SendMsg(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
 {
-    Record(CallText("WinSendMsg", hwnd, msg, mp1, mp2));
+    Record(CallText("WinSendMsg", Window(hwnd), Message(msg), mp1, mp2));
     if (hwnd > 0x10000 && msg == BM_QUERYCHECK)
         return checks[static_cast<USHORT>(hwnd - 0x10000)];
     if (hwnd > 0x10000 && msg == BM_SETCHECK)
@@ -261,7 +299,7 @@ BOOL RecordingPlatform::QueryTextBox(HPS hps, LONG length, const char* text, LON
 
 USHORT RecordingPlatform::DlgBox(HWND parent, HWND owner, PFNWP, HMODULE module, USHORT id, void* createParams)
 {
-    Record(CallText("WinDlgBox", parent, owner, module, id, createParams ? "params" : "null"));
+    Record(CallText("WinDlgBox", parent, owner, module, Id(id), createParams ? "params" : "null"));
     return 1;
 }
 
@@ -273,7 +311,7 @@ BOOL RecordingPlatform::DismissDlg(HWND dialogWindow, USHORT result)
 
 MRESULT RecordingPlatform::DefDlgProc(HWND dialogWindow, USHORT msg, MPARAM mp1, MPARAM mp2)
 {
-    Record(CallText("WinDefDlgProc", dialogWindow, msg, mp1, mp2));
+    Record(CallText("WinDefDlgProc", dialogWindow, Message(msg), mp1, mp2));
     return 0x5A5A;
 }
 
@@ -284,14 +322,14 @@ HWND RecordingPlatform::WindowFromID(HWND, USHORT id)
 
 BOOL RecordingPlatform::QueryDlgItemShort(HWND dialogWindow, USHORT id, SHORT* result, BOOL isSigned)
 {
-    Record(CallText("WinQueryDlgItemShort", dialogWindow, id, isSigned));
+    Record(CallText("WinQueryDlgItemShort", dialogWindow, Id(id), isSigned));
     *result = static_cast<SHORT>(numbers[id]);
     return TRUE;
 }
 
 BOOL RecordingPlatform::SetDlgItemShort(HWND dialogWindow, USHORT id, USHORT value, BOOL isSigned)
 {
-    Record(CallText("WinSetDlgItemShort", dialogWindow, id, value, isSigned));
+    Record(CallText("WinSetDlgItemShort", dialogWindow, Id(id), value, isSigned));
     numbers[id] = value;
     return TRUE;
 }
@@ -299,9 +337,9 @@ BOOL RecordingPlatform::SetDlgItemShort(HWND dialogWindow, USHORT id, USHORT val
 BOOL RecordingPlatform::SetPresParam(HWND hwnd, ULONG id, ULONG size, const void* value)
 {
     if (id == PP_FONTNAMESIZE)
-        Record(CallText("WinSetPresParam", hwnd, id, size, static_cast<const char*>(value)));
+        Record(CallText("WinSetPresParam", Window(hwnd), Named(presParamNames, id), size, static_cast<const char*>(value)));
     else
-        Record(CallText("WinSetPresParam", hwnd, id, size, *static_cast<const ULONG*>(value)));
+        Record(CallText("WinSetPresParam", Window(hwnd), Named(presParamNames, id), size, *static_cast<const ULONG*>(value)));
     return TRUE;
 }
 
@@ -313,7 +351,7 @@ HDC RecordingPlatform::OpenWindowDC(HWND hwnd)
 
 BOOL RecordingPlatform::DevQueryCaps(HDC hdc, LONG first, LONG count, LONG* values)
 {
-    Record(CallText("DevQueryCaps", hdc, first, count));
+    Record(CallText("DevQueryCaps", hdc, Named(capsNames, first), count));
     values[0] = fontResolution;
     return TRUE;
 }

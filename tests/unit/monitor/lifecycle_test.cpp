@@ -24,7 +24,7 @@ TEST_F(LifecycleTest, StartsInOrderAndStopsInReverse)
         "WinCreateMsgQueue(256,0)", "WinRegisterClass(256,Orvane,0,0)",
         "WinCreateStdWindow(1,2147483648,6400,Orvane,null,0,0,0)", "WinGetPS", "PrfQueryProfileData(-1,Orvane,Position",
         "PrfQueryProfileData(-1,Orvane,Config", "WinSetWindowPos(768,0,", "INSTALLSAVER", "ADJUSTSAVER",
-        "WinStartTimer(256,769,4711,1000)", "WinGetMsg(256,0,0,0)", "WinStopTimer(256,769,4711)", "REMOVESAVER",
+        "WinStartTimer(256,769,TIMER_ID,1000)", "WinGetMsg(256,0,0,0)", "WinStopTimer(256,769,TIMER_ID)", "REMOVESAVER",
         "WinDestroyWindow(768)", "WinDestroyMsgQueue(512)", "WinTerminate(256)"};
     long previous = -1;
     for (const char* call : order) {
