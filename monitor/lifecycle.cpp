@@ -29,8 +29,8 @@ void CreateMainWindow()
 {
     anchorBlock = WinInitialize(0);
     messageQueue = WinCreateMsgQueue(anchorBlock, 0);
-    WinRegisterClass(anchorBlock, appName, MainWindowProc, 0, 0);
-    frameWindow = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &frameCreateFlags, appName, nullptr, 0, 0, 0,
+    WinRegisterClass(anchorBlock, APP_NAME, MainWindowProc, 0, 0);
+    frameWindow = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &frameCreateFlags, APP_NAME, nullptr, 0, 0, 0,
                                      &clientWindow);
 }
 
@@ -86,7 +86,7 @@ SHORT OrvaneMain()
         RunMessageLoop();
         WinStopTimer(anchorBlock, clientWindow, TIMER_ID);
     } else {
-        WinMessageBox(HWND_DESKTOP, clientWindow, "No timer available.", appName, 0, MB_OK | MB_ICONEXCLAMATION);
+        WinMessageBox(HWND_DESKTOP, clientWindow, "No timer available.", APP_NAME, 0, MB_OK | MB_ICONEXCLAMATION);
     }
     TearDown();
     return 0;

@@ -22,7 +22,7 @@ int main(int argc, char** argv)
     SetWindowSystem(&FltkWindowSystem());
     SetProfileService(&UserProfile());
     SetControlProgram(&LinuxControlProgram());
-    SetDialogTemplates(dialogTemplates, dialogTemplateCount);
+    SetDialogTemplates(DIALOG_TEMPLATES, DIALOG_TEMPLATE_COUNT);
 
     USHORT version = 0;
     DosGetVersion(&version);

@@ -9,4 +9,4 @@ HWND clientWindow;
 USHORT saverInstalled;
 TID samplerThreadId;
 uint8_t osMajorVersion;
-const char appName[] = "Orvane";
+const char APP_NAME[] = "Orvane";

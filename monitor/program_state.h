@@ -14,4 +14,4 @@ extern HWND clientWindow;
 extern USHORT saverInstalled;
 extern TID samplerThreadId;
 extern uint8_t osMajorVersion; // 20 or more: the saver-only platform
-extern const char appName[];   // window class, profile application and caption
+extern const char APP_NAME[];   // window class, profile application and caption

@@ -18,7 +18,7 @@ struct ConfigValues {
     USHORT blankMono;
     USHORT saverDelay;
 };
-constexpr ConfigValues defaultConfig = {1, 1024, 0, 1, 1, 1, 1, 1, 300};
+constexpr ConfigValues DEFAULT_CONFIG = {1, 1024, 0, 1, 1, 1, 1, 1, 300};
 
 // The live settings; the sampler thread reads three fields while the window
 // thread may write them, so each is a whole 16-bit atomic.

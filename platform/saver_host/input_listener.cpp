@@ -25,7 +25,7 @@ constexpr USHORT PM_REMOVE = 0x0001;
 // a corner reached in one continuous sweep still blanks within 50 ms. The
 // first motion after a rest, and every key and button outside a run of
 // motion, still reach the hook at once.
-constexpr int motionPauseMs = 45;
+constexpr int MOTION_PAUSE_MS = 45;
 
 // The raw input of every master device, and the root window's size.
 void SelectEvents(Display* display)
@@ -159,7 +159,7 @@ void InputListener::Run()
 void InputListener::PauseAfterMotion()
 {
     pollfd quiet[2] = {{wakeFd_, POLLIN, 0}, {foreground_->Fd(), POLLPRI, 0}};
-    if (poll(quiet, 2, motionPauseMs) > 0 && quiet[1].revents)
+    if (poll(quiet, 2, MOTION_PAUSE_MS) > 0 && quiet[1].revents)
         foreground_->Refresh();
 }
 

@@ -18,9 +18,9 @@
 
 namespace {
 
-constexpr char availableKey[] = "MemAvailable:";
-constexpr size_t availableKeyLength = sizeof availableKey - 1;
-constexpr uint64_t segmentLimit = 65536;
+constexpr char AVAILABLE_KEY[] = "MemAvailable:";
+constexpr size_t AVAILABLE_KEY_LENGTH = sizeof AVAILABLE_KEY - 1;
+constexpr uint64_t SEGMENT_LIMIT = 65536;
 
 // Scans meminfo text as it streams by, one byte at a time, for the line
 // "MemAvailable:   <n> kB".
@@ -46,13 +46,13 @@ public:
 private:
     enum class State { Key, SkipLine, Number, Done, Malformed };
     // The largest kB figure whose byte count still fits in 64 bits.
-    static constexpr uint64_t maxKib = std::numeric_limits<uint64_t>::max() / 1024;
+    static constexpr uint64_t MAX_KIB = std::numeric_limits<uint64_t>::max() / 1024;
 
     bool FeedKey(char c)
     {
-        if (c != availableKey[matched_])
+        if (c != AVAILABLE_KEY[matched_])
             return SkipLine(c);
-        if (++matched_ == availableKeyLength)
+        if (++matched_ == AVAILABLE_KEY_LENGTH)
             state_ = State::Number;
         return true;
     }
@@ -71,7 +71,7 @@ private:
             return false;
         }
         const auto digit = static_cast<uint64_t>(c - '0');
-        if (kib_ > (maxKib - digit) / 10) {
+        if (kib_ > (MAX_KIB - digit) / 10) {
             state_ = State::Malformed;
             return false;
         }
@@ -133,7 +133,7 @@ USHORT LinuxControlProgramService::MemAvail(uint64_t* bytes)
     if (!bytes)
         return ERROR_INVALID_PARAMETER;
     if (!ReadAvailable(bytes)) {
-        lastAvailable_ = notAskedYet;
+        lastAvailable_ = NOT_ASKED_YET;
         return ERROR_NOT_ENOUGH_MEMORY;
     }
     lastAvailable_ = *bytes;
@@ -142,13 +142,13 @@ USHORT LinuxControlProgramService::MemAvail(uint64_t* bytes)
 
 USHORT LinuxControlProgramService::AllocSeg(USHORT size, SEL* selector, USHORT flags)
 {
-    const uint64_t bytes = size == 0 ? segmentLimit : size;
+    const uint64_t bytes = size == 0 ? SEGMENT_LIMIT : size;
     if (!selector || flags != SEG_NONSHARED)
         return ERROR_INVALID_PARAMETER;
     // A bean count asks for the largest block right before each allocation;
     // reading /proc/meminfo again here would double the cost of every step.
     uint64_t available = lastAvailable_;
-    if (available == notAskedYet && MemAvail(&available) != 0)
+    if (available == NOT_ASKED_YET && MemAvail(&available) != 0)
         return ERROR_NOT_ENOUGH_MEMORY;
     if (bytes > available)
         return ERROR_NOT_ENOUGH_MEMORY;
@@ -156,8 +156,8 @@ USHORT LinuxControlProgramService::AllocSeg(USHORT size, SEL* selector, USHORT f
     if (base == MAP_FAILED)
         return ERROR_NOT_ENOUGH_MEMORY;
     const std::lock_guard<std::mutex> guard(segmentsLock_);
-    for (size_t tried = 0; tried < maxSegments; ++tried) {
-        const size_t slot = (nextSegment_ + tried) % maxSegments;
+    for (size_t tried = 0; tried < MAX_SEGMENTS; ++tried) {
+        const size_t slot = (nextSegment_ + tried) % MAX_SEGMENTS;
         if (!segments_[slot].base) {
             segments_[slot] = {base, bytes};
             nextSegment_ = slot + 1;
@@ -172,7 +172,7 @@ USHORT LinuxControlProgramService::AllocSeg(USHORT size, SEL* selector, USHORT f
 USHORT LinuxControlProgramService::FreeSeg(SEL selector)
 {
     const std::lock_guard<std::mutex> guard(segmentsLock_);
-    if (selector == 0 || selector > maxSegments || !segments_[selector - 1].base)
+    if (selector == 0 || selector > MAX_SEGMENTS || !segments_[selector - 1].base)
         return ERROR_INVALID_PARAMETER;
     Segment& segment = segments_[selector - 1];
     munmap(segment.base, segment.size);
@@ -183,5 +183,5 @@ USHORT LinuxControlProgramService::FreeSeg(SEL selector)
 void* LinuxControlProgramService::SegmentAddress(SEL selector)
 {
     const std::lock_guard<std::mutex> guard(segmentsLock_);
-    return selector == 0 || selector > maxSegments ? nullptr : segments_[selector - 1].base;
+    return selector == 0 || selector > MAX_SEGMENTS ? nullptr : segments_[selector - 1].base;
 }

@@ -22,16 +22,16 @@ struct ThreadSlot {
     PFNTHREAD start;             // written before the thread is created
 };
 
-constexpr TID mainThreadId = 1;
-constexpr TID firstThreadId = 2;
-constexpr size_t maxThreads = 64;
+constexpr TID MAIN_THREAD_ID = 1;
+constexpr TID FIRST_THREAD_ID = 2;
+constexpr size_t MAX_THREADS = 64;
 
-ThreadSlot threads[maxThreads];
+ThreadSlot threads[MAX_THREADS];
 
 // Nice values from the lowest priority of the regular class to the highest.
-constexpr int lowestNice = 19;
-constexpr int highestNice = -20;
-constexpr SHORT levelSteps = 31; // a delta of ±31 crosses the whole class
+constexpr int LOWEST_NICE = 19;
+constexpr int HIGHEST_NICE = -20;
+constexpr SHORT LEVEL_STEPS = 31; // a delta of ±31 crosses the whole class
 
 ThreadSlot* ClaimSlot()
 {
@@ -43,7 +43,7 @@ ThreadSlot* ClaimSlot()
     return nullptr;
 }
 
-TID IdOf(const ThreadSlot* slot) { return static_cast<TID>(firstThreadId + (slot - threads)); }
+TID IdOf(const ThreadSlot* slot) { return static_cast<TID>(FIRST_THREAD_ID + (slot - threads)); }
 
 void* RunThread(void* argument)
 {
@@ -71,11 +71,11 @@ bool StartOnStack(ThreadSlot* slot, BYTE* stackEnd, ULONG stackSize)
 // The kernel's id of a thread by its small id; 0 when there is none.
 pid_t KernelThreadId(USHORT id)
 {
-    if (id == mainThreadId)
+    if (id == MAIN_THREAD_ID)
         return getpid();
-    if (id < firstThreadId || id >= firstThreadId + maxThreads)
+    if (id < FIRST_THREAD_ID || id >= FIRST_THREAD_ID + MAX_THREADS)
         return 0;
-    return threads[id - firstThreadId].kernelId;
+    return threads[id - FIRST_THREAD_ID].kernelId;
 }
 
 } // namespace
@@ -98,7 +98,7 @@ USHORT LinuxControlProgramService::CreateThread(PFNTHREAD start, TID* tid, BYTE*
 
 USHORT LinuxControlProgramService::SetPrty(USHORT scope, USHORT priorityClass, SHORT delta, USHORT id)
 {
-    if (scope != PRTYS_THREAD || priorityClass != PRTYC_REGULAR || delta < -levelSteps || delta > levelSteps)
+    if (scope != PRTYS_THREAD || priorityClass != PRTYC_REGULAR || delta < -LEVEL_STEPS || delta > LEVEL_STEPS)
         return ERROR_INVALID_PARAMETER;
     const pid_t kernelId = KernelThreadId(id);
     if (kernelId == 0)
@@ -108,6 +108,6 @@ USHORT LinuxControlProgramService::SetPrty(USHORT scope, USHORT priorityClass, S
     if (nice == -1 && errno != 0)
         return ERROR_INVALID_THREADID;
     // A delta of 31 levels spans all 39 nice steps; a higher level is a lower nice value.
-    const int wanted = std::clamp(nice - delta * (lowestNice - highestNice) / levelSteps, highestNice, lowestNice);
+    const int wanted = std::clamp(nice - delta * (LOWEST_NICE - HIGHEST_NICE) / LEVEL_STEPS, HIGHEST_NICE, LOWEST_NICE);
     return setpriority(PRIO_PROCESS, static_cast<id_t>(kernelId), wanted) == 0 ? 0 : ERROR_INVALID_PARAMETER;
 }

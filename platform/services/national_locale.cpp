@@ -30,8 +30,8 @@ struct Token {
     std::string text; // literal text only
 };
 
-constexpr size_t maxSeparator = 3;
-constexpr int maxNesting = 4; // %r may name a format that uses %r again
+constexpr size_t MAX_SEPARATOR = 3;
+constexpr int MAX_NESTING = 4; // %r may name a format that uses %r again
 
 Field FieldOf(char conversion)
 {
@@ -96,7 +96,7 @@ void AddConversion(char conversion, const Formats& formats, std::vector<Token>& 
 
 void Tokenize(std::string_view format, const Formats& formats, std::vector<Token>& tokens)
 {
-    if (formats.nesting > maxNesting) {
+    if (formats.nesting > MAX_NESTING) {
         AddField(tokens, Field::Other);
         return;
     }
@@ -144,7 +144,7 @@ std::optional<std::string> Separator(const std::vector<Token>& tokens, First isF
     const std::string& text = first[1].text;
     // A "%" would start a conversion of its own where the separator is inserted.
     const bool plain = std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F && c != '%'; });
-    if (!plain || text.size() > maxSeparator)
+    if (!plain || text.size() > MAX_SEPARATOR)
         return std::nullopt;
     return text;
 }

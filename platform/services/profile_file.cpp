@@ -41,7 +41,7 @@ bool ReadAll(int fd, std::string& text)
             continue;
         if (got <= 0)
             return got == 0;
-        if (text.size() + static_cast<size_t>(got) > maxProfileFile)
+        if (text.size() + static_cast<size_t>(got) > MAX_PROFILE_FILE)
             return false;
         text.append(chunk, static_cast<size_t>(got));
     }
@@ -92,7 +92,7 @@ std::optional<std::string> SaveTarget(const std::string& path)
     return std::string(resolved);
 }
 
-constexpr std::string_view temporaryMark = ".saving-";
+constexpr std::string_view TEMPORARY_MARK = ".saving-";
 
 // A temporary file that is there while the folder is locked belongs to a save
 // that was killed halfway; it is removed.
@@ -101,7 +101,7 @@ void RemoveLeftovers(int folder, const std::string& target)
     DIR* entries = fdopendir(dup(folder));
     if (!entries)
         return;
-    const std::string prefix = target.substr(target.rfind('/') + 1) + std::string(temporaryMark);
+    const std::string prefix = target.substr(target.rfind('/') + 1) + std::string(TEMPORARY_MARK);
     while (const dirent* entry = readdir(entries))
         if (std::string_view(entry->d_name).starts_with(prefix))
             unlinkat(folder, entry->d_name, 0);
@@ -110,7 +110,7 @@ void RemoveLeftovers(int folder, const std::string& target)
 
 bool ReplaceFile(const std::string& target, std::string_view text)
 {
-    std::string temporary = target + std::string(temporaryMark) + "XXXXXX";
+    std::string temporary = target + std::string(TEMPORARY_MARK) + "XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return false;

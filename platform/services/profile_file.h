@@ -11,7 +11,7 @@
 enum class ProfileRead { Read, Missing, Failed };
 
 // A file larger than this is not a profile this program wrote; it is left alone.
-constexpr size_t maxProfileFile = 16 * 1024 * 1024;
+constexpr size_t MAX_PROFILE_FILE = 16 * 1024 * 1024;
 
 ProfileRead ReadProfileFile(const std::string& path, std::string& text);
 

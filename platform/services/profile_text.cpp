@@ -21,8 +21,8 @@ struct Line {
     size_t valueBegin;     // an entry's value starts here
 };
 
-constexpr std::string_view hexPrefix = "hex:";
-constexpr char hexDigits[] = "0123456789abcdef";
+constexpr std::string_view HEX_PREFIX = "hex:";
+constexpr char HEX_DIGITS[] = "0123456789abcdef";
 
 bool IsSpace(char c) { return c == ' ' || c == '\t'; }
 
@@ -43,7 +43,7 @@ void Classify(std::string_view text, Line& line)
     const std::string_view content = text.substr(begin, line.end - begin);
     const std::string_view trimmed = Trim(content);
     line.kind = LineKind::Other;
-    if (content.size() > maxProfileLine || content.find('\0') != std::string_view::npos)
+    if (content.size() > MAX_PROFILE_LINE || content.find('\0') != std::string_view::npos)
         return;
     if (trimmed.empty()) {
         line.kind = LineKind::Blank;
@@ -139,8 +139,8 @@ std::optional<std::string> DecodeHex(std::string_view digits)
 
 std::optional<std::string> DecodeValue(std::string_view value)
 {
-    if (value.starts_with(hexPrefix))
-        return DecodeHex(value.substr(hexPrefix.size()));
+    if (value.starts_with(HEX_PREFIX))
+        return DecodeHex(value.substr(HEX_PREFIX.size()));
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
         value = value.substr(1, value.size() - 2);
     if (std::any_of(value.begin(), value.end(), [](char c) { return IsControl(c); }))
@@ -152,10 +152,10 @@ std::optional<std::string> DecodeValue(std::string_view value)
 // comes back exactly; plain text is for values people write by hand.
 std::string EncodeValue(std::string_view data)
 {
-    std::string text(hexPrefix);
+    std::string text(HEX_PREFIX);
     for (const unsigned char byte : data) {
-        text.push_back(hexDigits[byte >> 4]);
-        text.push_back(hexDigits[byte & 0x0F]);
+        text.push_back(HEX_DIGITS[byte >> 4]);
+        text.push_back(HEX_DIGITS[byte & 0x0F]);
     }
     return text;
 }
@@ -214,10 +214,10 @@ std::optional<std::string> SetProfileEntry(std::string_view text, std::string_vi
         return std::nullopt;
     const std::string value = EncodeValue(data);
     const std::string entry = std::string(key) + " = " + value;
-    if (entry.size() > maxProfileLine)
+    if (entry.size() > MAX_PROFILE_LINE)
         return std::nullopt;
     if (const std::optional<Line> line = FindEntryLine(text, app, key)) {
-        if (line->valueBegin - line->begin + value.size() > maxProfileLine)
+        if (line->valueBegin - line->begin + value.size() > MAX_PROFILE_LINE)
             return std::nullopt;
         std::string edited(text);
         return edited.replace(line->valueBegin, line->end - line->valueBegin, value);

@@ -10,7 +10,7 @@
 #include <string_view>
 
 // A longer line is never an entry: it is kept as it is and otherwise ignored.
-constexpr size_t maxProfileLine = 16384;
+constexpr size_t MAX_PROFILE_LINE = 16384;
 
 // The bytes stored under app/key; nullopt when absent or damaged. The first
 // "key =" line of any [app] section is the entry.

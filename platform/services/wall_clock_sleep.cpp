@@ -14,7 +14,7 @@
 
 namespace {
 
-timespec ToTimespec(int64_t t) { return {static_cast<time_t>(t / nanosPerSecond), static_cast<long>(t % nanosPerSecond)}; }
+timespec ToTimespec(int64_t t) { return {static_cast<time_t>(t / NANOS_PER_SECOND), static_cast<long>(t % NANOS_PER_SECOND)}; }
 
 // Without a timerfd (no descriptor left) the sleep is a plain one of the same
 // length: aligned when it starts, a step may shift it once.
@@ -42,7 +42,7 @@ public:
     {
         timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);
-        return static_cast<int64_t>(now.tv_sec) * nanosPerSecond + now.tv_nsec;
+        return static_cast<int64_t>(now.tv_sec) * NANOS_PER_SECOND + now.tv_nsec;
     }
 
     bool SleepUntil(int64_t deadline) override
@@ -79,13 +79,13 @@ WallSleeper& ThreadWallSleeper()
 void SleepToWallSecond(int64_t duration, WallSleeper& sleeper)
 {
     int64_t now = sleeper.WallNow();
-    int64_t deadline = AlignedWakeUp(now, duration, wallSecondLead);
+    int64_t deadline = AlignedWakeUp(now, duration, WALL_SECOND_LEAD);
     const int64_t end = sleeper.MonotonicNow() + (deadline - now);
     while (!sleeper.SleepUntil(deadline)) {
         const int64_t left = end - sleeper.MonotonicNow();
         if (left <= 0)
             return;
         now = sleeper.WallNow();
-        deadline = left < nanosPerSecond ? now + left : AlignedWakeUp(now, left, wallSecondLead);
+        deadline = left < NANOS_PER_SECOND ? now + left : AlignedWakeUp(now, left, WALL_SECOND_LEAD);
     }
 }

@@ -21,11 +21,11 @@ public:
 WallSleeper& ThreadWallSleeper();
 
 // Sleeps about duration nanoseconds (at least a second), ending
-// wallSecondLead before a whole second (AlignedWakeUp). Taken again right
+// WALL_SECOND_LEAD before a whole second (AlignedWakeUp). Taken again right
 // after it ends, it lasts exactly duration. When the wall clock is set
 // meanwhile, the rest of the sleep is moved to the new grid and the whole
 // still lasts about duration.
 void SleepToWallSecond(int64_t duration, WallSleeper& sleeper = ThreadWallSleeper());
 
 // A bean count (about 4 ms) publishes its figure before the tick's paint.
-constexpr int64_t wallSecondLead = 5000000;
+constexpr int64_t WALL_SECOND_LEAD = 5000000;

@@ -20,7 +20,7 @@
 namespace {
 
 // X key codes run from 8; the scan code the program sees is the hardware one.
-constexpr int firstKeyCode = 8;
+constexpr int FIRST_KEY_CODE = 8;
 
 KeyTranslator keyTranslator;
 
@@ -54,7 +54,7 @@ BYTE ScanCode()
 {
     if (!fl_xevent || (fl_xevent->type != KeyPress && fl_xevent->type != KeyRelease))
         return 0;
-    return static_cast<BYTE>(fl_xevent->xkey.keycode - firstKeyCode);
+    return static_cast<BYTE>(fl_xevent->xkey.keycode - FIRST_KEY_CODE);
 }
 
 void NotePointer()

@@ -11,11 +11,11 @@
 
 namespace {
 
-constexpr int pixelsAt96 = 14;
+constexpr int PIXELS_AT96 = 14;
 
 } // namespace
 
-int DialogFontPixels(int dpi) { return static_cast<int>(std::lround(pixelsAt96 * dpi / 96.0)); }
+int DialogFontPixels(int dpi) { return static_cast<int>(std::lround(PIXELS_AT96 * dpi / 96.0)); }
 
 int DialogFontSize() { return DialogFontPixels(DisplayResolution()); }
 
@@ -24,6 +24,6 @@ DialogFontMetrics MeasureDialogFont()
 {
     static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
     fl_open_display();
-    fl_font(dialogFace, DialogFontSize());
+    fl_font(DIALOG_FACE, DialogFontSize());
     return {fl_width(letters) / (sizeof letters - 1), fl_height()};
 }

@@ -8,7 +8,7 @@
 
 #include "dialog_geometry.h"
 
-constexpr Fl_Font dialogFace = FL_HELVETICA;
+constexpr Fl_Font DIALOG_FACE = FL_HELVETICA;
 
 // Pixel height of the system font on a display of dpi dots per inch.
 int DialogFontPixels(int dpi);

@@ -16,7 +16,7 @@ struct FaceName {
 };
 
 // prefix                  face
-const FaceName faceNames[] = {
+const FaceName FACE_NAMES[] = {
     {"helv",               DialogFace::Sans},
     {"system proportional", DialogFace::Sans},
     {"courier",            DialogFace::Mono},
@@ -37,7 +37,7 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 
 DialogFace FaceFromName(std::string_view name)
 {
-    for (const FaceName& entry : faceNames)
+    for (const FaceName& entry : FACE_NAMES)
         if (StartsWithNoCase(name, entry.prefix))
             return entry.face;
     return DialogFace::Serif;

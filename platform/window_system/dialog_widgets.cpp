@@ -164,10 +164,10 @@ Fl_Widget* CreateBareWidget(DlgItemKind kind, const PixelBox& b, int fontSize)
 Fl_Widget* CreateDialogWidget(const DLGITEM& item, const PixelBox& box, int fontSize)
 {
     Fl_Widget* widget = CreateBareWidget(item.kind, box, fontSize);
-    widget->labelfont(dialogFace);
+    widget->labelfont(DIALOG_FACE);
     widget->labelsize(fontSize);
     if (auto* input = dynamic_cast<Fl_Input*>(widget)) {
-        input->textfont(dialogFace);
+        input->textfont(DIALOG_FACE);
         input->textsize(fontSize);
     }
     if (item.kind != DlgItemKind::NumberField)

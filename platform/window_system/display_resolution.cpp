@@ -13,12 +13,12 @@
 
 namespace {
 
-constexpr double lowestResolution = 24;
-constexpr double highestResolution = 960;
+constexpr double LOWEST_RESOLUTION = 24;
+constexpr double HIGHEST_RESOLUTION = 960;
 
 int Plausible(double dpi)
 {
-    if (!std::isfinite(dpi) || dpi < lowestResolution || dpi > highestResolution)
+    if (!std::isfinite(dpi) || dpi < LOWEST_RESOLUTION || dpi > HIGHEST_RESOLUTION)
         return 0;
     return static_cast<int>(std::lround(dpi));
 }
@@ -44,7 +44,7 @@ int ResolutionOfScreen()
         return fromResources;
     const int fromSize = ResolutionFromScreenSize(DisplayWidth(fl_display, fl_screen),
                                                   DisplayWidthMM(fl_display, fl_screen));
-    return fromSize ? fromSize : defaultResolution;
+    return fromSize ? fromSize : DEFAULT_RESOLUTION;
 }
 
 } // namespace
@@ -77,7 +77,7 @@ int DisplayResolution()
 {
     static int resolution = 0;
     if (!fl_display)
-        return defaultResolution;
+        return DEFAULT_RESOLUTION;
     if (!resolution)
         resolution = ResolutionOfScreen();
     return resolution;

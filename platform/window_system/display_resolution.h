@@ -6,7 +6,7 @@
 #pragma once
 
 // 96 where neither source gives a usable figure.
-constexpr int defaultResolution = 96;
+constexpr int DEFAULT_RESOLUTION = 96;
 
 // Xft.dpi from resource text in X resource syntax; 0 when absent or not a
 // plausible resolution (a number from 24 to 960, fractions rounded).
@@ -14,5 +14,5 @@ int ResolutionFromResources(const char* resources);
 // From a screen dimension in pixels and millimetres; 0 when either is not
 // positive or the result is implausible.
 int ResolutionFromScreenSize(int pixels, int millimetres);
-// The open display's resolution, asked once; defaultResolution without a display.
+// The open display's resolution, asked once; DEFAULT_RESOLUTION without a display.
 int DisplayResolution();

@@ -21,8 +21,8 @@
 
 namespace {
 
-constexpr HAB anchorBlock = 1;
-constexpr HMQ messageQueue = 1;
+constexpr HAB ANCHOR_BLOCK = 1;
+constexpr HMQ MESSAGE_QUEUE = 1;
 
 class FltkWindows final : public WindowSystem {
 public:
@@ -31,14 +31,14 @@ public:
         OpenDisplayOrExit();
         WatchSessionSignals();
         ConnectSessionManager();
-        return anchorBlock;
+        return ANCHOR_BLOCK;
     }
     BOOL Terminate(HAB) override
     {
         DisconnectSessionManager();
         return TRUE;
     }
-    HMQ CreateMsgQueue(HAB, SHORT) override { return messageQueue; }
+    HMQ CreateMsgQueue(HAB, SHORT) override { return MESSAGE_QUEUE; }
     BOOL DestroyMsgQueue(HMQ) override
     {
         ClearMessageQueue();

@@ -24,7 +24,7 @@
 namespace {
 
 // The thin dialog-style border, outside in, one colour per pixel ring.
-const Fl_Color borderRings[frameBorder] = {FL_DARK3, FL_LIGHT2, FL_BACKGROUND_COLOR};
+const Fl_Color BORDER_RINGS[FRAME_BORDER] = {FL_DARK3, FL_LIGHT2, FL_BACKGROUND_COLOR};
 
 class FrameView : public Fl_Window {
 public:
@@ -36,8 +36,8 @@ public:
     }
     void draw() override
     {
-        for (int ring = 0; ring < frameBorder; ++ring) {
-            fl_color(borderRings[ring]);
+        for (int ring = 0; ring < FRAME_BORDER; ++ring) {
+            fl_color(BORDER_RINGS[ring]);
             fl_rect(ring, ring, w() - 2 * ring, h() - 2 * ring);
         }
     }
@@ -107,8 +107,8 @@ void ShowWhenSized(StandardWindow& window)
 void ResizeViews(StandardWindow& window, int x, int y)
 {
     window.view->Place(x, y, XSize(window.cx), XSize(window.cy));
-    window.clientView->resize(frameBorder, frameBorder, XSize(window.cx - 2 * frameBorder),
-                              XSize(window.cy - 2 * frameBorder));
+    window.clientView->resize(FRAME_BORDER, FRAME_BORDER, XSize(window.cx - 2 * FRAME_BORDER),
+                              XSize(window.cy - 2 * FRAME_BORDER));
 }
 
 }
@@ -123,7 +123,7 @@ HWND CreateStandardWindow(PFNWP clientProc, const char* className, const char* t
     window->visible = visible;
     window->view = std::make_unique<FrameView>(window->title.c_str());
     window->view->xclass(window->className.c_str());
-    window->clientView = new ClientView(window->client, frameBorder, frameBorder, 1, 1);
+    window->clientView = new ClientView(window->client, FRAME_BORDER, FRAME_BORDER, 1, 1);
     window->view->end();
     window->view->callback(CloseRequested, window.get());
     if (client)
@@ -185,10 +185,10 @@ bool QueryStandardWindowPos(HWND hwnd, SWP* swp)
         swp->x = static_cast<SHORT>(window->view->x());
         swp->y = static_cast<SHORT>(FlipEdgeY(window->view->y(), window->cy, ScreenHeight()));
     } else {
-        swp->cx = static_cast<SHORT>(std::max(window->cx - 2 * frameBorder, 0));
-        swp->cy = static_cast<SHORT>(std::max(window->cy - 2 * frameBorder, 0));
-        swp->x = frameBorder;
-        swp->y = frameBorder;
+        swp->cx = static_cast<SHORT>(std::max(window->cx - 2 * FRAME_BORDER, 0));
+        swp->cy = static_cast<SHORT>(std::max(window->cy - 2 * FRAME_BORDER, 0));
+        swp->x = FRAME_BORDER;
+        swp->y = FRAME_BORDER;
     }
     return true;
 }

@@ -12,7 +12,7 @@ struct KeyEntry {
 };
 
 // FLTK key       virtual key    character
-const KeyEntry keyTable[] = {
+const KeyEntry KEY_TABLE[] = {
     {FL_BackSpace, VK_BACKSPACE, 0x08},
     {FL_Tab, VK_TAB, 0x09},
     {FL_Enter, VK_NEWLINE, 0x0D},
@@ -37,11 +37,11 @@ const KeyEntry keyTable[] = {
     {FL_Alt_R, VK_ALT, 0},
 };
 
-constexpr int functionKeyCount = VK_F12 - VK_F1 + 1;
+constexpr int FUNCTION_KEY_COUNT = VK_F12 - VK_F1 + 1;
 
 const KeyEntry* FindKey(int key)
 {
-    for (const KeyEntry& entry : keyTable)
+    for (const KeyEntry& entry : KEY_TABLE)
         if (entry.key == key)
             return &entry;
     return nullptr;
@@ -83,7 +83,7 @@ USHORT ShiftFlags(int state)
 
 USHORT VirtualKeyOf(int key)
 {
-    if (key > FL_F && key <= FL_F + functionKeyCount)
+    if (key > FL_F && key <= FL_F + FUNCTION_KEY_COUNT)
         return static_cast<USHORT>(VK_F1 + (key - FL_F - 1));
     const KeyEntry* entry = FindKey(key);
     return entry ? entry->virtualKey : 0;

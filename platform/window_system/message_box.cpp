@@ -23,8 +23,8 @@
 
 namespace {
 
-constexpr USHORT okButtonId = 1;
-constexpr int basePixels = 14;
+constexpr USHORT OK_BUTTON_ID = 1;
+constexpr int BASE_PIXELS = 14;
 
 struct Measures {
     int font;
@@ -37,11 +37,11 @@ struct Measures {
 
 Measures MeasuresFor(int font)
 {
-    const auto scaled = [font](int pixels) { return pixels * font / basePixels; };
+    const auto scaled = [font](int pixels) { return pixels * font / BASE_PIXELS; };
     return {font, scaled(14), scaled(32), scaled(360), scaled(80), scaled(26)};
 }
 // Centred beside the icon when it is one line, from the top when it is more.
-constexpr Fl_Align textAlign = FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP;
+constexpr Fl_Align TEXT_ALIGN = FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP;
 
 // A yellow warning triangle with an exclamation mark.
 class ExclamationIcon : public Fl_Widget {
@@ -64,9 +64,9 @@ public:
     LiteralText(int x, int y, int w, int h, const std::string& text) : Fl_Widget(x, y, w, h), text_(text) {}
     void draw() override
     {
-        fl_font(dialogFace, labelsize());
+        fl_font(DIALOG_FACE, labelsize());
         fl_color(FL_FOREGROUND_COLOR);
-        fl_draw(text_.c_str(), x(), y(), w(), h(), textAlign, nullptr, 0);
+        fl_draw(text_.c_str(), x(), y(), w(), h(), TEXT_ALIGN, nullptr, 0);
     }
 
 private:
@@ -75,7 +75,7 @@ private:
 
 void TextSize(const std::string& text, const Measures& m, int* width, int* height)
 {
-    fl_font(dialogFace, m.font);
+    fl_font(DIALOG_FACE, m.font);
     *width = m.maximumTextWidth;
     *height = 0;
     fl_measure(text.c_str(), *width, *height, 0);
@@ -117,5 +117,5 @@ USHORT ShowMessageBox(const char* text, const char* caption)
     PumpMessagesUntil([&] { return finished; });
     box.hide();
     FocusMainClientWindow();
-    return okButtonId;
+    return OK_BUTTON_ID;
 }

@@ -21,10 +21,10 @@ namespace {
 class FltkWaiter : public EventWaiter {
 public:
     void Poll() override { Fl::check(); }
-    void Block() override { Fl::wait(blockSeconds); }
+    void Block() override { Fl::wait(BLOCK_SECONDS); }
 
 private:
-    static constexpr double blockSeconds = 3600.0;
+    static constexpr double BLOCK_SECONDS = 3600.0;
 };
 
 FltkWaiter fltkWaiter;

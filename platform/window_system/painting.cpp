@@ -22,10 +22,10 @@
 
 namespace {
 
-constexpr int defaultPoints = 10;
+constexpr int DEFAULT_POINTS = 10;
 // Text placed this far out cannot reach the window (X coordinates are 16-bit).
-constexpr int64_t onScreenLimit = 30000;
-const Fl_Color neutralGrey = fl_rgb_color(0x40, 0x40, 0x40);
+constexpr int64_t ON_SCREEN_LIMIT = 30000;
+const Fl_Color NEUTRAL_GREY = fl_rgb_color(0x40, 0x40, 0x40);
 
 struct Paint {
     HWND hwnd = 0;
@@ -37,11 +37,11 @@ std::map<HPS, HWND> spaces;
 HPS nextSpace = 1;
 Paint paint;
 
-void UseDefaultFont() { fl_font(FL_HELVETICA, FontPixels(defaultPoints, DisplayResolution())); }
+void UseDefaultFont() { fl_font(FL_HELVETICA, FontPixels(DEFAULT_POINTS, DisplayResolution())); }
 
-Fl_Color Foreground(LONG colour) { return colour == CLR_BACKGROUND ? FL_BACKGROUND_COLOR : neutralGrey; }
+Fl_Color Foreground(LONG colour) { return colour == CLR_BACKGROUND ? FL_BACKGROUND_COLOR : NEUTRAL_GREY; }
 
-Fl_Color Background(LONG colour) { return colour == CLR_NEUTRAL ? neutralGrey : FL_BACKGROUND_COLOR; }
+Fl_Color Background(LONG colour) { return colour == CLR_NEUTRAL ? NEUTRAL_GREY : FL_BACKGROUND_COLOR; }
 
 // The characters to draw: -1 means up to the NUL; other negative lengths draw nothing.
 int TextLength(LONG length, const char* text)
@@ -63,7 +63,6 @@ TextSize Measure(const char* text, int length)
     const int width = length > 0 ? static_cast<int>(std::ceil(fl_width(text, length))) : 0;
     return {width, fl_height() - fl_descent(), fl_descent()};
 }
-
 
 }
 
@@ -114,7 +113,7 @@ LONG DrawTextIn(HPS hps, LONG length, const char* text, const RECTL* rect, LONG 
     const TextSize size = Measure(text, count);
     const int64_t left = (flags & DT_CENTER) ? x + (w - size.width) / 2 : x;
     const int64_t top = (flags & DT_VCENTER) ? y + (h - size.ascent - size.descent) / 2 : y;
-    if (count > 0 && std::abs(left) < onScreenLimit && std::abs(top) < onScreenLimit) {
+    if (count > 0 && std::abs(left) < ON_SCREEN_LIMIT && std::abs(top) < ON_SCREEN_LIMIT) {
         fl_push_clip(clipLeft, clipTop, clipRight - clipLeft, clipBottom - clipTop);
         fl_color(Foreground(foreground));
         fl_draw(text, count, static_cast<int>(left), static_cast<int>(top + size.ascent));

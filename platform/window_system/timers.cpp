@@ -30,10 +30,10 @@ struct Timer {
 
 std::list<Timer> timers; // a list, so the addresses FLTK holds stay valid
 
-int64_t Period(const Timer& timer) { return static_cast<int64_t>(timer.seconds) * nanosPerSecond; }
+int64_t Period(const Timer& timer) { return static_cast<int64_t>(timer.seconds) * NANOS_PER_SECOND; }
 
 // At the turn of a second: the next one, for a period of n seconds n - 1 later.
-int64_t FirstDue(const Timer& timer, int64_t now) { return FirstWholeSecondAfter(now) + Period(timer) - nanosPerSecond; }
+int64_t FirstDue(const Timer& timer, int64_t now) { return FirstWholeSecondAfter(now) + Period(timer) - NANOS_PER_SECOND; }
 
 void AlarmRang(bool clockWasSet);
 

@@ -16,6 +16,6 @@ RECTL Grow(RECTL rect, int by)
 
 }
 
-RECTL FrameToClient(RECTL rect) { return Grow(rect, -frameBorder); }
+RECTL FrameToClient(RECTL rect) { return Grow(rect, -FRAME_BORDER); }
 
-RECTL ClientToFrame(RECTL rect) { return Grow(rect, frameBorder); }
+RECTL ClientToFrame(RECTL rect) { return Grow(rect, FRAME_BORDER); }

@@ -1,12 +1,12 @@
 // Geometry shared by the standard window and the move tracker. The program
 // counts from the lower-left corner of the screen (or of a window) with y
 // growing upward; X counts from the top left with y growing downward. A frame
-// is its client area plus a border of frameBorder pixels on every side.
+// is its client area plus a border of FRAME_BORDER pixels on every side.
 #pragma once
 
 #include "platform/pm_types.h"
 
-constexpr int frameBorder = 3;
+constexpr int FRAME_BORDER = 3;
 
 // Frame rectangle to client rectangle and back.
 RECTL FrameToClient(RECTL rect);

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr long netWmStateRemove = 0;
-constexpr long sourceApplication = 1;
+constexpr long NET_WM_STATE_REMOVE = 0;
+constexpr long SOURCE_APPLICATION = 1;
 
 void RemoveStateAtom(Window window, Atom state, Atom remove)
 {
@@ -49,9 +49,9 @@ void ListInTaskBar(Window window)
     request.xclient.window = window;
     request.xclient.message_type = state;
     request.xclient.format = 32;
-    request.xclient.data.l[0] = netWmStateRemove;
+    request.xclient.data.l[0] = NET_WM_STATE_REMOVE;
     request.xclient.data.l[1] = static_cast<long>(skipTaskBar);
-    request.xclient.data.l[3] = sourceApplication;
+    request.xclient.data.l[3] = SOURCE_APPLICATION;
     XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False,
                SubstructureRedirectMask | SubstructureNotifyMask, &request);
     XFlush(fl_display);

@@ -176,7 +176,7 @@ BOOL RecordingPlatform::QueryWindowRect(HWND hwnd, RECTL* rect)
 BOOL RecordingPlatform::CalcFrameRect(HWND frameWindow, RECTL* rect, BOOL frameToClient)
 {
     Record(CallText("WinCalcFrameRect", frameWindow, frameToClient));
-    const LONG inset = frameToClient ? frameBorder : -frameBorder;
+    const LONG inset = frameToClient ? FRAME_BORDER : -FRAME_BORDER;
     *rect = {rect->xLeft + inset, rect->yBottom + inset, rect->xRight - inset, rect->yTop - inset};
     return TRUE;
 }

@@ -50,7 +50,7 @@ public:
     std::deque<QMSG> messages; // handed out by WinGetMsg, then WM_QUIT
     LONG screenCx = 1024;
     LONG screenCy = 768;
-    LONG frameBorder = 3;
+    LONG FRAME_BORDER = 3;
     POINTL textBox[TXTBOX_COUNT] = {{0, 12}, {0, -4}, {150, 12}, {150, -4}, {150, 0}};
     SWP windowPos = {};
     RECTL clientRect = {0, 0, 150, 38};

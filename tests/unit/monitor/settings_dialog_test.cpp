@@ -78,7 +78,7 @@ protected:
 
     DialogProcTest()
     {
-        StoreConfig(defaultConfig);
+        StoreConfig(DEFAULT_CONFIG);
         saverInstalled = 1;
     }
 
@@ -128,7 +128,7 @@ TEST_F(DialogProcTest, OkWithNothingChangedStillAdjustsTheSaverAndSaves)
     Open();
     platform.ClearJournal();
     Press(DID_OK);
-    EXPECT_EQ(SnapshotConfig(), defaultConfig);
+    EXPECT_EQ(SnapshotConfig(), DEFAULT_CONFIG);
     const std::vector<std::string> expected = {
         "WinSendMsg(ID_BEANCOUNT,BM_QUERYCHECK,0,0)",         "WinQueryDlgItemShort(1280,ID_MINIMUMSIZE,0)", "WinQueryDlgItemShort(1280,ID_UPDATEINTERVAL,0)",
         "WinSendMsg(ID_SAVERENABLED,BM_QUERYCHECK,0,0)",         "WinQueryDlgItemShort(1280,ID_SAVERDELAY,0)", "WinSendMsg(ID_BLANK8514,BM_QUERYCHECK,0,0)",
@@ -168,7 +168,7 @@ TEST_F(DialogProcTest, CancelAfterEditsChangesNothing)
     platform.checks[ID_BEANCOUNT] = 1;
     platform.ClearJournal();
     Press(DID_CANCEL);
-    EXPECT_EQ(SnapshotConfig(), defaultConfig);
+    EXPECT_EQ(SnapshotConfig(), DEFAULT_CONFIG);
     EXPECT_EQ(platform.Journal(), std::vector<std::string>{"WinDismissDlg(1280,1)"});
 }
 
@@ -178,7 +178,7 @@ TEST_F(DialogProcTest, TerminateDropsEditsAndClosesTheProgram)
     platform.numbers[ID_SAVERDELAY] = 20;
     platform.ClearJournal();
     Press(ID_TERMINATE);
-    EXPECT_EQ(SnapshotConfig(), defaultConfig);
+    EXPECT_EQ(SnapshotConfig(), DEFAULT_CONFIG);
     EXPECT_EQ(platform.Journal(),
               (std::vector<std::string>{"WinDismissDlg(1280,1)", "WinSendMsg(769,WM_CLOSE,0,0)"}));
 }

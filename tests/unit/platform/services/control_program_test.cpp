@@ -283,7 +283,7 @@ TEST(ControlProgramSleepTest, SleepWaitsAtLeastTheTimeAndZeroOnlyYields)
 }
 
 constexpr int64_t ms = 1000000;
-constexpr int64_t second = nanosPerSecond;
+constexpr int64_t second = NANOS_PER_SECOND;
 constexpr int64_t k = 1797000000 * second; // a whole second in 2026
 
 TEST(WallSecondsTest, TheFirstWholeSecondAfterATime)
@@ -301,7 +301,7 @@ TEST(WallSecondsTest, TheFirstWholeSecondAfterATime)
 
 TEST(WallSecondsTest, ASleepEndsLeadBeforeTheNearestSecondAndKeepsItsLengthFromThere)
 {
-    constexpr int64_t lead = wallSecondLead;
+    constexpr int64_t lead = WALL_SECOND_LEAD;
     const struct {
         const char* what;
         int64_t now, duration, expected;
@@ -352,7 +352,7 @@ public:
 
 TEST(WallClockSleepTest, AClockSetDuringASleepMovesItsRestToTheNewGridAndKeepsItsLength)
 {
-    constexpr int64_t lead = wallSecondLead;
+    constexpr int64_t lead = WALL_SECOND_LEAD;
     const struct {
         const char* what;
         int64_t duration, stepAfter, step;
@@ -383,7 +383,7 @@ TEST(WallClockSleepTest, AClockSetDuringASleepMovesItsRestToTheNewGridAndKeepsIt
 TEST(WallClockSleepTest, AClockSetAtTheVeryEndOfASleepEndsIt)
 {
     ScriptedSleeper sleeper;
-    sleeper.wall = k - wallSecondLead;
+    sleeper.wall = k - WALL_SECOND_LEAD;
     sleeper.stepAfter = second;
     sleeper.step = -3600 * second;
     SleepToWallSecond(second, sleeper);
@@ -398,7 +398,7 @@ TEST(ControlProgramSleepTest, WholeSecondsEndOnTheWallClockGridNeverEarly)
     for (ULONG milliseconds : {1000u, 2000u}) {
         const int64_t before = WallClockNow();
         EXPECT_EQ(program.Sleep(milliseconds), 0);
-        EXPECT_GE(WallClockNow(), AlignedWakeUp(before, milliseconds * ms, wallSecondLead)) << milliseconds;
+        EXPECT_GE(WallClockNow(), AlignedWakeUp(before, milliseconds * ms, WALL_SECOND_LEAD)) << milliseconds;
     }
 }
 

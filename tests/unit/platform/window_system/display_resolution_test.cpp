@@ -71,8 +71,8 @@ TEST(DisplayResolution, ScreenSizeInMillimetresWhenNoResourceSaysSo)
 
 TEST(DisplayResolution, WithoutADisplayIs96)
 {
-    EXPECT_EQ(DisplayResolution(), defaultResolution);
-    EXPECT_EQ(defaultResolution, 96);
+    EXPECT_EQ(DisplayResolution(), DEFAULT_RESOLUTION);
+    EXPECT_EQ(DEFAULT_RESOLUTION, 96);
 }
 
 } // namespace

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int64_t ms = 1000000;
-constexpr int64_t start = 1797000000 * nanosPerSecond + 423 * ms; // mid-second, 2026
+constexpr int64_t start = 1797000000 * NANOS_PER_SECOND + 423 * ms; // mid-second, 2026
 constexpr int64_t wakeLatency = 300000;                             // 0.3 ms
 
 // What each tick's paint would show: the wall clock when its WM_TIMER is handled.
@@ -34,7 +34,7 @@ MRESULT PaintingProc(HWND, USHORT msg, MPARAM, MPARAM)
 {
     if (msg == WM_TIMER) {
         Paint paint{alarm->Now(), {}};
-        const time_t seconds = paint.when / nanosPerSecond;
+        const time_t seconds = paint.when / NANOS_PER_SECOND;
         localtime_r(&seconds, &paint.local);
         paints.push_back(paint);
     }
@@ -86,8 +86,8 @@ protected:
         loop.drained = false;
         PumpMessagesUntil([&] { return loop.drained; });
     }
-    static int64_t Phase(int64_t t) { return t % nanosPerSecond; }
-    static int64_t Second(int64_t t) { return t / nanosPerSecond; }
+    static int64_t Phase(int64_t t) { return t % NANOS_PER_SECOND; }
+    static int64_t Second(int64_t t) { return t / NANOS_PER_SECOND; }
     // Every paint in the first 5 ms of its second, each second once, in order.
     static void ExpectOnTheSecond(size_t from, size_t to)
     {
@@ -123,11 +123,11 @@ TEST_F(TimersTest, AfterTheWallClockIsSetTheNextTickShowsTheNewTimeAtItsNextSeco
         int64_t delta;
     };
     const Case cases[] = {
-        {"NTP step forward by an hour", 3600 * nanosPerSecond + 250 * ms},
-        {"step back by an hour", -3600 * nanosPerSecond - 700 * ms},
+        {"NTP step forward by an hour", 3600 * NANOS_PER_SECOND + 250 * ms},
+        {"step back by an hour", -3600 * NANOS_PER_SECOND - 700 * ms},
         {"step back within the second", -300 * ms},
         {"step forward within the second", 600 * ms},
-        {"resume after a night's suspend", 8 * 3600 * nanosPerSecond + 17 * ms},
+        {"resume after a night's suspend", 8 * 3600 * NANOS_PER_SECOND + 17 * ms},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -165,7 +165,7 @@ TEST_F(TimersTest, ATickHandledLateIsOneTickAndTheNextIsBackOnTheGrid)
 {
     StartWindowTimer(window, 4711, 1000);
     Tick(1);
-    clock.Ring(2 * nanosPerSecond + 700 * ms); // the machine was busy for seconds
+    clock.Ring(2 * NANOS_PER_SECOND + 700 * ms); // the machine was busy for seconds
     Dispatch();
     ASSERT_EQ(paints.size(), 2u);
     EXPECT_EQ(clock.at, FirstWholeSecondAfter(paints[1].when));
@@ -203,13 +203,13 @@ TEST(TimersOnTheRealClock, TickNeverComesBeforeItsSecond)
 {
     ClearMessageQueue();
     const HWND window = NewWindowHandle(nullptr);
-    const int64_t first = FirstWholeSecondAfter(WallClockNow()) / nanosPerSecond;
+    const int64_t first = FirstWholeSecondAfter(WallClockNow()) / NANOS_PER_SECOND;
     StartWindowTimer(window, 4711, 1000);
     for (int i = 0; i < 3; ++i) {
         QMSG qmsg{};
         TakeMessage(&qmsg);
         EXPECT_EQ(qmsg.msg, WM_TIMER);
-        EXPECT_GE(WallClockNow() / nanosPerSecond, first + i) << "tick " << i;
+        EXPECT_GE(WallClockNow() / NANOS_PER_SECOND, first + i) << "tick " << i;
     }
     StopWindowTimers(window);
     ForgetWindowHandle(window);

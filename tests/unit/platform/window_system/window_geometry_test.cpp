@@ -16,10 +16,10 @@ void ExpectRect(const RECTL& r, LONG xLeft, LONG yBottom, LONG xRight, LONG yTop
 
 TEST(WindowGeometryTest, TheFrameAddsItsBorderOnEverySide)
 {
-    ExpectRect(ClientToFrame({852, 720, 1016, 760}), 852 - frameBorder, 720 - frameBorder, 1016 + frameBorder,
-               760 + frameBorder);
-    ExpectRect(FrameToClient({849, 717, 1019, 763}), 849 + frameBorder, 717 + frameBorder, 1019 - frameBorder,
-               763 - frameBorder);
+    ExpectRect(ClientToFrame({852, 720, 1016, 760}), 852 - FRAME_BORDER, 720 - FRAME_BORDER, 1016 + FRAME_BORDER,
+               760 + FRAME_BORDER);
+    ExpectRect(FrameToClient({849, 717, 1019, 763}), 849 + FRAME_BORDER, 717 + FRAME_BORDER, 1019 - FRAME_BORDER,
+               763 - FRAME_BORDER);
 }
 
 TEST(WindowGeometryTest, FrameAndClientConversionsUndoEachOther)
