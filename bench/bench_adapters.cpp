@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "../platform/src/saver/emulated_bus.h"
+#include "emulated_bus.h"
 #include "adapter_routines.h"
 #include "shared_data.h"
 

@@ -4,7 +4,10 @@
 
 #include "platform/linux_services.h"
 
-#include "program_state.h"
+#include "national_format.h"
+#include "paint.h"
+#include "sampler.h"
+#include "settings.h"
 
 namespace {
 

@@ -31,8 +31,8 @@ namespace {
 const char* const apps[] = {"Orvane", "PM_National", "System", "Other", "Orvane ", "", "[x", "a]b"};
 const char* const keys[] = {"Position", "Config", "iDate", "sTime", "Fresh", "a=b", " lead", "#x"};
 
-// Where a value is long enough to bring its line near maxProfileLine.
-constexpr size_t longValue = maxProfileLine / 2 - 16;
+// Where a value is long enough to bring its line near MAX_PROFILE_LINE.
+constexpr size_t longValue = MAX_PROFILE_LINE / 2 - 16;
 
 void Require(bool holds, const char* what)
 {

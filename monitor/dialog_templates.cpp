@@ -13,7 +13,8 @@ const char TITLE[] = "About this Orvane ...";
 
 using K = DlgItemKind;
 
-const DLGITEM fullItems[] = {
+// clang-format off: the tables keep their columns.
+const DLGITEM FULL_ITEMS[] = {
     // kind            text                       id                  x    y    cx   cy
     {K::CentredText,   DESCRIPTION,               ID_DESCRIPTION,     10,  146, 116, 22},
     {K::CentredText,   CREDIT,                    -1,                 127, 146, 90,  22},
@@ -36,9 +37,9 @@ const DLGITEM fullItems[] = {
     {K::PushButton,    "~Cancel",                 DID_CANCEL,         164, 100, 54,  14},
     {K::PushButton,    "~Terminate",              ID_TERMINATE,       164, 76,  54,  12},
 };
-static_assert(sizeof fullItems / sizeof fullItems[0] == 20);
+static_assert(sizeof FULL_ITEMS / sizeof FULL_ITEMS[0] == 20);
 
-const DLGITEM saverItems[] = {
+const DLGITEM SAVER_ITEMS[] = {
     // kind            text                       id                  x    y    cx   cy
     {K::CentredText,   DESCRIPTION,               ID_DESCRIPTION,     11,  96,  116, 22},
     {K::CentredText,   CREDIT,                    -1,                 127, 96,  90,  22},
@@ -55,13 +56,14 @@ const DLGITEM saverItems[] = {
     {K::PushButton,    "~Cancel",                 DID_CANCEL,         87,  10,  54,  12},
     {K::PushButton,    "~Terminate",              ID_TERMINATE,       164, 10,  54,  12},
 };
-static_assert(sizeof saverItems / sizeof saverItems[0] == 14);
+static_assert(sizeof SAVER_ITEMS / sizeof SAVER_ITEMS[0] == 14);
 
 // id                  title  x   y   cx   cy   items       count
-const DLGTEMPLATE fullTemplate = {IDD_SETTINGS_FULL, TITLE, 28, 10, 228, 176, fullItems, 20};
-const DLGTEMPLATE saverTemplate = {IDD_SETTINGS_SAVER, TITLE, 28, 43, 228, 126, saverItems, 14};
+const DLGTEMPLATE FULL_TEMPLATE = {IDD_SETTINGS_FULL, TITLE, 28, 10, 228, 176, FULL_ITEMS, 20};
+const DLGTEMPLATE SAVER_TEMPLATE = {IDD_SETTINGS_SAVER, TITLE, 28, 43, 228, 126, SAVER_ITEMS, 14};
+// clang-format on
 
 } // namespace
 
-const DLGTEMPLATE* const dialogTemplates[] = {&fullTemplate, &saverTemplate};
-const size_t dialogTemplateCount = 2;
+const DLGTEMPLATE* const DIALOG_TEMPLATES[] = {&FULL_TEMPLATE, &SAVER_TEMPLATE};
+const size_t DIALOG_TEMPLATE_COUNT = 2;

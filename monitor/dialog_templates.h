@@ -5,5 +5,5 @@
 
 #include "platform/pm_dialog_template.h"
 
-extern const DLGTEMPLATE* const dialogTemplates[];
-extern const size_t dialogTemplateCount;
+extern const DLGTEMPLATE* const DIALOG_TEMPLATES[];
+extern const size_t DIALOG_TEMPLATE_COUNT;

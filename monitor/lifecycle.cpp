@@ -6,18 +6,14 @@
 #include "platform/cp_services.h"
 #include "platform/pm_window.h"
 
+#include "lifecycle.h"
+#include "national_format.h"
 #include "orvane.h"
 #include "program_state.h"
+#include "sampler.h"
+#include "settings.h"
 #include "tessmir.h"
-
-HAB anchorBlock;
-HMQ messageQueue;
-HWND frameWindow;
-HWND clientWindow;
-USHORT saverInstalled;
-TID samplerThreadId;
-uint8_t osMajorVersion;
-const char appName[] = "Orvane";
+#include "window_proc.h"
 
 namespace {
 
@@ -33,8 +29,8 @@ void CreateMainWindow()
 {
     anchorBlock = WinInitialize(0);
     messageQueue = WinCreateMsgQueue(anchorBlock, 0);
-    WinRegisterClass(anchorBlock, appName, MainWindowProc, 0, 0);
-    frameWindow = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &frameCreateFlags, appName, nullptr, 0, 0, 0,
+    WinRegisterClass(anchorBlock, APP_NAME, MainWindowProc, 0, 0);
+    frameWindow = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &frameCreateFlags, APP_NAME, nullptr, 0, 0, 0,
                                      &clientWindow);
 }
 
@@ -90,7 +86,7 @@ SHORT OrvaneMain()
         RunMessageLoop();
         WinStopTimer(anchorBlock, clientWindow, TIMER_ID);
     } else {
-        WinMessageBox(HWND_DESKTOP, clientWindow, "No timer available.", appName, 0, MB_OK | MB_ICONEXCLAMATION);
+        WinMessageBox(HWND_DESKTOP, clientWindow, "No timer available.", APP_NAME, 0, MB_OK | MB_ICONEXCLAMATION);
     }
     TearDown();
     return 0;

@@ -10,6 +10,7 @@
 #include "platform/linux_services.h"
 
 #include "dialog_templates.h"
+#include "lifecycle.h"
 #include "program_state.h"
 
 int main(int argc, char** argv)
@@ -25,7 +26,7 @@ int main(int argc, char** argv)
     SetWindowSystem(&FltkWindowSystem());
     SetProfileService(&UserProfile());
     SetControlProgram(&LinuxControlProgram());
-    SetDialogTemplates(dialogTemplates, dialogTemplateCount);
+    SetDialogTemplates(DIALOG_TEMPLATES, DIALOG_TEMPLATE_COUNT);
 
     USHORT version = 0;
     DosGetVersion(&version);

@@ -10,16 +10,16 @@
 
 #include "platform/pm_profile.h"
 
-#include "program_state.h"
+#include "national_format.h"
 
 char dateTimeFormat[64];
 
 namespace {
 
 // Indexed by "iDate": month-day-year, day-month-year, year-month-day.
-const char* const dateTemplates[] = {" %%m%s%%d%s%%y ", " %%d%s%%m%s%%y ", " %%y%s%%m%s%%d "};
+const char* const DATE_TEMPLATES[] = {" %%m%s%%d%s%%y ", " %%d%s%%m%s%%y ", " %%y%s%%m%s%%d "};
 // Indexed by "iTime": 12-hour clock with AM/PM, 24-hour clock.
-const char* const timeTemplates[] = {"%%I%s%%M%s%%S %%p ", "%%H%s%%M%s%%S "};
+const char* const TIME_TEMPLATES[] = {"%%I%s%%M%s%%S %%p ", "%%H%s%%M%s%%S "};
 
 void QuerySeparator(const char* key, const char* defaultValue, char (&separator)[4])
 {
@@ -48,10 +48,10 @@ void BuildDateTimeFormat()
     QuerySeparator("sTime", ":", timeSeparator);
 
     if (iDate >= 0 && iDate <= 2)
-        std::snprintf(dateTimeFormat, sizeof dateTimeFormat, dateTemplates[iDate], dateSeparator, dateSeparator);
+        std::snprintf(dateTimeFormat, sizeof dateTimeFormat, DATE_TEMPLATES[iDate], dateSeparator, dateSeparator);
     const size_t end = std::strlen(dateTimeFormat);
     if (iTime == 0 || iTime == 1)
-        std::snprintf(dateTimeFormat + end, sizeof dateTimeFormat - end, timeTemplates[iTime], timeSeparator,
+        std::snprintf(dateTimeFormat + end, sizeof dateTimeFormat - end, TIME_TEMPLATES[iTime], timeSeparator,
                       timeSeparator);
 }
 

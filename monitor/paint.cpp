@@ -6,10 +6,13 @@
 
 #include "platform/pm_window.h"
 
-#include "program_state.h"
+#include "national_format.h"
+#include "paint.h"
+#include "sampler.h"
+#include "settings.h"
 
 namespace {
-constexpr USHORT lineFlags = DT_CENTER | DT_VCENTER | DT_ERASERECT;
+constexpr USHORT LINE_FLAGS = DT_CENTER | DT_VCENTER | DT_ERASERECT;
 }
 
 // The bands overlap by about 1/19 of the window; each is about 10/19 high.
@@ -37,13 +40,13 @@ void PaintDisplay(HWND hwnd)
 
     RECTL line = client;
     line.yBottom += offset;
-    WinDrawText(hps, -1, text, &line, CLR_NEUTRAL, CLR_BACKGROUND, lineFlags);
+    WinDrawText(hps, -1, text, &line, CLR_NEUTRAL, CLR_BACKGROUND, LINE_FLAGS);
 
     const uint64_t bytes = freeBytes;
     const USHORT capped = countCapped;
     FormatMemoryText(text, sizeof text, bytes, ConfigRecord.beanCount, capped);
     line = client;
     line.yTop -= offset;
-    WinDrawText(hps, -1, text, &line, CLR_NEUTRAL, CLR_BACKGROUND, lineFlags);
+    WinDrawText(hps, -1, text, &line, CLR_NEUTRAL, CLR_BACKGROUND, LINE_FLAGS);
     WinEndPaint(hps);
 }

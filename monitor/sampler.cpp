@@ -5,26 +5,28 @@
 #include "platform/cp_services.h"
 
 #include "program_state.h"
+#include "sampler.h"
+#include "settings.h"
 
 std::atomic<uint64_t> freeBytes;
 std::atomic<USHORT> countCapped;
 
 namespace {
-constexpr USHORT maxSegments = 512;
-constexpr uint64_t segmentLimit = 65536;
+constexpr USHORT MAX_SEGMENTS = 512;
+constexpr uint64_t SEGMENT_LIMIT = 65536;
 }
 
 void CountFreeMemory()
 {
-    SEL segments[maxSegments];
+    SEL segments[MAX_SEGMENTS];
     USHORT held = 0;
     ULONG total = 0;
-    while (held < maxSegments) {
+    while (held < MAX_SEGMENTS) {
         uint64_t avail = 0;
         DosMemAvail(&avail);
         if (avail < ConfigRecord.minimumSize)
             break;
-        const ULONG request = static_cast<ULONG>(avail < segmentLimit ? avail : segmentLimit);
+        const ULONG request = static_cast<ULONG>(avail < SEGMENT_LIMIT ? avail : SEGMENT_LIMIT);
         // The allocator takes a 16-bit size, 0 standing for 65536.
         if (DosAllocSeg(static_cast<USHORT>(request), &segments[held], SEG_NONSHARED) != 0)
             break;
@@ -32,7 +34,7 @@ void CountFreeMemory()
         ++held;
     }
     freeBytes = total;
-    countCapped = held == maxSegments ? 1 : 0;
+    countCapped = held == MAX_SEGMENTS ? 1 : 0;
     while (held > 0)
         DosFreeSeg(segments[--held]);
 }

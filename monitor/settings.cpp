@@ -8,8 +8,10 @@
 #include "platform/pm_profile.h"
 #include "platform/pm_window.h"
 
+#include "national_format.h"
 #include "orvane.h"
 #include "program_state.h"
+#include "settings.h"
 
 static_assert(std::endian::native == std::endian::little, "profile images are little-endian");
 
@@ -19,9 +21,9 @@ USHORT settingsDialogId;
 
 namespace {
 
-constexpr ULONG positionSize = 16;
-constexpr ULONG configSize = 18;
-static_assert(sizeof(ConfigValues) == configSize);
+constexpr ULONG POSITION_SIZE = 16;
+constexpr ULONG CONFIG_SIZE = 18;
+static_assert(sizeof(ConfigValues) == CONFIG_SIZE);
 
 struct TextExtent {
     LONG width;
@@ -42,8 +44,8 @@ TextExtent MeasureClockText()
 
 bool ReadStoredPosition()
 {
-    ULONG size = positionSize;
-    return PrfQueryProfileData(HINI_USERPROFILE, appName, "Position", &windowRect, &size) && size == positionSize;
+    ULONG size = POSITION_SIZE;
+    return PrfQueryProfileData(HINI_USERPROFILE, APP_NAME, "Position", &windowRect, &size) && size == POSITION_SIZE;
 }
 
 // Any 16 bytes are a stored rectangle: sums with its edges wrap in 32 bits,
@@ -72,15 +74,15 @@ void PlaceDefaultWindow(const TextExtent& text, LONG screenCx, LONG screenCy)
 void LoadConfig()
 {
     ConfigValues stored;
-    ULONG size = configSize;
-    if (PrfQueryProfileData(HINI_USERPROFILE, appName, "Config", &stored, &size) && size == configSize) {
+    ULONG size = CONFIG_SIZE;
+    if (PrfQueryProfileData(HINI_USERPROFILE, APP_NAME, "Config", &stored, &size) && size == CONFIG_SIZE) {
         // The dialog never stores 0; from a damaged or hand-made profile it
         // would leave the sampler without a pause, busy on a whole CPU.
         if (stored.updateInterval == 0)
-            stored.updateInterval = defaultConfig.updateInterval;
+            stored.updateInterval = DEFAULT_CONFIG.updateInterval;
         StoreConfig(stored);
     } else {
-        StoreConfig(defaultConfig);
+        StoreConfig(DEFAULT_CONFIG);
     }
 }
 
@@ -128,6 +130,6 @@ void LoadSettings()
 void SaveSettings()
 {
     const ConfigValues image = SnapshotConfig();
-    PrfWriteProfileData(HINI_USERPROFILE, appName, "Position", &windowRect, positionSize);
-    PrfWriteProfileData(HINI_USERPROFILE, appName, "Config", &image, configSize);
+    PrfWriteProfileData(HINI_USERPROFILE, APP_NAME, "Position", &windowRect, POSITION_SIZE);
+    PrfWriteProfileData(HINI_USERPROFILE, APP_NAME, "Config", &image, CONFIG_SIZE);
 }

@@ -7,6 +7,9 @@
 
 #include "orvane.h"
 #include "program_state.h"
+#include "settings.h"
+#include "settings_dialog.h"
+#include "settings_rules.h"
 #include "tessmir.h"
 
 LONG cachedFontRes;
@@ -14,8 +17,8 @@ LONG cachedFontRes;
 namespace {
 
 // The descriptive line's face, for displays below and from 100 dpi.
-const char* const descriptionFonts[] = {"12.Tms Rmn", "12.Tms Rmn"};
-const ULONG descriptionColour = 0x00FF0000; // pure red
+const char* const DESCRIPTION_FONTS[] = {"12.Tms Rmn", "12.Tms Rmn"};
+const ULONG DESCRIPTION_COLOUR = 0x00FF0000; // pure red
 
 void SetCheck(HWND dialog, USHORT id, USHORT state)
 {
@@ -38,10 +41,10 @@ void StyleDescription(HWND dialog)
 {
     if (cachedFontRes == 0)
         DevQueryCaps(WinOpenWindowDC(dialog), CAPS_HORIZONTAL_FONT_RES, 1, &cachedFontRes);
-    const char* font = descriptionFonts[cachedFontRes < 100 ? 0 : 1];
+    const char* font = DESCRIPTION_FONTS[cachedFontRes < 100 ? 0 : 1];
     HWND description = WinWindowFromID(dialog, ID_DESCRIPTION);
     WinSetPresParam(description, PP_FONTNAMESIZE, static_cast<ULONG>(std::strlen(font) + 1), font);
-    WinSetPresParam(description, PP_FOREGROUNDCOLOR, sizeof descriptionColour, &descriptionColour);
+    WinSetPresParam(description, PP_FOREGROUNDCOLOR, sizeof DESCRIPTION_COLOUR, &DESCRIPTION_COLOUR);
 }
 
 void FillDialog(HWND dialog)

@@ -2,7 +2,8 @@
 // and the update interval rescaled when bean counting is switched on or off
 // while the interval was left as it was (a bean count costs more, so it runs
 // five times less often).
-#include "program_state.h"
+#include "settings.h"
+#include "settings_rules.h"
 
 namespace {
 

@@ -3,7 +3,8 @@
 // size never changes. A completed move is remembered in windowRect.
 #include "platform/pm_window.h"
 
-#include "program_state.h"
+#include "settings.h"
+#include "track_move.h"
 
 namespace {
 

@@ -2,8 +2,13 @@
 // painting, saving on request, opening the settings dialog and starting a move.
 #include "platform/pm_window.h"
 
+#include "paint.h"
 #include "program_state.h"
+#include "settings.h"
+#include "settings_dialog.h"
 #include "tessmir.h"
+#include "track_move.h"
+#include "window_proc.h"
 
 namespace {
 

@@ -18,7 +18,7 @@ struct AdapterEntry {
 };
 
 // flag                        blank            restore
-static const AdapterEntry adapters[] = {
+static const AdapterEntry ADAPTERS[] = {
     {&TessmirShared::blank8514, Blank8514Dac, Restore8514Dac},
     {&TessmirShared::blankVGA, BlankVgaDac, RestoreVgaDac},
     {&TessmirShared::blankEGA, BlankEgaAttr, UnblankEgaAttr},
@@ -49,7 +49,7 @@ static void SwitchScreen(uint16_t blanked)
     bool locked = LockDispatch(data);
     if ((data.screenBlanked.load() != 0) != (blanked != 0)) {
         data.screenBlanked = blanked;
-        for (const AdapterEntry& adapter : adapters)
+        for (const AdapterEntry& adapter : ADAPTERS)
             if ((data.*adapter.flag).load() != 0)
                 (blanked ? adapter.blank : adapter.restore)();
     }

@@ -18,7 +18,6 @@ static GINFOSEG* globalInfoSeg = nullptr;
 
 // From version 20 on only the desktop's own screen group counts.
 static const uint16_t SAVER_ONLY_VERSION = 20;
-static const BYTE DESKTOP_GROUP = 1;
 
 static bool DesktopInForeground()
 {

@@ -145,7 +145,7 @@ int main()
     fl_open_display();
     std::printf("resolution %d\n", DisplayResolution());
     bool allFit = true;
-    for (size_t i = 0; i < dialogTemplateCount; ++i)
-        allFit = CheckDialog(*dialogTemplates[i]) && allFit;
+    for (size_t i = 0; i < DIALOG_TEMPLATE_COUNT; ++i)
+        allFit = CheckDialog(*DIALOG_TEMPLATES[i]) && allFit;
     return allFit ? 0 : 1;
 }

@@ -48,7 +48,7 @@ using Config = std::array<uint16_t, 9>;
 static_assert(sizeof(Config) == 18);
 
 //                             interval minimum bean saver 8514 vga ega mono delay
-constexpr Config defaultConfig = {1, 1024, 0, 1, 1, 1, 1, 1, 300};
+constexpr Config DEFAULT_CONFIG = {1, 1024, 0, 1, 1, 1, 1, 1, 300};
 // What the store path saves where Position is damaged (orvane works its
 // default out from the screen and the clock text).
 constexpr Rect standInRect = {700, 600, 900, 640};
@@ -319,7 +319,7 @@ bool CheckSave(const std::string& oldText, const fs::path& oldProfile, const fs:
         return false;
     if (!after.position || !after.config)
         return Fail("the save left no whole Position and Config");
-    if (*after.config != before.config.value_or(defaultConfig))
+    if (*after.config != before.config.value_or(DEFAULT_CONFIG))
         return Fail("Config is neither the stored record nor the defaults");
     if (!positionRule(before.position, *after.position))
         return Fail("Position is neither the stored rectangle nor the default place");
@@ -352,7 +352,7 @@ int StoreSave(const fs::path& profile)
     fs::copy_file(profile, copy, fs::copy_options::overwrite_existing);
     const Saved before = Load(copy);
     const Rect rect = before.position.value_or(standInRect);
-    const Config config = before.config.value_or(defaultConfig);
+    const Config config = before.config.value_or(DEFAULT_CONFIG);
     ProfileStore store(copy.string(), NoNationalSettings);
     if (!store.WriteProfileData(HINI_USERPROFILE, "Orvane", "Position", &rect, sizeof rect) ||
         !store.WriteProfileData(HINI_USERPROFILE, "Orvane", "Config", &config, sizeof config))

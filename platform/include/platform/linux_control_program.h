@@ -36,17 +36,17 @@ private:
         void* base;
         size_t size;
     };
-    static constexpr size_t maxSegments = 4096; // selectors 1 to 4096
+    static constexpr size_t MAX_SEGMENTS = 4096; // selectors 1 to 4096
 
-    static constexpr uint64_t notAskedYet = UINT64_MAX;
+    static constexpr uint64_t NOT_ASKED_YET = UINT64_MAX;
 
     bool ReadAvailable(uint64_t* bytes);
 
     const char* meminfoPath_;
     int meminfoFd_ = -1; // only the thread that asks for the figure touches it
     // The figure MemAvail last reported, which AllocSeg holds a request to.
-    std::atomic<uint64_t> lastAvailable_ = notAskedYet;
+    std::atomic<uint64_t> lastAvailable_ = NOT_ASKED_YET;
     std::mutex segmentsLock_;
-    Segment segments_[maxSegments] = {};
+    Segment segments_[MAX_SEGMENTS] = {};
     size_t nextSegment_ = 0;
 };

@@ -4,6 +4,8 @@
 // lower left). The dialog facility builds widgets from these at every opening.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/pm_types.h"
 
 enum class DlgItemKind : uint8_t {
@@ -37,3 +39,8 @@ struct DLGTEMPLATE {
     const DLGITEM* items;
     USHORT itemCount;
 };
+
+// The program's dialog templates, looked up by WinDlgBox for resource module 0
+// (platform/window_system/dialog_template_registry.cpp).
+void SetDialogTemplates(const DLGTEMPLATE* const* templates, size_t count);
+const DLGTEMPLATE* FindDialogTemplate(USHORT id);

@@ -1,6 +1,6 @@
 // User profile services. Every Prf* call forwards to the installed
 // ProfileService; the real one is the INI-style file store of
-// platform/src/core (profile_store.*), tests install a recording fake.
+// platform/services (profile_store.*), tests install a recording fake.
 #pragma once
 
 #include "platform/pm_types.h"

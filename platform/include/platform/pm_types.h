@@ -216,3 +216,5 @@ struct GINFOSEG {
     BYTE sgMax;
 };
 static_assert(offsetof(GINFOSEG, sgCurrent) == 24 && offsetof(GINFOSEG, sgMax) == 25);
+// The screen group that shows the desktop, in sgCurrent.
+constexpr BYTE DESKTOP_GROUP = 1;

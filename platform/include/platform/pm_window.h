@@ -1,6 +1,6 @@
 // Window, message, timer, painting, tracking and dialog services. The program
 // calls the Win*/Gpi*/Dev* functions below; each forwards to the installed
-// WindowSystem. The real one runs on FLTK and X11 (platform/src/pm), tests
+// WindowSystem. The real one runs on FLTK and X11 (platform/window_system), tests
 // install a recording fake.
 #pragma once
 
@@ -35,7 +35,6 @@ public:
     virtual MRESULT DispatchMsg(HAB hab, QMSG* qmsg) = 0;
     virtual MRESULT DefWindowProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) = 0;
     virtual MRESULT SendMsg(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) = 0;
-    virtual BOOL PostMsg(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) = 0;
     virtual BOOL InvalidateRect(HWND hwnd, const RECTL* rect, BOOL includeChildren) = 0;
     virtual BOOL TrackRect(HWND hwnd, HPS hps, TRACKINFO* track) = 0;
 
@@ -61,10 +60,6 @@ public:
 // Installs the window system every Win* call forwards to; returns the previous one.
 WindowSystem* SetWindowSystem(WindowSystem* system);
 
-// The program's dialog templates, looked up by WinDlgBox for resource module 0.
-void SetDialogTemplates(const DLGTEMPLATE* const* templates, size_t count);
-const DLGTEMPLATE* FindDialogTemplate(USHORT id);
-
 HAB WinInitialize(ULONG options);
 BOOL WinTerminate(HAB hab);
 HMQ WinCreateMsgQueue(HAB hab, SHORT size);
@@ -85,7 +80,6 @@ BOOL WinGetMsg(HAB hab, QMSG* qmsg, HWND filter, USHORT first, USHORT last);
 MRESULT WinDispatchMsg(HAB hab, QMSG* qmsg);
 MRESULT WinDefWindowProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
 MRESULT WinSendMsg(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
-BOOL WinPostMsg(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
 BOOL WinInvalidateRect(HWND hwnd, const RECTL* rect, BOOL includeChildren);
 BOOL WinTrackRect(HWND hwnd, HPS hps, TRACKINFO* track);
 HPS WinBeginPaint(HWND hwnd, HPS hps, RECTL* update);

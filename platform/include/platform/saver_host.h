@@ -1,7 +1,7 @@
 // The platform services libtessmir.so stands on: its own module handle, the
 // system-wide input hook, the global information segment with the foreground
 // screen group, the version query and the screen size. Each of these forwards
-// to the installed SaverHost; the real one (platform/src/saver) uses the
+// to the installed SaverHost; the real one (platform/saver_host) uses the
 // dynamic loader, /sys and X11, tests install a recording fake. The host also
 // reports a screen that changes size while the hook is set. Below them,
 // the per-user file behind the library's shared data area.

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-constexpr int64_t nanosPerSecond = 1000000000;
+constexpr int64_t NANOS_PER_SECOND = 1000000000;
 
 // Now on the wall clock.
 int64_t WallClockNow();

@@ -1,12 +1,19 @@
 // The recording saver host: one journal line per call, arguments in order.
 #include "fake_saver_host.h"
 
-static std::string Line(const char* name, std::initializer_list<long> arguments)
+static std::string Line(const char* name, std::initializer_list<std::string> arguments)
 {
     std::string line = name;
-    for (long argument : arguments)
-        line += " " + std::to_string(argument);
+    for (const std::string& argument : arguments)
+        line += " " + argument;
     return line;
+}
+
+// Hook types and system values by the names the code uses; others as numbers.
+static std::string HookType(SHORT type) { return type == HK_INPUT ? "HK_INPUT" : std::to_string(type); }
+static std::string SysValue(SHORT index)
+{
+    return index == SV_CXSCREEN ? "SV_CXSCREEN" : index == SV_CYSCREEN ? "SV_CYSCREEN" : std::to_string(index);
 }
 
 USHORT FakeSaverHost::GetModHandle(const char* moduleName, HMODULE* handle)
@@ -19,14 +26,14 @@ USHORT FakeSaverHost::GetModHandle(const char* moduleName, HMODULE* handle)
 
 BOOL FakeSaverHost::SetHook(HAB hab, HMQ hmq, SHORT type, PFNHOOK hook, HMODULE handle)
 {
-    journal.push_back(Line("WinSetHook", {long(hab), long(hmq), type, handle}));
+    journal.push_back(Line("WinSetHook", {std::to_string(hab), std::to_string(hmq), HookType(type), std::to_string(handle)}));
     hookSet = hook;
     return setHookResult;
 }
 
 BOOL FakeSaverHost::ReleaseHook(HAB hab, HMQ hmq, SHORT type, PFNHOOK hook, HMODULE handle)
 {
-    journal.push_back(Line("WinReleaseHook", {long(hab), long(hmq), type, handle}));
+    journal.push_back(Line("WinReleaseHook", {std::to_string(hab), std::to_string(hmq), HookType(type), std::to_string(handle)}));
     if (hook != hookSet)
         journal.push_back("(released a different procedure)");
     return TRUE;
@@ -49,7 +56,7 @@ USHORT FakeSaverHost::GetVersion(USHORT* value)
 
 LONG FakeSaverHost::QuerySysValue(HWND desktop, SHORT index)
 {
-    journal.push_back(Line("WinQuerySysValue", {long(desktop), index}));
+    journal.push_back(Line("WinQuerySysValue", {std::to_string(desktop), SysValue(index)}));
     return index == SV_CXSCREEN ? screenCx : index == SV_CYSCREEN ? screenCy : 0;
 }
 

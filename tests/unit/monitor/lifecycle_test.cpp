@@ -1,5 +1,9 @@
 // Start-up order, failure branches and teardown order of orvane's entry routine.
+#include "lifecycle.h"
 #include "program_fixture.h"
+#include "program_state.h"
+#include "settings.h"
+#include "settings_dialog.h"
 
 namespace {
 
@@ -20,7 +24,7 @@ TEST_F(LifecycleTest, StartsInOrderAndStopsInReverse)
         "WinCreateMsgQueue(256,0)", "WinRegisterClass(256,Orvane,0,0)",
         "WinCreateStdWindow(1,2147483648,6400,Orvane,null,0,0,0)", "WinGetPS", "PrfQueryProfileData(-1,Orvane,Position",
         "PrfQueryProfileData(-1,Orvane,Config", "WinSetWindowPos(768,0,", "INSTALLSAVER", "ADJUSTSAVER",
-        "WinStartTimer(256,769,4711,1000)", "WinGetMsg(256,0,0,0)", "WinStopTimer(256,769,4711)", "REMOVESAVER",
+        "WinStartTimer(256,769,TIMER_ID,1000)", "WinGetMsg(256,0,0,0)", "WinStopTimer(256,769,TIMER_ID)", "REMOVESAVER",
         "WinDestroyWindow(768)", "WinDestroyMsgQueue(512)", "WinTerminate(256)"};
     long previous = -1;
     for (const char* call : order) {

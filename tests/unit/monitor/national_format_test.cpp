@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "national_format.h"
 #include "program_fixture.h"
 
 namespace {

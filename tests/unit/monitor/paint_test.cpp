@@ -1,6 +1,10 @@
 // The two lines of the window: the band arithmetic, the memory text and the
 // order of the draw calls of one paint.
+#include "national_format.h"
+#include "paint.h"
 #include "program_fixture.h"
+#include "sampler.h"
+#include "settings.h"
 
 namespace {
 

@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "national_format.h"
 #include "orvane.h"
 #include "program_state.h"
 #include "recording_platform.h"
+#include "sampler.h"
+#include "settings.h"
+#include "settings_dialog.h"
 
 class ProgramTest : public ::testing::Test {
 protected:

@@ -4,6 +4,9 @@
 #include <thread>
 
 #include "program_fixture.h"
+#include "program_state.h"
+#include "sampler.h"
+#include "settings.h"
 
 namespace {
 

@@ -1,6 +1,10 @@
 // The settings dialog: what "Ok" makes of the typed values, and what each
 // button does to the record, the saver and the profile.
 #include "program_fixture.h"
+#include "program_state.h"
+#include "settings.h"
+#include "settings_dialog.h"
+#include "settings_rules.h"
 
 namespace {
 
@@ -74,7 +78,7 @@ protected:
 
     DialogProcTest()
     {
-        StoreConfig(defaultConfig);
+        StoreConfig(DEFAULT_CONFIG);
         saverInstalled = 1;
     }
 
@@ -88,21 +92,21 @@ TEST_F(DialogProcTest, FillsEveryControlFromTheRecord)
     Open();
     EXPECT_EQ(platform.Journal(),
               (std::vector<std::string>{
-                  "WinOpenWindowDC(1280)", "DevQueryCaps(1536,37,1)", "WinSetPresParam(65799,15,11,12.Tms Rmn)",
-                  "WinSetPresParam(65799,1,4,16711680)", "WinSendMsg(65796,293,1,0)",
-                  "WinSetDlgItemShort(1280,262,2048,0)", "WinSetDlgItemShort(1280,261,300,0)",
-                  "WinSendMsg(65800,293,0,0)", "WinSetDlgItemShort(1280,265,5,0)", "WinSendMsg(65802,293,1,0)",
-                  "WinSendMsg(65803,293,0,0)", "WinSendMsg(65805,293,1,0)", "WinSendMsg(65804,293,0,0)"}));
+                  "WinOpenWindowDC(1280)", "DevQueryCaps(1536,CAPS_HORIZONTAL_FONT_RES,1)", "WinSetPresParam(ID_DESCRIPTION,PP_FONTNAMESIZE,11,12.Tms Rmn)",
+                  "WinSetPresParam(ID_DESCRIPTION,PP_FOREGROUNDCOLOR,4,16711680)", "WinSendMsg(ID_BEANCOUNT,BM_SETCHECK,1,0)",
+                  "WinSetDlgItemShort(1280,ID_MINIMUMSIZE,2048,0)", "WinSetDlgItemShort(1280,ID_UPDATEINTERVAL,300,0)",
+                  "WinSendMsg(ID_SAVERENABLED,BM_SETCHECK,0,0)", "WinSetDlgItemShort(1280,ID_SAVERDELAY,5,0)", "WinSendMsg(ID_BLANK8514,BM_SETCHECK,1,0)",
+                  "WinSendMsg(ID_BLANKVGA,BM_SETCHECK,0,0)", "WinSendMsg(ID_BLANKEGA,BM_SETCHECK,1,0)", "WinSendMsg(ID_BLANKMONO,BM_SETCHECK,0,0)"}));
 }
 
 TEST_F(DialogProcTest, SaverOnlyPlatformFillsNoMemoryControls)
 {
     osMajorVersion = 20;
     Open();
-    EXPECT_EQ(platform.Count("WinSetDlgItemShort(1280,262"), 0u);
-    EXPECT_EQ(platform.Count("WinSetDlgItemShort(1280,261"), 0u);
-    EXPECT_EQ(platform.Count("WinSendMsg(65796"), 0u);
-    EXPECT_EQ(platform.Count("WinSetDlgItemShort(1280,265,300,0)"), 1u);
+    EXPECT_EQ(platform.Count("WinSetDlgItemShort(1280,ID_MINIMUMSIZE,"), 0u);
+    EXPECT_EQ(platform.Count("WinSetDlgItemShort(1280,ID_UPDATEINTERVAL,"), 0u);
+    EXPECT_EQ(platform.Count("WinSendMsg(ID_BEANCOUNT,"), 0u);
+    EXPECT_EQ(platform.Count("WinSetDlgItemShort(1280,ID_SAVERDELAY,300,0)"), 1u);
 }
 
 TEST_F(DialogProcTest, FontResolutionIsAskedUntilTheDisplayAnswers)
@@ -116,7 +120,7 @@ TEST_F(DialogProcTest, FontResolutionIsAskedUntilTheDisplayAnswers)
     Open();
     EXPECT_EQ(platform.Count("DevQueryCaps"), 3u);
     EXPECT_EQ(cachedFontRes, 120);
-    EXPECT_EQ(platform.Count("WinSetPresParam(65799,15,11,12.Tms Rmn)"), 4u) << "the same face at any resolution";
+    EXPECT_EQ(platform.Count("WinSetPresParam(ID_DESCRIPTION,PP_FONTNAMESIZE,11,12.Tms Rmn)"), 4u) << "the same face at any resolution";
 }
 
 TEST_F(DialogProcTest, OkWithNothingChangedStillAdjustsTheSaverAndSaves)
@@ -124,11 +128,11 @@ TEST_F(DialogProcTest, OkWithNothingChangedStillAdjustsTheSaverAndSaves)
     Open();
     platform.ClearJournal();
     Press(DID_OK);
-    EXPECT_EQ(SnapshotConfig(), defaultConfig);
+    EXPECT_EQ(SnapshotConfig(), DEFAULT_CONFIG);
     const std::vector<std::string> expected = {
-        "WinSendMsg(65796,292,0,0)",         "WinQueryDlgItemShort(1280,262,0)", "WinQueryDlgItemShort(1280,261,0)",
-        "WinSendMsg(65800,292,0,0)",         "WinQueryDlgItemShort(1280,265,0)", "WinSendMsg(65802,292,0,0)",
-        "WinSendMsg(65803,292,0,0)",         "WinSendMsg(65805,292,0,0)",        "WinSendMsg(65804,292,0,0)",
+        "WinSendMsg(ID_BEANCOUNT,BM_QUERYCHECK,0,0)",         "WinQueryDlgItemShort(1280,ID_MINIMUMSIZE,0)", "WinQueryDlgItemShort(1280,ID_UPDATEINTERVAL,0)",
+        "WinSendMsg(ID_SAVERENABLED,BM_QUERYCHECK,0,0)",         "WinQueryDlgItemShort(1280,ID_SAVERDELAY,0)", "WinSendMsg(ID_BLANK8514,BM_QUERYCHECK,0,0)",
+        "WinSendMsg(ID_BLANKVGA,BM_QUERYCHECK,0,0)",         "WinSendMsg(ID_BLANKEGA,BM_QUERYCHECK,0,0)",        "WinSendMsg(ID_BLANKMONO,BM_QUERYCHECK,0,0)",
         "ADJUSTSAVER(1,300,1,1,1,1)",        "PrfWriteProfileData(-1,Orvane,Position,16)",
         "PrfWriteProfileData(-1,Orvane,Config,18)", "WinDismissDlg(1280,1)"};
     EXPECT_EQ(platform.Journal(), expected);
@@ -164,7 +168,7 @@ TEST_F(DialogProcTest, CancelAfterEditsChangesNothing)
     platform.checks[ID_BEANCOUNT] = 1;
     platform.ClearJournal();
     Press(DID_CANCEL);
-    EXPECT_EQ(SnapshotConfig(), defaultConfig);
+    EXPECT_EQ(SnapshotConfig(), DEFAULT_CONFIG);
     EXPECT_EQ(platform.Journal(), std::vector<std::string>{"WinDismissDlg(1280,1)"});
 }
 
@@ -174,9 +178,9 @@ TEST_F(DialogProcTest, TerminateDropsEditsAndClosesTheProgram)
     platform.numbers[ID_SAVERDELAY] = 20;
     platform.ClearJournal();
     Press(ID_TERMINATE);
-    EXPECT_EQ(SnapshotConfig(), defaultConfig);
+    EXPECT_EQ(SnapshotConfig(), DEFAULT_CONFIG);
     EXPECT_EQ(platform.Journal(),
-              (std::vector<std::string>{"WinDismissDlg(1280,1)", "WinSendMsg(769,41,0,0)"}));
+              (std::vector<std::string>{"WinDismissDlg(1280,1)", "WinSendMsg(769,WM_CLOSE,0,0)"}));
 }
 
 TEST_F(DialogProcTest, OtherCommandsLeaveTheDialogOpen)
@@ -191,7 +195,7 @@ TEST_F(DialogProcTest, OtherCommandsLeaveTheDialogOpen)
 TEST_F(DialogProcTest, OtherMessagesGoToDefaultDialogProcessing)
 {
     EXPECT_EQ(SettingsDlgProc(dialog, WM_CHAR, 1, 2), 0x5A5Au);
-    EXPECT_EQ(platform.Journal(), std::vector<std::string>{"WinDefDlgProc(1280,122,1,2)"});
+    EXPECT_EQ(platform.Journal(), std::vector<std::string>{"WinDefDlgProc(1280,WM_CHAR,1,2)"});
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // place from the clock text, the fit of a stored window, the size rules of the
 // profile entries and the saver-only platform's override.
 #include "program_fixture.h"
+#include "program_state.h"
+#include "settings.h"
 
 namespace {
 
@@ -59,14 +61,14 @@ TEST_F(SettingsTest, ConfigOfAnyOtherSizeGivesAllDefaults)
         StoreEntry("Config", bytes.data(), bytes.size());
         StoreConfig({9, 9, 9, 9, 9, 9, 9, 9, 9});
         LoadSettings();
-        EXPECT_EQ(SnapshotConfig(), defaultConfig) << size << " bytes";
+        EXPECT_EQ(SnapshotConfig(), DEFAULT_CONFIG) << size << " bytes";
     }
 }
 
 TEST_F(SettingsTest, MissingConfigGivesAllDefaults)
 {
     LoadSettings();
-    EXPECT_EQ(SnapshotConfig(), defaultConfig);
+    EXPECT_EQ(SnapshotConfig(), DEFAULT_CONFIG);
     EXPECT_EQ(settingsDialogId, IDD_SETTINGS_FULL);
 }
 

@@ -1,6 +1,10 @@
 // The client window's procedure: the key rules, the tick, saving on request,
 // and moving the window with the mouse or the keyboard.
 #include "program_fixture.h"
+#include "program_state.h"
+#include "settings.h"
+#include "track_move.h"
+#include "window_proc.h"
 
 namespace {
 
@@ -56,12 +60,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WindowProcTest, DialogOpensWithTheChosenTemplateOwnedByTheClient)
 {
-    for (USHORT id : {IDD_SETTINGS_FULL, IDD_SETTINGS_SAVER}) {
+    const std::pair<USHORT, std::string> templates[] = {{IDD_SETTINGS_FULL, "WinDlgBox(1,769,0,IDD_SETTINGS_FULL,null)"},
+                                                         {IDD_SETTINGS_SAVER, "WinDlgBox(1,769,0,IDD_SETTINGS_SAVER,null)"}};
+    for (const auto& [id, opened] : templates) {
         platform.ClearJournal();
         settingsDialogId = id;
         EXPECT_EQ(MainWindowProc(client, WM_BUTTON1DBLCLK, 0, 0), 0u);
-        EXPECT_EQ(platform.Calls("WinDlgBox"),
-                  std::vector<std::string>{CallText("WinDlgBox", HWND_DESKTOP, client, 0, id, "null")});
+        EXPECT_EQ(platform.Calls("WinDlgBox"), std::vector<std::string>{opened});
     }
 }
 
@@ -85,23 +90,26 @@ TEST_F(WindowProcTest, SaveApplicationSavesBothEntriesAndReturnsTheDefaultResult
     EXPECT_EQ(platform.Journal(),
               (std::vector<std::string>{"PrfWriteProfileData(-1,Orvane,Position,16)",
                                         "PrfWriteProfileData(-1,Orvane,Config,18)",
-                                        "WinDefWindowProc(769,62,0,0)"}));
+                                        "WinDefWindowProc(769,WM_SAVEAPPLICATION,0,0)"}));
 }
 
 TEST_F(WindowProcTest, UnhandledMessagesGoToDefaultProcessingUnchanged)
 {
-    for (USHORT msg : {WM_CLOSE, WM_CREATE, WM_DESTROY, WM_BUTTON2DOWN, WM_MOUSEMOVE}) {
+    const std::pair<USHORT, std::string> messages[] = {
+        {WM_CLOSE, "WM_CLOSE"}, {WM_CREATE, "WM_CREATE"}, {WM_DESTROY, "WM_DESTROY"},
+        {WM_BUTTON2DOWN, "WM_BUTTON2DOWN"}, {WM_MOUSEMOVE, "WM_MOUSEMOVE"}};
+    for (const auto& [msg, name] : messages) {
         platform.ClearJournal();
         EXPECT_EQ(MainWindowProc(client, msg, 0x11112222, 0x33334444), 0x5A5Au);
-        EXPECT_EQ(platform.Journal(), std::vector<std::string>{CallText("WinDefWindowProc", client, msg,
-                                                                        0x11112222u, 0x33334444u)});
+        EXPECT_EQ(platform.Journal(),
+                  std::vector<std::string>{"WinDefWindowProc(769," + name + ",286335522,858997828)"});
     }
 }
 
 TEST_F(WindowProcTest, ButtonDownRunsDefaultProcessingBeforeTheMove)
 {
     EXPECT_EQ(MainWindowProc(client, WM_BUTTON1DOWN, 5, 0), 0u);
-    const long defaultAt = platform.IndexOf("WinDefWindowProc(769,113");
+    const long defaultAt = platform.IndexOf("WinDefWindowProc(769,WM_BUTTON1DOWN");
     ASSERT_GE(defaultAt, 0);
     EXPECT_LT(defaultAt, platform.IndexOf("WinQueryWindowPos(768)"));
 }

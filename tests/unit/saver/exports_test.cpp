@@ -16,8 +16,8 @@ TEST_F(Exports, InstallRegistersTheHookOnTheSystemQueueAndCapturesTheSystem)
 
     EXPECT_EQ(INSTALLSAVER(), 1);
 
-    EXPECT_THAT(Host().journal, ElementsAre("DosGetModHandle TESSMIR", "WinSetHook 0 0 1 7", "DosGetInfoSeg",
-                                            "DosGetVersion", "WinQuerySysValue 1 20", "WinQuerySysValue 1 21"));
+    EXPECT_THAT(Host().journal, ElementsAre("DosGetModHandle TESSMIR", "WinSetHook 0 0 HK_INPUT 7", "DosGetInfoSeg",
+                                            "DosGetVersion", "WinQuerySysValue 1 SV_CXSCREEN", "WinQuerySysValue 1 SV_CYSCREEN"));
     EXPECT_EQ(Host().hookSet, &SaverInputHook);
     EXPECT_EQ(Data().saverModule, 7);
     EXPECT_EQ(Data().hookInstalled, 1);
@@ -79,7 +79,7 @@ TEST_F(Exports, RemoveReleasesWithTheSameValuesEveryTimeAndLeavesTheScreenDark)
     EXPECT_EQ(REMOVESAVER(), 1);
     EXPECT_EQ(REMOVESAVER(), 1);
 
-    EXPECT_THAT(Host().journal, ElementsAre("WinReleaseHook 0 0 1 7", "WinReleaseHook 0 0 1 7"));
+    EXPECT_THAT(Host().journal, ElementsAre("WinReleaseHook 0 0 HK_INPUT 7", "WinReleaseHook 0 0 HK_INPUT 7"));
     EXPECT_EQ(Data().hookInstalled, 1);
     EXPECT_EQ(Data().screenBlanked, 1);
 }

@@ -1,0 +1,8 @@
+// What "Ok" in the settings dialog makes of the values read.
+#pragma once
+
+#include "settings.h"
+
+// The record after "Ok": stored is the record before, read the controls' values.
+// memoryGroup is false for the saver-only dialog, whose memory fields stay.
+ConfigValues ApplyDialogValues(const ConfigValues& stored, const ConfigValues& read, bool memoryGroup);

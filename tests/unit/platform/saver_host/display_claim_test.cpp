@@ -1,0 +1,127 @@
+// The saver's hook is one per X display: the name a display goes by, and the
+// claim on its hook that a second process on the same display is refused.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "display_key.h"
+#include "hook_claim.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(DisplayKeyTest, OneNamePerDisplayHoweverItIsWritten)
+{
+    const struct {
+        const char* display;
+        const char* key;
+    } cases[] = {
+        {":0", ":0"},
+        {":0.1", ":0"},
+        {"unix:0", ":0"},
+        {"unix:3.0", ":3"},
+        {"localhost:10.0", "localhost:10"},
+        {"my.host.example:2.1", "my.host.example:2"},
+        {"/tmp/launch-x/org.x:0", "_tmp_launch-x_org.x:0"},
+        {"", "none"},
+        {nullptr, "none"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DisplayKey(c.display), c.key) << (c.display ? c.display : "(unset)");
+}
+
+class HookClaimTest : public testing::Test {
+protected:
+    HookClaimTest()
+    {
+        char pattern[] = "/tmp/hook-claim-XXXXXX";
+        folder_ = mkdtemp(pattern);
+        Save("XDG_RUNTIME_DIR", runtime_);
+        Save("DISPLAY", display_);
+        setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
+        setenv("DISPLAY", ":41", 1);
+    }
+    ~HookClaimTest() override
+    {
+        ReleaseDisplayHook();
+        Restore("XDG_RUNTIME_DIR", runtime_);
+        Restore("DISPLAY", display_);
+        fs::remove_all(folder_);
+    }
+
+    // Claims the hook in a child process on `display`; its stderr lands in
+    // the file `said`. True when the child got the hook.
+    bool ClaimElsewhere(const char* display)
+    {
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        if (child == 0) {
+            ReleaseDisplayHook(); // a fork shares the parent's claim; this one is to stand alone
+            setenv("DISPLAY", display, 1);
+            std::freopen(Said().c_str(), "w", stderr);
+            const bool claimed = ClaimDisplayHook();
+            std::fflush(stderr); // a stream reopened on a file is buffered, and _exit flushes nothing
+            _exit(claimed ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status));
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    std::string Said() const { return (folder_ / "said").string(); }
+    std::string SaidText() const
+    {
+        std::stringstream text;
+        text << std::ifstream(Said()).rdbuf();
+        return text.str();
+    }
+
+    fs::path folder_;
+
+private:
+    static void Save(const char* name, std::optional<std::string>& saved)
+    {
+        if (const char* value = std::getenv(name))
+            saved = value;
+    }
+    static void Restore(const char* name, const std::optional<std::string>& saved)
+    {
+        saved ? setenv(name, saved->c_str(), 1) : unsetenv(name);
+    }
+    std::optional<std::string> runtime_, display_;
+};
+
+TEST_F(HookClaimTest, ASecondProcessOnTheDisplayIsRefusedAndSaysWhoHasIt)
+{
+    ASSERT_TRUE(ClaimDisplayHook());
+    EXPECT_TRUE(ClaimDisplayHook()) << "claiming again in the holder changes nothing";
+
+    EXPECT_FALSE(ClaimElsewhere(":41.0"));
+    EXPECT_NE(SaidText().find("display :41 already runs in process " + std::to_string(getpid())), std::string::npos)
+        << SaidText();
+    EXPECT_TRUE(ClaimElsewhere(":42")) << "another display has a hook of its own";
+    EXPECT_TRUE(SaidText().empty()) << SaidText();
+}
+
+TEST_F(HookClaimTest, TheHookIsFreeAgainOnceItsHolderReleasesItOrEnds)
+{
+    ASSERT_TRUE(ClaimDisplayHook());
+    ReleaseDisplayHook();
+    EXPECT_TRUE(ClaimElsewhere(":41"));
+
+    // A child that ends while holding it leaves it free too.
+    EXPECT_TRUE(ClaimElsewhere(":41"));
+    EXPECT_TRUE(ClaimDisplayHook());
+}
+
+} // namespace
