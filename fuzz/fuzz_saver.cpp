@@ -70,6 +70,8 @@ public:
         return 0;
     }
     LONG QuerySysValue(HWND, SHORT index) override { return index == SV_CXSCREEN ? screenCx : screenCy; }
+    // The fuzzed screen never changes size.
+    void WatchScreenSize(saverhost::PFNSCREENSIZE) override {}
 
     static constexpr HMODULE MODULE = 0x2A;
 };
