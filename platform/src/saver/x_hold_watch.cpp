@@ -59,8 +59,11 @@ XHoldWatch::~XHoldWatch()
 {
     watching = nullptr;
     if (context_) {
+        // The data connection's recording ends only once the server has
+        // the disable; closing it before would wait for ever.
         XRecordDisableContext(control_, context_);
         XRecordFreeContext(control_, context_);
+        XSync(control_, False);
     }
     for (Display* display : {data_, control_})
         if (display)
