@@ -55,7 +55,8 @@ void HoldThread::Run(PFNHOOK hook, saverhost::PFNSAVERSTATE reader, unsigned lon
     XHoldWatch watch(ownBase);
     watch.Open();
     ScreenSaverService service(bus, *saver);
-    while (!stopping_) {
+    // The holds belong to the display: they end with its connection.
+    while (!stopping_ && !watch.Lost()) {
         pollfd fds[3] = {{wakeFd_, POLLIN, 0}, {bus.Fd(), POLLIN, 0}, {watch.Fd(), POLLIN, 0}};
         const int ready = poll(fds, 3, tickMs);
         if (ready < 0)

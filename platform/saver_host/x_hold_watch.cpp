@@ -53,11 +53,29 @@ int IgnoreOwnErrors(Display* display, XErrorEvent* error)
     return previous ? previous(display, error) : 0;
 }
 
+// Likewise for a lost connection: Xlib's own handler would end the process,
+// where losing the watch's connections only ends the watch.
+std::atomic<Display*> watchingData{nullptr};
+std::atomic<XIOErrorHandler> previousIoHandler{nullptr};
+
+int IgnoreOwnLoss(Display* display)
+{
+    if (display == watching.load() || display == watchingData.load())
+        return 0;
+    XIOErrorHandler previous = previousIoHandler;
+    return previous ? previous(display) : 0;
+}
+
 } // namespace
 
 XHoldWatch::~XHoldWatch()
 {
     watching = nullptr;
+    watchingData = nullptr;
+    // Connections the server dropped are left as they are: closing them
+    // would only talk to a server that is gone.
+    if (lost_)
+        return;
     if (context_) {
         // The data connection's recording ends only once the server has
         // the disable; closing it before would wait for ever.
@@ -75,9 +93,20 @@ bool XHoldWatch::Open()
     control_ = XOpenDisplay(nullptr);
     data_ = XOpenDisplay(nullptr);
     int major = 0, minor = 0, event = 0, error = 0;
-    if (!control_ || !data_ || !XRecordQueryVersion(control_, &major, &minor))
+    if (!control_ || !data_)
         return false;
+    // Without these Xlib would end the whole process when the server drops
+    // one of these connections; the watch stops instead.
+    for (Display* display : {control_, data_})
+        XSetIOErrorExitHandler(
+            display, [](Display*, void* lost) { static_cast<std::atomic<bool>*>(lost)->store(true); }, &lost_);
     watching = control_;
+    watchingData = data_;
+    XIOErrorHandler previousIo = XSetIOErrorHandler(IgnoreOwnLoss);
+    if (previousIo != IgnoreOwnLoss)
+        previousIoHandler = previousIo;
+    if (!XRecordQueryVersion(control_, &major, &minor))
+        return false;
     XErrorHandler previous = XSetErrorHandler(IgnoreOwnErrors);
     if (previous != IgnoreOwnErrors)
         previousHandler = previous;
@@ -107,11 +136,11 @@ bool XHoldWatch::Open()
     return true;
 }
 
-int XHoldWatch::Fd() const { return data_ ? ConnectionNumber(data_) : -1; }
+int XHoldWatch::Fd() const { return data_ && !lost_ ? ConnectionNumber(data_) : -1; }
 
 void XHoldWatch::Receive()
 {
-    if (context_)
+    if (context_ && !lost_)
         XRecordProcessReplies(data_);
 }
 
@@ -152,6 +181,8 @@ bool XHoldWatch::TakeActivate() { return std::exchange(activate_, false); }
 std::vector<Hold> XHoldWatch::Holds(bool fullscreen)
 {
     std::vector<Hold> holds;
+    if (lost_)
+        return holds;
     char name[64];
     for (const auto& [client, count] : suspends_) {
         std::snprintf(name, sizeof name, "X client 0x%lx", client);

@@ -12,6 +12,7 @@
 
 #include <X11/Xlib.h>
 
+#include <atomic>
 #include <map>
 #include <vector>
 
@@ -30,6 +31,8 @@ public:
     int Fd() const;
     // Takes what came in; sets the flags below.
     void Receive();
+    // The server dropped the watch's connections: the display is gone.
+    bool Lost() const { return lost_; }
     bool TakeReset();
     bool TakeActivate();
     // The server's holds now; full-screen windows only when asked for.
@@ -45,6 +48,7 @@ private:
     unsigned long ownBase_;
     Display* control_ = nullptr;
     Display* data_ = nullptr;
+    std::atomic<bool> lost_{false}; // the server dropped a connection: the watch sees nothing more
     unsigned long context_ = 0;
     int saverOpcode_ = -1;
     std::map<unsigned long, int> suspends_; // resource base -> suspends in force
