@@ -21,6 +21,7 @@ public:
     USHORT GetVersion(USHORT* version) override { return *version = 10 << 8, 0; }
     LONG QuerySysValue(HWND, SHORT index) override { return index == SV_CXSCREEN ? 1024 : 768; }
     void WatchScreenSize(saverhost::PFNSCREENSIZE) override {}
+    void ShareSaverState(saverhost::PFNSAVERSTATE) override {}
 
 private:
     GINFOSEG infoSeg{{}, 1, 16};

@@ -72,6 +72,8 @@ public:
     LONG QuerySysValue(HWND, SHORT index) override { return index == SV_CXSCREEN ? screenCx : screenCy; }
     // The fuzzed screen never changes size.
     void WatchScreenSize(saverhost::PFNSCREENSIZE) override {}
+    // Nothing outside the library reads the fuzzed state.
+    void ShareSaverState(saverhost::PFNSAVERSTATE) override {}
 
     static constexpr HMODULE MODULE = 0x2A;
 };

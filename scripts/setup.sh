@@ -12,11 +12,12 @@ build_packages=(
     build-essential cmake ninja-build pkg-config
     libfltk1.3-dev libx11-dev libxi-dev libsm-dev libice-dev
     libxft-dev libfontconfig-dev libxinerama-dev libxcursor-dev libxrender-dev libxfixes-dev libxext-dev libxss-dev
+    libxtst-dev libdbus-1-dev
     fonts-dejavu-core
 )
 display_packages=(xvfb x11-utils x11-apps imagemagick procps)
 test_packages=(
-    libxtst-dev libgtest-dev libgmock-dev libbenchmark-dev
+    dbus-daemon dbus-bin libgtest-dev libgmock-dev libbenchmark-dev
     xautomation xdotool x11-xserver-utils xserver-xephyr picom locales strace mount clang-14 libclang-rt-14-dev
     dpkg-dev fakeroot lintian desktop-file-utils man-db groff-base
 )

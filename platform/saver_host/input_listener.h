@@ -34,6 +34,10 @@ public:
     // Called on the listener's thread with the new size whenever the screen
     // changes size while it runs.
     void WatchScreenSize(saverhost::PFNSCREENSIZE watcher) { sizeWatcher_ = watcher; }
+    // The resource base of the listener's connection, which tells its own
+    // requests from other clients'; 0 while it is not running. Xlib keeps it
+    // in the field its public header calls private3.
+    unsigned long ResourceBase() const { return display_ ? reinterpret_cast<_XPrivDisplay>(display_)->private3 : 0; }
 
 private:
     bool Connect();

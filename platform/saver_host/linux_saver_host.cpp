@@ -1,10 +1,11 @@
 // The real saver host: the module handle from the dynamic loader, the input
 // hook as an XInput2 listener thread (one per display), the information segment from the
 // virtual terminals, the version from the platform settings, the screen size
-// from the X server.
+// from the X server; with the hook, the thread of the holds.
 #include <X11/Xlib.h>
 
 #include "foreground_group.h"
+#include "hold_thread.h"
 #include "hook_claim.h"
 #include "input_listener.h"
 #include "module_lookup.h"
@@ -57,6 +58,7 @@ public:
             return FALSE;
         }
         listening_ = true;
+        holds_.Start(hook, stateReader_, listener_.ResourceBase());
         return TRUE;
     }
 
@@ -65,6 +67,7 @@ public:
         if (type != HK_INPUT || hmq != 0)
             return FALSE;
         listening_ = false;
+        holds_.Stop();
         const bool stopped = listener_.Stop();
         ReleaseDisplayHook();
         return stopped ? TRUE : FALSE;
@@ -100,8 +103,12 @@ public:
 
     void WatchScreenSize(PFNSCREENSIZE watcher) override { listener_.WatchScreenSize(watcher); }
 
+    void ShareSaverState(PFNSAVERSTATE reader) override { stateReader_ = reader; }
+
 private:
     InputListener listener_;
+    HoldThread holds_;
+    PFNSAVERSTATE stateReader_ = nullptr;
     bool listening_ = false;
 };
 

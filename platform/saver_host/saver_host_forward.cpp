@@ -30,5 +30,6 @@ USHORT DosGetInfoSeg(GINFOSEG** global, void** local) { return Host().GetInfoSeg
 USHORT DosGetVersion(USHORT* version) { return Host().GetVersion(version); }
 LONG WinQuerySysValue(HWND desktop, SHORT index) { return Host().QuerySysValue(desktop, index); }
 void WatchScreenSize(PFNSCREENSIZE watcher) { Host().WatchScreenSize(watcher); }
+void ShareSaverState(PFNSAVERSTATE reader) { Host().ShareSaverState(reader); }
 
 } // namespace saverhost

@@ -1,6 +1,7 @@
 // orvane's command line: what each option means, and what is printed for it.
 #include "platform/command_line.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
@@ -24,13 +25,67 @@ CommandLine Misuse(std::string problem)
     return line;
 }
 
+// A whole number of seconds from 1 to a day.
+bool Seconds(const char* text, int* seconds)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || value < 1 || value > 86400)
+        return false;
+    *seconds = static_cast<int>(value);
+    return true;
+}
+
+struct VerbName {
+    const char* name;
+    RemoteVerb verb;
+};
+const VerbName verbs[] = {
+    {"blank", RemoteVerb::Blank},
+    {"wake", RemoteVerb::Wake},
+    {"inhibit", RemoteVerb::Inhibit},
+    {"status", RemoteVerb::Status},
+};
+
+const VerbName* Verb(const char* argument)
+{
+    for (const VerbName& verb : verbs)
+        if (argument[0] == '-' && argument[1] == '-' && std::strcmp(argument + 2, verb.name) == 0)
+            return &verb;
+    return nullptr;
+}
+
+// The verb's own checks once every argument is read.
+CommandLine Finished(CommandLine line, bool json)
+{
+    if (json && (line.action != CommandAction::Remote || line.verb != RemoteVerb::Status))
+        return Misuse("'--json' goes with '--status'");
+    line.json = json;
+    return line;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(int argc, const char* const* argv)
 {
     CommandLine line;
+    bool json = false;
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
+        if (const VerbName* verb = Verb(argument)) {
+            if (line.action == CommandAction::Remote)
+                return Misuse("only one of --blank, --wake, --inhibit and --status at a time");
+            line.action = CommandAction::Remote;
+            line.verb = verb->verb;
+            if (verb->verb == RemoteVerb::Inhibit && (i + 1 >= argc || !Seconds(argv[++i], &line.seconds)))
+                return Misuse("'--inhibit' needs a number of seconds from 1 to 86400");
+            continue;
+        }
+        if (std::strcmp(argument, "--json") == 0) {
+            json = true;
+            continue;
+        }
         if (IsOption(argument, "help") || IsOption(argument, "h")) {
             line.action = CommandAction::Help;
             return line;
@@ -49,12 +104,13 @@ CommandLine ParseCommandLine(int argc, const char* const* argv)
             return Misuse(std::string("unknown option '") + argument + "'");
         }
     }
-    return line;
+    return Finished(line, json);
 }
 
 void PrintUsage(std::FILE* to)
 {
     std::fputs("Usage: orvane [-display NAME]\n"
+               "       orvane --blank | --wake | --inhibit SECONDS | --status [--json]\n"
                "       orvane --help | --version\n"
                "\n"
                "A clock and free-memory window for X11 with a screen saver.\n"
@@ -62,6 +118,9 @@ void PrintUsage(std::FILE* to)
                "  -display NAME, --display NAME  the X display to use (default: $DISPLAY)\n"
                "  -help, --help                  show this help and exit\n"
                "  -version, --version            show the version and exit\n"
+               "  --blank, --wake                blank the screen now, or light it\n"
+               "  --inhibit SECONDS              keep the screen lit that long (or until Ctrl+C)\n"
+               "  --status [--json]              lit or blanked, seconds until the blank, every hold\n"
                "\n"
                "Double-click the window for its settings. See orvane(1).\n",
                to);
@@ -82,10 +141,13 @@ int TakeCommandLine(int argc, const char* const* argv, const char* version)
         PrintUsage(stderr);
         return 2;
     case CommandAction::Run:
+    case CommandAction::Remote:
         break;
     }
     if (!line.display.empty())
         setenv("DISPLAY", line.display.c_str(), 1);
+    if (line.action == CommandAction::Remote)
+        return RunRemoteVerb(line.verb, line.seconds, line.json, BusRemoteSaver(), stdout, stderr);
     return -1;
 }
 

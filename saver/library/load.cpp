@@ -1,7 +1,9 @@
 // What libtessmir.so does when it is loaded into a process: it attaches the
 // library's shared data area, so the exports in the program and the hook see
 // the same state as every other process that loads the library, and it keeps
-// the hook's screen size in step with the screen.
+// the hook's screen size in step with the screen, and it lets the platform
+// read where the countdown stands.
+#include "saver_state.h"
 #include "screen_size.h"
 #include "shared_data.h"
 
@@ -9,4 +11,5 @@ __attribute__((constructor)) static void LoadTessmir()
 {
     AttachSharedSaverData();
     FollowScreenSize();
+    ShareSaverState();
 }

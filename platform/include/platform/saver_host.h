@@ -24,6 +24,20 @@ namespace saverhost {
 // Told the screen's new width and height, in pixels.
 using PFNSCREENSIZE = void (*)(LONG cx, LONG cy);
 
+// What the library's countdown stands at, as the platform's hold and remote
+// control services read it: countdown and reload in ticks (seconds), -1 or
+// less when it never runs out; the hook's screen size.
+struct SaverState {
+    bool blanked = false;
+    bool enabled = false;
+    bool cornerHold = false;
+    int countdown = -1;
+    int reload = -1;
+    int screenCx = 0;
+    int screenCy = 0;
+};
+using PFNSAVERSTATE = void (*)(SaverState* state);
+
 class SaverHost {
 public:
     virtual ~SaverHost() = default;
@@ -42,6 +56,8 @@ public:
     // Called, on the hook's thread, whenever the screen changes size while the
     // hook is set; nullptr: no one is told.
     virtual void WatchScreenSize(PFNSCREENSIZE watcher) = 0;
+    // How the platform reads the countdown's state while the hook is set.
+    virtual void ShareSaverState(PFNSAVERSTATE reader) = 0;
 };
 
 // Installs the host every call below forwards to (nullptr: the real one);
@@ -56,6 +72,7 @@ USHORT DosGetInfoSeg(GINFOSEG** global, void** local);
 USHORT DosGetVersion(USHORT* version);
 LONG WinQuerySysValue(HWND desktop, SHORT index);
 void WatchScreenSize(PFNSCREENSIZE watcher);
+void ShareSaverState(PFNSAVERSTATE reader);
 
 // The per-user folder for the library's shared area: $XDG_RUNTIME_DIR, else
 // tessmir-<uid> under $TMPDIR (or /tmp), created 0700 and checked to be our

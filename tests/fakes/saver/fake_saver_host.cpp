@@ -65,3 +65,9 @@ void FakeSaverHost::WatchScreenSize(saverhost::PFNSCREENSIZE watcher)
     journal.push_back(watcher ? "WatchScreenSize" : "WatchScreenSize none");
     sizeWatcher = watcher;
 }
+
+void FakeSaverHost::ShareSaverState(saverhost::PFNSAVERSTATE reader)
+{
+    journal.push_back(reader ? "ShareSaverState" : "ShareSaverState none");
+    stateReader = reader;
+}

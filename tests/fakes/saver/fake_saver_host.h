@@ -16,6 +16,7 @@ public:
     std::vector<std::string> journal;
     PFNHOOK hookSet = nullptr; // the procedure passed to the last SetHook
     saverhost::PFNSCREENSIZE sizeWatcher = nullptr; // the last one WatchScreenSize was given
+    saverhost::PFNSAVERSTATE stateReader = nullptr; // the last one ShareSaverState was given
 
     // Scripted answers.
     USHORT modHandleResult = 0;
@@ -33,6 +34,7 @@ public:
     USHORT GetVersion(USHORT* value) override;
     LONG QuerySysValue(HWND desktop, SHORT index) override;
     void WatchScreenSize(saverhost::PFNSCREENSIZE watcher) override;
+    void ShareSaverState(saverhost::PFNSAVERSTATE reader) override;
 };
 
 struct FakeSaverHost::Scope {

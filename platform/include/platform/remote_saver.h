@@ -1,0 +1,41 @@
+// `orvane --blank | --wake | --inhibit SECONDS | --status [--json]`: the
+// verbs that ask the copy of orvane running with the saver, over the session
+// bus's org.freedesktop.ScreenSaver, and open no window. The RemoteSaver is
+// the bus as the verbs see it: the real one is libdbus-1 (dbus_remote_saver),
+// tests install a recording one.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+struct RemoteHold {
+    std::string source, application, reason;
+};
+
+struct RemoteStatus {
+    bool blanked = false;
+    int seconds = -1; // until the blank; -1: never
+    std::vector<RemoteHold> holds;
+};
+
+class RemoteSaver {
+public:
+    virtual ~RemoteSaver() = default;
+    // False when no copy serves the screen saver on the session bus.
+    virtual bool Connect() = 0;
+    virtual bool SetActive(bool active) = 0;
+    virtual bool Inhibit(const char* application, const char* reason, uint32_t* cookie) = 0;
+    virtual bool UnInhibit(uint32_t cookie) = 0;
+    virtual bool Status(RemoteStatus* status) = 0;
+    // Until `seconds` have passed or SIGINT/SIGTERM came.
+    virtual void Wait(int seconds) = 0;
+};
+
+RemoteSaver& BusRemoteSaver();
+
+enum class RemoteVerb { Blank, Wake, Inhibit, Status };
+
+// Exit status: 0 done, 1 no running copy or no answer.
+int RunRemoteVerb(RemoteVerb verb, int seconds, bool json, RemoteSaver& saver, std::FILE* out, std::FILE* err);

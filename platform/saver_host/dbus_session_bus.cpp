@@ -1,0 +1,237 @@
+#include "dbus_session_bus.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+const char* const paths[] = {"/org/freedesktop/ScreenSaver", "/ScreenSaver"};
+
+// libdbus alone would fall back to autolaunch, which starts a bus daemon.
+std::string BusAddress()
+{
+    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address)
+        return address;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || !*runtime)
+        return {};
+    const std::string socket = std::string(runtime) + "/bus";
+    struct stat info {};
+    if (stat(socket.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode))
+        return {};
+    return "unix:path=" + socket;
+}
+
+bool OurPath(const char* path)
+{
+    for (const char* ours : paths)
+        if (path && std::strcmp(path, ours) == 0)
+            return true;
+    return false;
+}
+
+// The arguments the methods take: strings, a uint32, a boolean.
+void ReadArguments(DBusMessage* message, BusCall& call)
+{
+    DBusMessageIter it;
+    bool sawNumber = false, sawFlag = false;
+    for (bool more = dbus_message_iter_init(message, &it); more; more = dbus_message_iter_next(&it)) {
+        const int type = dbus_message_iter_get_arg_type(&it);
+        if (type == DBUS_TYPE_STRING) {
+            const char* text = nullptr;
+            dbus_message_iter_get_basic(&it, &text);
+            call.strings.emplace_back(text ? text : "");
+        } else if (type == DBUS_TYPE_UINT32 && !sawNumber) {
+            dbus_message_iter_get_basic(&it, &call.number);
+            sawNumber = true;
+        } else if (type == DBUS_TYPE_BOOLEAN && !sawFlag) {
+            dbus_bool_t flag = FALSE;
+            dbus_message_iter_get_basic(&it, &flag);
+            call.flag = flag;
+            sawFlag = true;
+        }
+    }
+}
+
+// NameOwnerChanged(name, old, new) with no new owner for a unique name: a
+// caller left the bus.
+bool Departure(DBusMessage* message, BusCall& call)
+{
+    if (!dbus_message_is_signal(message, DBUS_INTERFACE_DBUS, "NameOwnerChanged"))
+        return false;
+    const char *name = nullptr, *before = nullptr, *after = nullptr;
+    if (!dbus_message_get_args(message, nullptr, DBUS_TYPE_STRING, &name, DBUS_TYPE_STRING, &before,
+                               DBUS_TYPE_STRING, &after, DBUS_TYPE_INVALID))
+        return false;
+    if (name[0] != ':' || after[0] != '\0')
+        return false;
+    call.sender = name;
+    return true;
+}
+
+} // namespace
+
+bool DBusSessionBus::Open()
+{
+    const std::string address = BusAddress();
+    if (address.empty())
+        return false;
+    DBusError error;
+    dbus_error_init(&error);
+    connection_ = dbus_connection_open_private(address.c_str(), &error);
+    if (!connection_ || !dbus_bus_register(connection_, &error)) {
+        dbus_error_free(&error);
+        Close();
+        return false;
+    }
+    dbus_connection_set_exit_on_disconnect(connection_, FALSE);
+    const int owned = dbus_bus_request_name(connection_, SCREENSAVER_NAME, DBUS_NAME_FLAG_DO_NOT_QUEUE, &error);
+    if (owned != DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER) {
+        if (owned == DBUS_REQUEST_NAME_REPLY_EXISTS)
+            std::fprintf(stderr, "tessmir: another program owns %s on the session bus; the saver runs without it\n",
+                         SCREENSAVER_NAME);
+        dbus_error_free(&error);
+        Close();
+        return false;
+    }
+    dbus_bus_add_match(connection_,
+                       "type='signal',sender='org.freedesktop.DBus',interface='org.freedesktop.DBus',"
+                       "member='NameOwnerChanged',arg2=''",
+                       nullptr);
+    dbus_connection_flush(connection_);
+    return true;
+}
+
+void DBusSessionBus::Close()
+{
+    if (!connection_)
+        return;
+    dbus_connection_close(connection_);
+    dbus_connection_unref(connection_);
+    connection_ = nullptr;
+}
+
+int DBusSessionBus::Fd() const
+{
+    int fd = -1;
+    if (!connection_ || !dbus_connection_get_unix_fd(connection_, &fd))
+        return -1;
+    return fd;
+}
+
+std::vector<BusCall> DBusSessionBus::Receive()
+{
+    std::vector<BusCall> calls;
+    if (!connection_)
+        return calls;
+    if (!dbus_connection_read_write(connection_, 0)) {
+        Close(); // the bus went away; the holds its callers took go with it
+        return calls;
+    }
+    while (DBusMessage* message = dbus_connection_pop_message(connection_)) {
+        BusCall call;
+        call.message = std::shared_ptr<void>(message, [](void* m) { dbus_message_unref(static_cast<DBusMessage*>(m)); });
+        if (dbus_message_get_type(message) == DBUS_MESSAGE_TYPE_METHOD_CALL) {
+            const char* interface = dbus_message_get_interface(message);
+            call.interface = interface ? interface : "";
+            call.member = dbus_message_get_member(message);
+            call.sender = dbus_message_get_sender(message) ? dbus_message_get_sender(message) : "";
+            const bool known = OurPath(dbus_message_get_path(message)) &&
+                               (call.interface.empty() || call.interface == SCREENSAVER_INTERFACE ||
+                                call.interface == ORVANE_INTERFACE);
+            if (!known) {
+                ReplyError(call, DBUS_ERROR_UNKNOWN_METHOD, "no such object or interface");
+                continue;
+            }
+            ReadArguments(message, call);
+            calls.push_back(std::move(call));
+        } else if (Departure(message, call)) {
+            calls.push_back(std::move(call));
+        }
+    }
+    return calls;
+}
+
+void DBusSessionBus::Send(DBusMessage* message)
+{
+    if (!message)
+        return;
+    if (connection_) {
+        dbus_connection_send(connection_, message, nullptr);
+        dbus_connection_flush(connection_);
+    }
+    dbus_message_unref(message);
+}
+
+static DBusMessage* Return(const BusCall& call)
+{
+    auto* message = static_cast<DBusMessage*>(call.message.get());
+    if (!message || dbus_message_get_no_reply(message))
+        return nullptr;
+    return dbus_message_new_method_return(message);
+}
+
+void DBusSessionBus::ReplyEmpty(const BusCall& call) { Send(Return(call)); }
+
+void DBusSessionBus::ReplyBool(const BusCall& call, bool value)
+{
+    DBusMessage* reply = Return(call);
+    dbus_bool_t flag = value ? TRUE : FALSE;
+    if (reply)
+        dbus_message_append_args(reply, DBUS_TYPE_BOOLEAN, &flag, DBUS_TYPE_INVALID);
+    Send(reply);
+}
+
+void DBusSessionBus::ReplyUint(const BusCall& call, uint32_t value)
+{
+    DBusMessage* reply = Return(call);
+    if (reply)
+        dbus_message_append_args(reply, DBUS_TYPE_UINT32, &value, DBUS_TYPE_INVALID);
+    Send(reply);
+}
+
+void DBusSessionBus::ReplyStatus(const BusCall& call, bool blanked, int32_t seconds, const std::vector<Hold>& holds)
+{
+    DBusMessage* reply = Return(call);
+    if (!reply)
+        return;
+    DBusMessageIter it, array, entry;
+    dbus_bool_t flag = blanked ? TRUE : FALSE;
+    dbus_message_iter_init_append(reply, &it);
+    dbus_message_iter_append_basic(&it, DBUS_TYPE_BOOLEAN, &flag);
+    dbus_message_iter_append_basic(&it, DBUS_TYPE_INT32, &seconds);
+    dbus_message_iter_open_container(&it, DBUS_TYPE_ARRAY, "(sss)", &array);
+    for (const Hold& hold : holds) {
+        dbus_message_iter_open_container(&array, DBUS_TYPE_STRUCT, nullptr, &entry);
+        for (const std::string* text : {&hold.source, &hold.application, &hold.reason}) {
+            // libdbus refuses text that is not UTF-8; a hold is never lost over its name.
+            const char* value = dbus_validate_utf8(text->c_str(), nullptr) ? text->c_str() : "?";
+            dbus_message_iter_append_basic(&entry, DBUS_TYPE_STRING, &value);
+        }
+        dbus_message_iter_close_container(&array, &entry);
+    }
+    dbus_message_iter_close_container(&it, &array);
+    Send(reply);
+}
+
+void DBusSessionBus::ReplyError(const BusCall& call, const char* name, const std::string& text)
+{
+    auto* message = static_cast<DBusMessage*>(call.message.get());
+    if (message && !dbus_message_get_no_reply(message))
+        Send(dbus_message_new_error(message, name, text.c_str()));
+}
+
+void DBusSessionBus::ActiveChanged(bool active)
+{
+    dbus_bool_t flag = active ? TRUE : FALSE;
+    for (const char* path : paths) {
+        DBusMessage* signal = dbus_message_new_signal(path, SCREENSAVER_INTERFACE, "ActiveChanged");
+        if (signal)
+            dbus_message_append_args(signal, DBUS_TYPE_BOOLEAN, &flag, DBUS_TYPE_INVALID);
+        Send(signal);
+    }
+}

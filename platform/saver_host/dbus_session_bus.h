@@ -1,0 +1,37 @@
+// SessionBus on libdbus-1, on a private connection the hold thread polls.
+// Open() finds the bus as libdbus would ($DBUS_SESSION_BUS_ADDRESS, else the
+// user's $XDG_RUNTIME_DIR/bus) but never starts one: no bus, no cost and no
+// complaint. When another program owns org.freedesktop.ScreenSaver it says so
+// once on stderr and stays closed.
+#pragma once
+
+#include <dbus/dbus.h>
+
+#include "session_bus.h"
+
+class DBusSessionBus final : public SessionBus {
+public:
+    DBusSessionBus() = default;
+    ~DBusSessionBus() override { Close(); }
+    DBusSessionBus(const DBusSessionBus&) = delete;
+    DBusSessionBus& operator=(const DBusSessionBus&) = delete;
+
+    bool Open();
+    void Close();
+    // -1 while closed.
+    int Fd() const;
+    // Everything that came in since the last call; closes itself when the bus goes.
+    std::vector<BusCall> Receive();
+
+    void ReplyEmpty(const BusCall& call) override;
+    void ReplyBool(const BusCall& call, bool value) override;
+    void ReplyUint(const BusCall& call, uint32_t value) override;
+    void ReplyStatus(const BusCall& call, bool blanked, int32_t seconds, const std::vector<Hold>& holds) override;
+    void ReplyError(const BusCall& call, const char* name, const std::string& text) override;
+    void ActiveChanged(bool active) override;
+
+private:
+    void Send(DBusMessage* message);
+
+    DBusConnection* connection_ = nullptr;
+};

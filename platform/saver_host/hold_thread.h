@@ -1,0 +1,32 @@
+// The thread of the holds, started with the hook and only in the process that
+// holds the display's hook: it serves org.freedesktop.ScreenSaver on the
+// session bus, watches the X server for other clients' suspends, resets,
+// activations and full-screen windows, and keeps the countdown standing
+// while anything holds (screensaver_service.h). It sleeps in poll() on the
+// bus, the X server's recorded requests and its wake-up, and ticks once a
+// second.
+#pragma once
+
+#include <atomic>
+#include <thread>
+
+#include "platform/saver_host.h"
+
+class HoldThread {
+public:
+    HoldThread() = default;
+    ~HoldThread() { Stop(); }
+    HoldThread(const HoldThread&) = delete;
+    HoldThread& operator=(const HoldThread&) = delete;
+
+    // ownBase: the resource base of the listener's X connection.
+    void Start(PFNHOOK hook, saverhost::PFNSAVERSTATE reader, unsigned long ownBase);
+    void Stop();
+
+private:
+    void Run(PFNHOOK hook, saverhost::PFNSAVERSTATE reader, unsigned long ownBase);
+
+    int wakeFd_ = -1;
+    std::atomic<bool> stopping_{false};
+    std::thread thread_;
+};

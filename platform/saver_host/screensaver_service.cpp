@@ -1,0 +1,77 @@
+#include "screensaver_service.h"
+
+#include <algorithm>
+
+void ScreenSaverService::Handle(const BusCall& call, int64_t now)
+{
+    if (call.member.empty())
+        holds_.RemoveOwner(call.sender);
+    else
+        Method(call, now);
+    KeepHeld(now);
+}
+
+void ScreenSaverService::Tick(std::vector<Hold> serverHolds, int64_t now)
+{
+    holds_.SetServerHolds(std::move(serverHolds));
+    KeepHeld(now);
+}
+
+// SetActive(false) and the reset are input: they light a dark screen too.
+void ScreenSaverService::Lit() { saver_.Activity(); }
+
+void ScreenSaverService::Method(const BusCall& call, int64_t now)
+{
+    const saverhost::SaverState state = saver_.State();
+    const std::string& m = call.member;
+    if (call.interface == ORVANE_INTERFACE && m == "Status") {
+        bus_.ReplyStatus(call, state.blanked, SecondsUntilBlank(state), holds_.All());
+    } else if (m == "Inhibit" && call.strings.size() == 2) {
+        bus_.ReplyUint(call, holds_.Add(call.strings[0], call.strings[1], call.sender));
+    } else if (m == "UnInhibit") {
+        holds_.Remove(call.number); // an unknown cookie changes nothing
+        bus_.ReplyEmpty(call);
+    } else if (m == "GetActive") {
+        bus_.ReplyBool(call, state.blanked);
+    } else if (m == "SetActive") {
+        call.flag ? saver_.Blank() : Lit();
+        bus_.ReplyBool(call, true);
+    } else if (m == "GetActiveTime") {
+        bus_.ReplyUint(call, blanked_ ? static_cast<uint32_t>(now - blankedSince_) : 0);
+    } else if (m == "GetSessionIdleTime") {
+        const int idle = state.reload >= 0 && state.countdown >= 0 ? state.reload - state.countdown : 0;
+        bus_.ReplyUint(call, static_cast<uint32_t>(idle + (blanked_ ? now - blankedSince_ : 0)));
+    } else if (m == "SimulateUserActivity") {
+        Lit();
+        bus_.ReplyEmpty(call);
+    } else {
+        bus_.ReplyError(call, "org.freedesktop.DBus.Error.UnknownMethod", "no method " + m + " here");
+    }
+}
+
+void ScreenSaverService::KeepHeld(int64_t now)
+{
+    const saverhost::SaverState state = saver_.State();
+    SignalChange(state, now);
+    const bool held = holds_.Held();
+    // The last hold gone: one key starts the full delay again.
+    if ((held || held_) && !state.blanked)
+        saver_.Activity();
+    held_ = held;
+}
+
+void ScreenSaverService::SignalChange(const saverhost::SaverState& state, int64_t now)
+{
+    if (state.blanked == blanked_)
+        return;
+    blanked_ = state.blanked;
+    blankedSince_ = now;
+    bus_.ActiveChanged(blanked_);
+}
+
+int32_t ScreenSaverService::SecondsUntilBlank(const saverhost::SaverState& state) const
+{
+    if (state.blanked || !state.enabled || state.countdown < 0)
+        return -1;
+    return state.countdown;
+}

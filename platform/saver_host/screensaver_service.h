@@ -1,0 +1,43 @@
+// org.freedesktop.ScreenSaver over a SessionBus, and the rule of the holds:
+// while anything holds, the hook is given a key once a second while the
+// screen is lit, so the countdown stands at its full delay as in the hold
+// corner; when the last hold ends one more key starts it again from the full
+// delay. A dark screen is left dark: the top-right corner, SetActive(true)
+// and `xset s activate` still blank at once, and only real input (or
+// SetActive(false), SimulateUserActivity) lights it. Every change between
+// dark and lit is signalled with ActiveChanged. Single-threaded: the hold
+// thread calls everything.
+#pragma once
+
+#include <cstdint>
+
+#include "hold_list.h"
+#include "saver_control.h"
+#include "session_bus.h"
+
+class ScreenSaverService {
+public:
+    ScreenSaverService(SessionBus& bus, SaverControl& saver) : bus_(bus), saver_(saver) {}
+
+    // `now` is a steady clock in seconds.
+    void Handle(const BusCall& call, int64_t now);
+    // Once a second and after every change, with the X server's holds.
+    void Tick(std::vector<Hold> serverHolds, int64_t now);
+    // What the X server asked for: `xset s reset` and `xset s activate`.
+    void ServerReset() { Lit(); }
+    void ServerActivate() { saver_.Blank(); }
+
+private:
+    void Method(const BusCall& call, int64_t now);
+    void KeepHeld(int64_t now);
+    void SignalChange(const saverhost::SaverState& state, int64_t now);
+    void Lit();
+    int32_t SecondsUntilBlank(const saverhost::SaverState& state) const;
+
+    SessionBus& bus_;
+    SaverControl& saver_;
+    HoldList holds_;
+    bool held_ = false;
+    bool blanked_ = false;
+    int64_t blankedSince_ = 0;
+};

@@ -1,0 +1,147 @@
+// RemoteSaver on libdbus-1: blocking calls on the session bus, each with a
+// timeout, to whoever owns org.freedesktop.ScreenSaver; the status through
+// orvane's own interface on the same object.
+#include <dbus/dbus.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdlib>
+#include <string>
+#include <ctime>
+
+#include "platform/remote_saver.h"
+
+namespace {
+
+constexpr int callTimeoutMs = 5000;
+
+std::string SessionBusAddress()
+{
+    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address)
+        return address;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat info {};
+    if (!runtime || !*runtime)
+        return {};
+    const std::string socket = std::string(runtime) + "/bus";
+    return stat(socket.c_str(), &info) == 0 && S_ISSOCK(info.st_mode) ? "unix:path=" + socket : std::string();
+}
+
+class DBusRemoteSaver final : public RemoteSaver {
+public:
+    bool Connect() override
+    {
+        // Only an existing bus: never autolaunch one for a question.
+        const std::string address = SessionBusAddress();
+        if (address.empty())
+            return false;
+        bus_ = dbus_connection_open_private(address.c_str(), nullptr);
+        if (!bus_ || !dbus_bus_register(bus_, nullptr))
+            return false;
+        dbus_connection_set_exit_on_disconnect(bus_, FALSE);
+        return dbus_bus_name_has_owner(bus_, "org.freedesktop.ScreenSaver", nullptr);
+    }
+
+    bool SetActive(bool active) override
+    {
+        dbus_bool_t flag = active ? TRUE : FALSE;
+        return Done(Call("org.freedesktop.ScreenSaver", "SetActive", DBUS_TYPE_BOOLEAN, &flag, DBUS_TYPE_INVALID));
+    }
+
+    bool Inhibit(const char* application, const char* reason, uint32_t* cookie) override
+    {
+        DBusMessage* reply = Call("org.freedesktop.ScreenSaver", "Inhibit", DBUS_TYPE_STRING, &application,
+                                  DBUS_TYPE_STRING, &reason, DBUS_TYPE_INVALID);
+        dbus_uint32_t value = 0;
+        const bool ok = reply && dbus_message_get_args(reply, nullptr, DBUS_TYPE_UINT32, &value, DBUS_TYPE_INVALID);
+        *cookie = value;
+        return Done(reply) && ok;
+    }
+
+    bool UnInhibit(uint32_t cookie) override
+    {
+        dbus_uint32_t value = cookie;
+        return Done(Call("org.freedesktop.ScreenSaver", "UnInhibit", DBUS_TYPE_UINT32, &value, DBUS_TYPE_INVALID));
+    }
+
+    bool Status(RemoteStatus* status) override
+    {
+        DBusMessage* reply = Call("org.orvane.Saver", "Status", DBUS_TYPE_INVALID);
+        DBusMessageIter it, array, entry;
+        if (!reply)
+            return false;
+        if (!dbus_message_has_signature(reply, "bia(sss)")) {
+            dbus_message_unref(reply);
+            return false;
+        }
+        dbus_message_iter_init(reply, &it);
+        dbus_bool_t blanked = FALSE;
+        dbus_int32_t seconds = -1;
+        dbus_message_iter_get_basic(&it, &blanked);
+        dbus_message_iter_next(&it);
+        dbus_message_iter_get_basic(&it, &seconds);
+        dbus_message_iter_next(&it);
+        status->blanked = blanked;
+        status->seconds = seconds;
+        for (dbus_message_iter_recurse(&it, &array); dbus_message_iter_get_arg_type(&array) == DBUS_TYPE_STRUCT;
+             dbus_message_iter_next(&array)) {
+            dbus_message_iter_recurse(&array, &entry);
+            const char* texts[3] = {"", "", ""};
+            for (const char*& text : texts) {
+                dbus_message_iter_get_basic(&entry, &text);
+                dbus_message_iter_next(&entry);
+            }
+            status->holds.push_back(RemoteHold{texts[0], texts[1], texts[2]});
+        }
+        return Done(reply);
+    }
+
+    void Wait(int seconds) override
+    {
+        sigset_t stop;
+        sigemptyset(&stop);
+        sigaddset(&stop, SIGINT);
+        sigaddset(&stop, SIGTERM);
+        sigprocmask(SIG_BLOCK, &stop, nullptr);
+        timespec left{seconds, 0};
+        // The inhibitor lives as long as this connection: a kill -9 drops it too.
+        while (sigtimedwait(&stop, nullptr, &left) < 0 && errno == EINTR) {
+        }
+    }
+
+private:
+    DBusMessage* Call(const char* interface, const char* member, int firstType, ...)
+    {
+        DBusMessage* call = dbus_message_new_method_call("org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver",
+                                                         interface, member);
+        if (!call)
+            return nullptr;
+        va_list args;
+        va_start(args, firstType);
+        dbus_message_append_args_valist(call, firstType, args);
+        va_end(args);
+        DBusMessage* reply = dbus_connection_send_with_reply_and_block(bus_, call, callTimeoutMs, nullptr);
+        dbus_message_unref(call);
+        return reply;
+    }
+
+    static bool Done(DBusMessage* reply)
+    {
+        if (!reply)
+            return false;
+        dbus_message_unref(reply);
+        return true;
+    }
+
+    DBusConnection* bus_ = nullptr;
+};
+
+} // namespace
+
+RemoteSaver& BusRemoteSaver()
+{
+    static DBusRemoteSaver saver;
+    return saver;
+}

@@ -1,0 +1,18 @@
+#include "saver_state.h"
+
+#include "platform/saver_host.h"
+#include "shared_data.h"
+
+static void ReadSaverState(saverhost::SaverState* state)
+{
+    TessmirShared& data = SaverData();
+    state->blanked = data.screenBlanked.load() != 0;
+    state->enabled = data.saverEnabled.load() != 0;
+    state->cornerHold = data.cornerHold.load() != 0;
+    state->countdown = data.countdown.load();
+    state->reload = data.countdownReload.load();
+    state->screenCx = data.screenCx.load();
+    state->screenCy = data.screenCy.load();
+}
+
+void ShareSaverState() { saverhost::ShareSaverState(ReadSaverState); }

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# org.freedesktop.ScreenSaver on a private session bus: an inhibitor held by a
+# client that keeps its connection holds a 6-second delay well past it; killed
+# with -9, its hold goes and the screen blanks within the delay; UnInhibit does
+# the same without the kill; cookies are distinct and non-zero and an unknown
+# one changes nothing. SetActive(true) blanks, a key restores, and
+# ActiveChanged is seen for both.
+set -euo pipefail
+if [ -z "${ORVANE_TEST_BUS:-}" ]; then
+    ORVANE_TEST_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+fi
+source "$(dirname "${BASH_SOURCE[0]}")/lib_blank.sh"
+INHIBITOR="$ORVANE_BUILD/tests/bus_inhibitor"
+blank_setup
+store_delay 6
+BUS="dbus-send --session --print-reply --dest=org.freedesktop.ScreenSaver /org/freedesktop/ScreenSaver"
+dbus-monitor --session "type='signal',interface='org.freedesktop.ScreenSaver',member='ActiveChanged'" \
+    >"$WORK/signals" 2>/dev/null &
+MONITOR_PID=$!
+start_orvane
+name_owned() { dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.ScreenSaver | grep -q 'boolean true'; }
+wait_until name_owned || fail "orvane did not take org.freedesktop.ScreenSaver"
+
+# A player: its stdin is a FIFO the test writes to, its answers go to a file.
+mkfifo "$WORK/player.in"
+"$INHIBITOR" mpv "Playing video" <"$WORK/player.in" >"$WORK/player.out" &
+PLAYER_PID=$!
+exec 7>"$WORK/player.in"
+first_line() { [ -s "$WORK/player.out" ]; }
+wait_until first_line || fail "the player got no cookie"
+echo inhibit >&7
+two_lines() { [ "$(wc -l <"$WORK/player.out")" -ge 2 ]; }
+wait_until two_lines || fail "the player got no second cookie"
+c1=$(sed -n 1p "$WORK/player.out")
+c2=$(sed -n 2p "$WORK/player.out")
+[ "$c1" != 0 ] && [ "$c2" != 0 ] && [ "$c1" != "$c2" ] || fail "cookies '$c1' and '$c2' are not distinct and non-zero"
+pass "cookies $c1 and $c2 are distinct and non-zero"
+echo "uninhibit 999999" >&7 # unknown: both holds stay
+holds_for 15 screen_lit || fail "the screen blanked while a player held it"
+$BUS org.orvane.Saver.Status | grep -q '"Playing video"' || fail "the status does not list the player's hold"
+pass "held well past the 6-second delay; the status lists the hold"
+
+kill -9 "$PLAYER_PID"
+exec 7>&-
+killed=$(now_ms)
+wait_within $((6 + E2E_SLACK)) screen_black || fail "the screen did not blank after the player was killed"
+pass "blank $(($(now_ms) - killed)) ms after the player was killed"
+xte 'key a'
+wait_within "$E2E_SLACK" screen_lit || fail "a key did not light the screen"
+
+# UnInhibit gives the hold back without leaving the bus.
+"$INHIBITOR" talk "Presenting" <"$WORK/player.in" >"$WORK/talk.out" &
+TALK_PID=$!
+exec 7>"$WORK/player.in"
+talk_cookie() { [ -s "$WORK/talk.out" ]; }
+wait_until talk_cookie || fail "the presenter got no cookie"
+holds_for 10 screen_lit || fail "the screen blanked while the presenter held it"
+echo "uninhibit $(head -1 "$WORK/talk.out")" >&7
+given_back=$(now_ms)
+wait_within $((6 + E2E_SLACK)) screen_black || fail "the screen did not blank after UnInhibit"
+ended "$TALK_PID" && fail "the presenter left the bus"
+pass "blank $(($(now_ms) - given_back)) ms after UnInhibit, the presenter still connected"
+exec 7>&-
+xte 'key a'
+wait_within "$E2E_SLACK" screen_lit || fail "a key did not light the screen"
+
+# SetActive(true): blanked at once, a key restores, both signalled.
+asked=$(now_ms)
+$BUS org.freedesktop.ScreenSaver.SetActive boolean:true >/dev/null
+wait_within "$E2E_SLACK" screen_black || fail "SetActive(true) did not blank"
+pass "SetActive(true) blank seen $(($(now_ms) - asked)) ms after the call"
+$BUS org.freedesktop.ScreenSaver.GetActive | grep -q 'boolean true' || fail "GetActive is not true while blank"
+xte 'key a'
+wait_within "$E2E_SLACK" screen_lit || fail "a key did not light the screen after SetActive(true)"
+signals() { [ "$(grep -A1 ActiveChanged "$WORK/signals" | grep -c "boolean $1")" -ge "$2" ]; }
+wait_until signals true 3 || fail "ActiveChanged(true) was not sent for every blank"
+wait_until signals false 3 || fail "ActiveChanged(false) was not sent for every restore"
+pass "ActiveChanged seen for every blank and restore"
+kill "$MONITOR_PID"

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The X ways of keeping the screen lit, with a 6-second delay: a client
+# holding XScreenSaverSuspend holds the countdown until it resumes or its
+# connection closes; `xset s reset` once a second holds it; `xset s activate`
+# blanks at once; a full-screen window holds it, an ordinary one does not, and
+# [System] FullscreenHolds = 0 turns that rule off.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib_blank.sh"
+SUSPENDER="$ORVANE_BUILD/tests/saver_suspender"
+blank_setup
+store_delay 6
+start_orvane
+
+relight() {
+    xte 'key a'
+    wait_within "$E2E_SLACK" screen_lit || fail "a key did not light the screen"
+}
+
+# blanks_after WHAT: the screen goes dark within the delay once WHAT ended.
+blanks_after() {
+    local since
+    since=$(now_ms)
+    wait_within $((6 + E2E_SLACK)) screen_black || fail "the screen did not blank after $1"
+    pass "blank $(($(now_ms) - since)) ms after $1"
+    relight
+}
+
+mkfifo "$WORK/suspender.in"
+"$SUSPENDER" <"$WORK/suspender.in" >"$WORK/suspender.out" &
+SUSPENDER_PID=$!
+exec 7>"$WORK/suspender.in"
+said() { grep -q "^$1\$" "$WORK/suspender.out"; }
+wait_until said suspended || fail "the suspender did not start"
+holds_for 15 screen_lit || fail "the screen blanked while a client suspended the X saver"
+pass "a client's XScreenSaverSuspend holds past the delay"
+echo resume >&7
+wait_until said resumed || fail "the suspender did not resume"
+blanks_after "the client resumed"
+exec 7>&-
+wait "$SUSPENDER_PID"
+"$SUSPENDER" <"$WORK/suspender.in" >"$WORK/suspender.out" &
+SUSPENDER_PID=$!
+exec 7>"$WORK/suspender.in"
+wait_until said suspended || fail "the second suspender did not start"
+holds_for 10 screen_lit || fail "the screen blanked while the second client suspended the X saver"
+kill -9 "$SUSPENDER_PID"
+exec 7>&-
+blanks_after "the suspending client was killed"
+
+( while :; do xset s reset; sleep 1; done ) &
+RESETS_PID=$!
+holds_for 15 screen_lit || fail "the screen blanked while xset s reset ran once a second"
+pass "xset s reset once a second holds past the delay"
+kill "$RESETS_PID"
+wait "$RESETS_PID" 2>/dev/null || true
+blanks_after "the resets stopped"
+
+xset s activate
+wait_within "$E2E_SLACK" screen_black || fail "xset s activate did not blank"
+pass "xset s activate blanks"
+relight
+
+backdrop=$(xdotool search --class xlogo | head -1)
+xprop -id "$backdrop" -f _NET_WM_STATE 32a -set _NET_WM_STATE _NET_WM_STATE_FULLSCREEN
+holds_for 15 screen_lit || fail "the screen blanked over a full-screen window"
+pass "a full-screen window holds past the delay"
+xprop -id "$backdrop" -remove _NET_WM_STATE
+blanks_after "the window left full screen"
+
+stop_process TERM "$ORVANE_PID"
+ORVANE_PID=
+printf '[System]\nFullscreenHolds = 0\n' >>"$XDG_CONFIG_HOME/orvane/profile.ini"
+xprop -id "$backdrop" -f _NET_WM_STATE 32a -set _NET_WM_STATE _NET_WM_STATE_FULLSCREEN
+start_orvane
+started=$(now_ms)
+wait_within $((6 + E2E_SLACK)) screen_black || fail "with FullscreenHolds = 0 a full-screen window still holds"
+pass "with FullscreenHolds = 0 the full-screen window is ignored: blank $(($(now_ms) - started)) ms after the start"

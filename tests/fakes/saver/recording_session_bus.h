@@ -1,0 +1,75 @@
+// Recording fakes of the session bus and of the countdown for the screen
+// saver service's tests: every reply, signal, key and blank lands in one
+// ordered journal; the countdown's state is whatever the test sets.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "saver_control.h"
+#include "session_bus.h"
+
+struct ServiceJournal {
+    std::vector<std::string> entries;
+    void Add(std::string entry) { entries.push_back(std::move(entry)); }
+};
+
+class RecordingSessionBus final : public SessionBus {
+public:
+    explicit RecordingSessionBus(ServiceJournal& journal) : journal_(journal) {}
+    std::vector<Hold> lastHolds;
+
+    void ReplyEmpty(const BusCall& call) override { journal_.Add(call.member + " -> ()"); }
+    void ReplyBool(const BusCall& call, bool value) override
+    {
+        journal_.Add(call.member + " -> " + (value ? "true" : "false"));
+    }
+    void ReplyUint(const BusCall& call, uint32_t value) override
+    {
+        journal_.Add(call.member + " -> " + std::to_string(value));
+    }
+    void ReplyStatus(const BusCall& call, bool blanked, int32_t seconds, const std::vector<Hold>& holds) override
+    {
+        lastHolds = holds;
+        journal_.Add(call.member + " -> " + (blanked ? "dark " : "lit ") + std::to_string(seconds) + " s, " +
+                     std::to_string(holds.size()) + " holds");
+    }
+    void ReplyError(const BusCall& call, const char* name, const std::string&) override
+    {
+        journal_.Add(call.member + " -> error " + name);
+    }
+    void ActiveChanged(bool active) override { journal_.Add(std::string("ActiveChanged ") + (active ? "true" : "false")); }
+
+private:
+    ServiceJournal& journal_;
+};
+
+// Keys reload the countdown and light the screen, a blank darkens it, as the
+// library's hook would.
+class RecordingSaverControl final : public SaverControl {
+public:
+    explicit RecordingSaverControl(ServiceJournal& journal) : journal_(journal)
+    {
+        state.enabled = true;
+        state.reload = state.countdown = 6;
+        state.screenCx = 1024;
+        state.screenCy = 768;
+    }
+    saverhost::SaverState state;
+
+    saverhost::SaverState State() override { return state; }
+    void Activity() override
+    {
+        journal_.Add("key");
+        state.countdown = state.reload;
+        state.blanked = false;
+    }
+    void Blank() override
+    {
+        journal_.Add("blank");
+        state.blanked = true;
+    }
+
+private:
+    ServiceJournal& journal_;
+};

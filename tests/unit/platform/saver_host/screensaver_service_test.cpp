@@ -1,0 +1,159 @@
+// The screen saver service against a recording bus and countdown: the
+// methods' replies, the holds and what they do to the countdown, callers
+// leaving the bus, and ActiveChanged.
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include "hold_list.h"
+#include "recording_session_bus.h"
+#include "screensaver_service.h"
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+struct ServiceFixture : ::testing::Test {
+    ServiceJournal journal;
+    RecordingSessionBus bus{journal};
+    RecordingSaverControl saver{journal};
+    ScreenSaverService service{bus, saver};
+
+    void Call(const std::string& member, std::vector<std::string> strings = {}, uint32_t number = 0,
+              bool flag = false, const std::string& sender = ":1.7", const char* interface = SCREENSAVER_INTERFACE)
+    {
+        BusCall call;
+        call.sender = sender;
+        call.interface = interface;
+        call.member = member;
+        call.strings = std::move(strings);
+        call.number = number;
+        call.flag = flag;
+        service.Handle(call, now);
+    }
+    void Leaves(const std::string& sender)
+    {
+        BusCall gone;
+        gone.sender = sender;
+        service.Handle(gone, now);
+    }
+    void Tick(std::vector<Hold> server = {}) { service.Tick(std::move(server), now); }
+    std::vector<std::string> Take() { return std::exchange(journal.entries, {}); }
+    int64_t now = 100;
+};
+
+TEST_F(ServiceFixture, InhibitGivesDistinctNonZeroCookiesAndHoldsUntilTheLastIsGivenBack)
+{
+    Call("Inhibit", {"mpv", "Playing video"});
+    Call("Inhibit", {"firefox", "video"});
+    EXPECT_THAT(Take(), ElementsAre("Inhibit -> 1", "key", "Inhibit -> 2", "key"));
+    saver.state.countdown = 5; // the tick of the countdown
+    Tick();
+    EXPECT_THAT(Take(), ElementsAre("key"));
+    EXPECT_EQ(saver.state.countdown, 6);
+    Call("UnInhibit", {}, 1);
+    // One more key when the last hold goes, then none.
+    Call("UnInhibit", {}, 2);
+    Tick();
+    EXPECT_THAT(Take(), ElementsAre("UnInhibit -> ()", "key", "UnInhibit -> ()", "key"));
+}
+
+TEST_F(ServiceFixture, AnUnknownCookieChangesNothing)
+{
+    Call("Inhibit", {"mpv", "Playing video"});
+    Take();
+    Call("UnInhibit", {}, 99);
+    Call("UnInhibit", {}, 0);
+    Call("Status", {}, 0, false, ":1.9", ORVANE_INTERFACE);
+    EXPECT_THAT(Take(), ElementsAre("UnInhibit -> ()", "key", "UnInhibit -> ()", "key", "Status -> lit 6 s, 1 holds",
+                                    "key"));
+}
+
+TEST_F(ServiceFixture, ACallerThatLeavesTheBusLosesItsHoldsOnly)
+{
+    Call("Inhibit", {"mpv", "video"}, 0, false, ":1.7");
+    Call("Inhibit", {"talk", "slides"}, 0, false, ":1.8");
+    Leaves(":1.7");
+    Call("Status", {}, 0, false, ":1.9", ORVANE_INTERFACE);
+    ASSERT_EQ(bus.lastHolds.size(), 1u);
+    EXPECT_EQ(bus.lastHolds[0].application, "talk");
+    Leaves(":1.8");
+    Take();
+    Tick();
+    EXPECT_THAT(Take(), IsEmpty());
+}
+
+TEST_F(ServiceFixture, ADarkScreenStaysDarkWhileHeldAndTheHoldsEndWithoutLightingIt)
+{
+    Call("Inhibit", {"mpv", "video"});
+    Call("SetActive", {}, 0, true);
+    Tick();
+    Call("UnInhibit", {}, 1);
+    Tick();
+    EXPECT_THAT(Take(), ElementsAre("Inhibit -> 1", "key", "blank", "SetActive -> true", "ActiveChanged true",
+                                    "UnInhibit -> ()"));
+    EXPECT_TRUE(saver.state.blanked);
+}
+
+TEST_F(ServiceFixture, ActiveMethodsAndSignals)
+{
+    Call("GetActive");
+    Call("SetActive", {}, 0, true);
+    now += 7;
+    Call("GetActive");
+    Call("GetActiveTime");
+    Call("SetActive", {}, 0, false);
+    Call("GetActiveTime");
+    saver.state.countdown = 2;
+    Call("GetSessionIdleTime");
+    Call("SimulateUserActivity");
+    Call("Lock");
+    EXPECT_THAT(Take(), ElementsAre("GetActive -> false", "blank", "SetActive -> true", "ActiveChanged true",
+                                    "GetActive -> true", "GetActiveTime -> 7", "key", "SetActive -> true",
+                                    "ActiveChanged false", "GetActiveTime -> 0", "GetSessionIdleTime -> 4", "key",
+                                    "SimulateUserActivity -> ()",
+                                    "Lock -> error org.freedesktop.DBus.Error.UnknownMethod"));
+}
+
+TEST_F(ServiceFixture, BlanksAndRestoresOfTheLibraryAreSignalledOnTheNextTick)
+{
+    saver.state.blanked = true; // the countdown ran out
+    Tick();
+    Tick();
+    saver.state.blanked = false; // a key
+    Tick();
+    EXPECT_THAT(Take(), ElementsAre("ActiveChanged true", "ActiveChanged false"));
+}
+
+TEST_F(ServiceFixture, TheServersHoldsHoldAndTheStatusListsThem)
+{
+    Tick({Hold{0, "fullscreen", "mpv", "full-screen window", ""}});
+    Tick({Hold{0, "x-suspend", "X client 0x400000", "XScreenSaverSuspend", ""}});
+    Tick();
+    Tick();
+    EXPECT_THAT(Take(), ElementsAre("key", "key", "key"));
+    saver.state.enabled = false;
+    Call("Status", {}, 0, false, ":1.9", ORVANE_INTERFACE);
+    EXPECT_THAT(Take(), ElementsAre("Status -> lit -1 s, 0 holds"));
+}
+
+TEST_F(ServiceFixture, ServerResetIsAKeyAndActivateABlank)
+{
+    service.ServerActivate();
+    service.ServerReset();
+    EXPECT_THAT(Take(), ElementsAre("blank", "key"));
+}
+
+TEST(HoldList, CookiesSkipZeroAndThoseInUse)
+{
+    HoldList holds;
+    const uint32_t first = holds.Add("a", "r", ":1.1");
+    EXPECT_NE(first, 0u);
+    EXPECT_TRUE(holds.Remove(first));
+    EXPECT_FALSE(holds.Remove(first));
+    EXPECT_NE(holds.Add("b", "r", ":1.1"), first); // not reused at once
+    EXPECT_EQ(holds.RemoveOwner(":1.1"), 1);
+    EXPECT_FALSE(holds.Held());
+}
+
+} // namespace

@@ -1,0 +1,168 @@
+// The remote verbs against a recording bus: what each asks, prints and
+// returns, with and without a running copy; and how the command line reads them.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/command_line.h"
+#include "platform/remote_saver.h"
+
+using ::testing::ElementsAre;
+
+namespace {
+
+class RecordingRemoteSaver final : public RemoteSaver {
+public:
+    std::vector<std::string> journal;
+    bool running = true;
+    bool answers = true;
+    RemoteStatus status;
+
+    bool Connect() override { return Note("Connect", running); }
+    bool SetActive(bool active) override { return Note(active ? "SetActive true" : "SetActive false", answers); }
+    bool Inhibit(const char* application, const char* reason, uint32_t* cookie) override
+    {
+        *cookie = 5;
+        return Note(std::string("Inhibit ") + application + " / " + reason, answers);
+    }
+    bool UnInhibit(uint32_t cookie) override { return Note("UnInhibit " + std::to_string(cookie), answers); }
+    bool Status(RemoteStatus* out) override
+    {
+        *out = status;
+        return Note("Status", answers);
+    }
+    void Wait(int seconds) override { journal.push_back("Wait " + std::to_string(seconds)); }
+
+private:
+    bool Note(std::string entry, bool result)
+    {
+        journal.push_back(std::move(entry));
+        return result;
+    }
+};
+
+struct Printed {
+    int status;
+    std::string out, err;
+};
+
+Printed RunVerb(RemoteVerb verb, int seconds, bool json, RecordingRemoteSaver& saver)
+{
+    char* outText = nullptr;
+    char* errText = nullptr;
+    size_t outSize = 0, errSize = 0;
+    std::FILE* out = open_memstream(&outText, &outSize);
+    std::FILE* err = open_memstream(&errText, &errSize);
+    const int status = RunRemoteVerb(verb, seconds, json, saver, out, err);
+    std::fclose(out);
+    std::fclose(err);
+    Printed printed{status, outText, errText};
+    std::free(outText);
+    std::free(errText);
+    return printed;
+}
+
+TEST(RemoteVerbs, EachVerbAsksTheRunningCopy)
+{
+    struct Case {
+        RemoteVerb verb;
+        int seconds;
+        std::vector<std::string> journal;
+    };
+    const Case cases[] = {
+        {RemoteVerb::Blank, 0, {"Connect", "SetActive true"}},
+        {RemoteVerb::Wake, 0, {"Connect", "SetActive false"}},
+        {RemoteVerb::Inhibit, 30,
+         {"Connect", "Inhibit orvane --inhibit / held from the command line", "Wait 30", "UnInhibit 5"}},
+        {RemoteVerb::Status, 0, {"Connect", "Status"}},
+    };
+    for (const Case& c : cases) {
+        RecordingRemoteSaver saver;
+        const Printed printed = RunVerb(c.verb, c.seconds, false, saver);
+        EXPECT_EQ(printed.status, 0);
+        EXPECT_EQ(saver.journal, c.journal);
+        EXPECT_EQ(printed.err, "");
+    }
+}
+
+TEST(RemoteVerbs, NoRunningCopyOrNoAnswerIsExitOneWithAMessage)
+{
+    for (RemoteVerb verb : {RemoteVerb::Blank, RemoteVerb::Wake, RemoteVerb::Inhibit, RemoteVerb::Status}) {
+        RecordingRemoteSaver absent;
+        absent.running = false;
+        const Printed none = RunVerb(verb, 5, false, absent);
+        EXPECT_EQ(none.status, 1);
+        EXPECT_THAT(absent.journal, ElementsAre("Connect"));
+        EXPECT_EQ(none.err, "orvane: no running orvane serves the screen saver on this session bus\n");
+        EXPECT_EQ(none.out, "");
+
+        RecordingRemoteSaver mute;
+        mute.answers = false;
+        const Printed silent = RunVerb(verb, 5, false, mute);
+        EXPECT_EQ(silent.status, 1);
+        EXPECT_EQ(silent.err, "orvane: the screen saver did not answer\n");
+    }
+}
+
+TEST(RemoteVerbs, StatusAsTextAndAsJson)
+{
+    RecordingRemoteSaver saver;
+    saver.status = RemoteStatus{false, 42, {{"dbus", "mpv", "Playing \"video\""}, {"fullscreen", "vlc", "full"}}};
+    EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, false, saver).out,
+              "screen: lit\nblanks in: 42 s (held)\nholds: 2\n  dbus\tmpv\tPlaying \"video\"\n"
+              "  fullscreen\tvlc\tfull\n");
+    EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, true, saver).out,
+              "{\"blanked\": false, \"seconds_until_blank\": 42, \"holds\": [{\"source\": \"dbus\", \"application\": "
+              "\"mpv\", \"reason\": \"Playing \\\"video\\\"\"}, {\"source\": \"fullscreen\", \"application\": \"vlc\", "
+              "\"reason\": \"full\"}]}\n");
+    saver.status = RemoteStatus{true, -1, {}};
+    EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, false, saver).out, "screen: blanked\nblanks in: never\nholds: 0\n");
+    EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, true, saver).out,
+              "{\"blanked\": true, \"seconds_until_blank\": -1, \"holds\": []}\n");
+}
+
+TEST(RemoteVerbs, TheCommandLineReadsThem)
+{
+    struct Case {
+        std::vector<const char*> arguments;
+        CommandAction action;
+        RemoteVerb verb;
+        int seconds;
+        bool json;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {{"--blank"}, CommandAction::Remote, RemoteVerb::Blank, 0, false, ""},
+        {{"--wake", "-display", ":3"}, CommandAction::Remote, RemoteVerb::Wake, 0, false, ""},
+        {{"--inhibit", "90"}, CommandAction::Remote, RemoteVerb::Inhibit, 90, false, ""},
+        {{"--status", "--json"}, CommandAction::Remote, RemoteVerb::Status, 0, true, ""},
+        {{"--json", "--status"}, CommandAction::Remote, RemoteVerb::Status, 0, true, ""},
+        {{"--inhibit"}, CommandAction::Misuse, RemoteVerb::Status, 0, false, "needs a number of seconds"},
+        {{"--inhibit", "0"}, CommandAction::Misuse, RemoteVerb::Status, 0, false, "needs a number of seconds"},
+        {{"--inhibit", "5x"}, CommandAction::Misuse, RemoteVerb::Status, 0, false, "needs a number of seconds"},
+        {{"--inhibit", "99999999999"}, CommandAction::Misuse, RemoteVerb::Status, 0, false, "needs a number"},
+        {{"--json"}, CommandAction::Misuse, RemoteVerb::Status, 0, false, "'--json' goes with '--status'"},
+        {{"--blank", "--json"}, CommandAction::Misuse, RemoteVerb::Status, 0, false, "goes with '--status'"},
+        {{"--blank", "--wake"}, CommandAction::Misuse, RemoteVerb::Status, 0, false, "only one of"},
+        {{"-blank"}, CommandAction::Misuse, RemoteVerb::Status, 0, false, "unknown option '-blank'"},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv{"orvane"};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        SCOPED_TRACE(c.arguments.front());
+        const CommandLine line = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(line.action, c.action);
+        if (c.action == CommandAction::Remote) {
+            EXPECT_EQ(line.verb, c.verb);
+            EXPECT_EQ(line.seconds, c.seconds);
+            EXPECT_EQ(line.json, c.json);
+        } else {
+            EXPECT_THAT(line.problem, ::testing::HasSubstr(c.problem));
+        }
+    }
+}
+
+} // namespace
