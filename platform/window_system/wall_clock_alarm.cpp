@@ -22,9 +22,9 @@ public:
     {
         handler_ = handler;
         Fl::remove_timeout(Expired, this);
-        itimerspec spec{};
-        spec.it_value = {static_cast<time_t>(when / NANOS_PER_SECOND), static_cast<long>(when % NANOS_PER_SECOND)};
-        if (!Open() || timerfd_settime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr) != 0)
+        itimerspec ring{};
+        ring.it_value = {static_cast<time_t>(when / NANOS_PER_SECOND), static_cast<long>(when % NANOS_PER_SECOND)};
+        if (!Open() || timerfd_settime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &ring, nullptr) != 0)
             // No timerfd (no descriptor left, a time it refuses): FLTK's own
             // timeout, so the clock still turns, if not on the second.
             Fl::add_timeout(static_cast<double>(when - Now()) / NANOS_PER_SECOND, Expired, this);
