@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "power_schedule.h"
+#include "screen_dark_signal.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ public:
         wantDark_.store(dark);
         uint64_t one = 1;
         [[maybe_unused]] ssize_t written = write(wake_, &one, sizeof one);
+        SignalScreenDarkChanged();
     }
 
 private:

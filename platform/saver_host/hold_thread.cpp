@@ -8,6 +8,7 @@
 
 #include "dbus_session_bus.h"
 #include "platform/system_settings.h"
+#include "screen_dark_signal.h"
 #include "screensaver_service.h"
 #include "x_hold_watch.h"
 
@@ -28,7 +29,15 @@ void HoldThread::Start(PFNHOOK hook, saverhost::PFNSAVERSTATE reader, unsigned l
     if (thread_.joinable() || (wakeFd_ = eventfd(0, EFD_CLOEXEC)) < 0)
         return;
     stopping_ = false;
-    thread_ = std::thread([=, this] { Run(hook, reader, ownBase); });
+    // Connected here, before the hook is reported set: Xlib ends the process
+    // when the server goes while a connection is being made, before a
+    // handler of the connection's own can be given to it; here that can only
+    // happen while the hook is being set, as for the listener's connection.
+    const bool fullscreenHolds = SystemSettingInt("FullscreenHolds", 1) != 0;
+    auto watch = std::make_unique<XHoldWatch>(ownBase);
+    watch->Open(fullscreenHolds);
+    thread_ = std::thread(
+        [=, this, watch = std::move(watch)] { Run(hook, reader, *watch, fullscreenHolds); });
 }
 
 void HoldThread::Stop()
@@ -46,32 +55,38 @@ void HoldThread::Stop()
     wakeFd_ = -1;
 }
 
-void HoldThread::Run(PFNHOOK hook, saverhost::PFNSAVERSTATE reader, unsigned long ownBase)
+void HoldThread::Run(PFNHOOK hook, saverhost::PFNSAVERSTATE reader, XHoldWatch& watch, bool fullscreenHolds)
 {
-    const bool fullscreenHolds = SystemSettingInt("FullscreenHolds", 1) != 0;
     std::unique_ptr<SaverControl> saver = MakeHookSaverControl(hook, reader);
     DBusSessionBus bus;
     bus.Open();
-    XHoldWatch watch(ownBase);
-    watch.Open();
     ScreenSaverService service(bus, *saver);
     // The holds belong to the display: they end with its connection.
     while (!stopping_ && !watch.Lost()) {
-        pollfd fds[3] = {{wakeFd_, POLLIN, 0}, {bus.Fd(), POLLIN, 0}, {watch.Fd(), POLLIN, 0}};
-        const int ready = poll(fds, 3, tickMs);
-        if (ready < 0)
+        pollfd fds[5] = {{wakeFd_, POLLIN, 0},
+                         {bus.Fd(), POLLIN, 0},
+                         {watch.RecordFd(), POLLIN, 0},
+                         {watch.EventFd(), POLLIN, 0},
+                         {ScreenDarkChangedFd(), POLLIN, 0}};
+        // Asleep until something happens, but for the keys that keep a hold.
+        const int timeout = watch.Queued() ? 0 : service.Feeding() ? tickMs : -1;
+        if (poll(fds, 5, timeout) < 0)
             continue; // EINTR
         const int64_t now = SteadySeconds();
+        if (fds[4].revents)
+            TakeScreenDarkChanged();
         if (fds[1].revents)
             for (const BusCall& call : bus.Receive())
                 service.Handle(call, now);
-        if (fds[2].revents & POLLIN)
-            watch.Receive();
+        if (fds[2].revents)
+            watch.ReceiveRecorded();
+        if (fds[3].revents || watch.Queued())
+            watch.ReceiveEvents();
         if (watch.TakeReset())
             service.ServerReset();
         if (watch.TakeActivate())
             service.ServerActivate();
-        // Full-screen windows are asked for only while the screen is lit.
+        // Full-screen windows count only while the screen is lit.
         service.Tick(watch.Holds(fullscreenHolds && !saver->State().blanked), now);
     }
 }

@@ -3,14 +3,17 @@
 // session bus, watches the X server for other clients' suspends, resets,
 // activations and full-screen windows, and keeps the countdown standing
 // while anything holds (screensaver_service.h). It sleeps in poll() on the
-// bus, the X server's recorded requests and its wake-up, and ticks once a
-// second.
+// bus, the X server's recorded requests and window changes, the cover's
+// comings and goings and its own wake-up; only while a hold keeps a lit
+// screen lit does it also tick once a second.
 #pragma once
 
 #include <atomic>
 #include <thread>
 
 #include "platform/saver_host.h"
+
+class XHoldWatch;
 
 class HoldThread {
 public:
@@ -24,7 +27,7 @@ public:
     void Stop();
 
 private:
-    void Run(PFNHOOK hook, saverhost::PFNSAVERSTATE reader, unsigned long ownBase);
+    void Run(PFNHOOK hook, saverhost::PFNSAVERSTATE reader, XHoldWatch& watch, bool fullscreenHolds);
 
     int wakeFd_ = -1;
     std::atomic<bool> stopping_{false};

@@ -21,8 +21,11 @@ public:
 
     // `now` is a steady clock in seconds.
     void Handle(const BusCall& call, int64_t now);
-    // Once a second and after every change, with the X server's holds.
+    // After every change, with the X server's holds, and once a second
+    // while Feeding().
     void Tick(std::vector<Hold> serverHolds, int64_t now);
+    // Something holds a lit screen: it needs its key every second.
+    bool Feeding() const { return held_ && !blanked_; }
     // What the X server asked for: `xset s reset` and `xset s activate`.
     void ServerReset() { Lit(); }
     void ServerActivate() { saver_.Blank(); }

@@ -14,7 +14,9 @@ namespace {
 constexpr int FORCE_RESET = 0; // ForceScreenSaver's mode byte
 constexpr int FORCE_ACTIVATE = 1;
 
-std::vector<Window> WindowList(Display* display, Atom list)
+// The top-level windows: the window manager's list, else (managed false)
+// the root's children.
+std::vector<Window> WindowList(Display* display, Atom list, bool& managed)
 {
     std::vector<Window> windows;
     Atom type = None;
@@ -28,7 +30,8 @@ std::vector<Window> WindowList(Display* display, Atom list)
     }
     if (data)
         XFree(data);
-    if (type != None)
+    managed = type != None;
+    if (managed)
         return windows;
     Window root = 0, parent = 0, *children = nullptr;
     unsigned int n = 0;
@@ -88,7 +91,7 @@ XHoldWatch::~XHoldWatch()
             XCloseDisplay(display);
 }
 
-bool XHoldWatch::Open()
+bool XHoldWatch::Open(bool followFullscreen)
 {
     control_ = XOpenDisplay(nullptr);
     data_ = XOpenDisplay(nullptr);
@@ -109,11 +112,13 @@ bool XHoldWatch::Open()
     XIOErrorHandler previousIo = XSetIOErrorHandler(IgnoreOwnLoss);
     if (previousIo != IgnoreOwnLoss)
         previousIoHandler = previousIo;
-    if (!XRecordQueryVersion(control_, &major, &minor))
-        return false;
     XErrorHandler previous = XSetErrorHandler(IgnoreOwnErrors);
     if (previous != IgnoreOwnErrors)
         previousHandler = previous;
+    if (followFullscreen)
+        FollowWindows();
+    if (!XRecordQueryVersion(control_, &major, &minor))
+        return false;
     XQueryExtension(control_, ScreenSaverName, &saverOpcode_, &event, &error);
     XRecordRange* range = XRecordAllocRange();
     if (!range)
@@ -140,12 +145,63 @@ bool XHoldWatch::Open()
     return true;
 }
 
-int XHoldWatch::Fd() const { return data_ && !lost_ ? ConnectionNumber(data_) : -1; }
+// Until the first look-up (and after it, while no window manager keeps a
+// list) the root's children are followed too.
+void XHoldWatch::FollowWindows()
+{
+    followFullscreen_ = true;
+    clientList_ = XInternAtom(control_, "_NET_CLIENT_LIST", False);
+    currentDesktop_ = XInternAtom(control_, "_NET_CURRENT_DESKTOP", False);
+    activeWindow_ = XInternAtom(control_, "_NET_ACTIVE_WINDOW", False);
+    state_ = XInternAtom(control_, "_NET_WM_STATE", False);
+    stateFullscreen_ = XInternAtom(control_, "_NET_WM_STATE_FULLSCREEN", False);
+    XSelectInput(control_, DefaultRootWindow(control_), PropertyChangeMask | SubstructureNotifyMask);
+    XFlush(control_);
+}
 
-void XHoldWatch::Receive()
+int XHoldWatch::RecordFd() const { return data_ && !lost_ ? ConnectionNumber(data_) : -1; }
+
+int XHoldWatch::EventFd() const { return followFullscreen_ && !lost_ ? ConnectionNumber(control_) : -1; }
+
+bool XHoldWatch::Queued() const { return followFullscreen_ && !lost_ && XQLength(control_) > 0; }
+
+void XHoldWatch::ReceiveRecorded()
 {
     if (context_ && !lost_)
         XRecordProcessReplies(data_);
+}
+
+void XHoldWatch::ReceiveEvents()
+{
+    while (followFullscreen_ && !lost_ && XPending(control_) > 0) {
+        XEvent event;
+        XNextEvent(control_, &event);
+        WindowEvent(event);
+    }
+}
+
+// What can make a window full screen or end it: the list of windows, the
+// desktop shown, a window's state, its mapping. Other properties change
+// often (titles, user times) and are let pass.
+void XHoldWatch::WindowEvent(const XEvent& event)
+{
+    switch (event.type) {
+    case PropertyNotify: {
+        const Atom atom = event.xproperty.atom;
+        if (atom == state_ || atom == clientList_ || atom == currentDesktop_ || atom == activeWindow_)
+            windowsChanged_ = true;
+        break;
+    }
+    case CreateNotify:
+    case DestroyNotify:
+    case MapNotify:
+    case UnmapNotify:
+    case ReparentNotify:
+        windowsChanged_ = true;
+        break;
+    default:
+        break;
+    }
 }
 
 void XHoldWatch::Intercepted(void* intercepted)
@@ -192,21 +248,32 @@ std::vector<Hold> XHoldWatch::Holds(bool fullscreen)
         std::snprintf(name, sizeof name, "X client 0x%lx", client);
         holds.push_back(Hold{0, "x-suspend", name, "XScreenSaverSuspend", ""});
     }
-    if (fullscreen && control_)
-        FullscreenWindows(holds);
+    if (fullscreen && followFullscreen_) {
+        if (windowsChanged_)
+            FindFullscreenWindows();
+        holds.insert(holds.end(), fullscreen_.begin(), fullscreen_.end());
+    }
     return holds;
 }
 
-void XHoldWatch::FullscreenWindows(std::vector<Hold>& holds)
+// Each window's changes are asked for before its state is read, so none
+// can slip in between.
+void XHoldWatch::FindFullscreenWindows()
 {
-    for (Window window : WindowList(control_, XInternAtom(control_, "_NET_CLIENT_LIST", False))) {
+    windowsChanged_ = false;
+    fullscreen_.clear();
+    bool managed = false;
+    const std::vector<Window> windows = WindowList(control_, clientList_, managed);
+    XSelectInput(control_, DefaultRootWindow(control_), PropertyChangeMask | (managed ? 0 : SubstructureNotifyMask));
+    for (Window window : windows) {
+        XSelectInput(control_, window, PropertyChangeMask | StructureNotifyMask);
         if (!Fullscreen(window))
             continue;
         char* title = nullptr;
         XFetchName(control_, window, &title);
         char id[32];
         std::snprintf(id, sizeof id, "window 0x%lx", window);
-        holds.push_back(Hold{0, "fullscreen", title ? title : id, "full-screen window", ""});
+        fullscreen_.push_back(Hold{0, "fullscreen", title ? title : id, "full-screen window", ""});
         if (title)
             XFree(title);
     }
@@ -215,17 +282,16 @@ void XHoldWatch::FullscreenWindows(std::vector<Hold>& holds)
 
 bool XHoldWatch::Fullscreen(Window window)
 {
-    const Atom fullscreen = XInternAtom(control_, "_NET_WM_STATE_FULLSCREEN", False);
     Atom type = None;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     bool found = false;
-    if (XGetWindowProperty(control_, window, XInternAtom(control_, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM,
-                           &type, &format, &count, &after, &data) == Success && data && format == 32) {
+    if (XGetWindowProperty(control_, window, state_, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+            Success && data && format == 32) {
         auto* atoms = reinterpret_cast<unsigned long*>(data);
         for (unsigned long i = 0; i < count && !found; ++i)
-            found = atoms[i] == fullscreen;
+            found = atoms[i] == stateFullscreen_;
     }
     if (data)
         XFree(data);

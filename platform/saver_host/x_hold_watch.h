@@ -3,11 +3,12 @@
 // or its connection closes; ForceScreenSaver reset (`xset s reset`) is
 // activity, activate (`xset s activate`) a blank. The server itself exposes
 // no one's suspend, and our own listener suspends it too: requests from the
-// client whose resource base is ours are left out. Full-screen windows are
-// asked for on each tick: every mapped top-level window (the window
-// manager's _NET_CLIENT_LIST, else the root's children) whose _NET_WM_STATE
-// holds _NET_WM_STATE_FULLSCREEN. Clients that suspended before the watch
-// began are not known to it.
+// client whose resource base is ours are left out. A full-screen window is
+// a mapped top-level window (the window manager's _NET_CLIENT_LIST, else the
+// root's children) whose _NET_WM_STATE holds _NET_WM_STATE_FULLSCREEN; they
+// are looked up again only after the server reported a change to that list,
+// to a window's state or to its mapping, so an unchanged desktop costs
+// nothing. Clients that suspended before the watch began are not known to it.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -27,10 +28,17 @@ public:
     XHoldWatch& operator=(const XHoldWatch&) = delete;
 
     // False without a display or without RECORD; the watch then does nothing.
-    bool Open();
-    int Fd() const;
+    // Full-screen windows are followed only when asked for.
+    bool Open(bool followFullscreen);
+    // The connections to poll: recorded requests, and the window changes.
+    int RecordFd() const;
+    int EventFd() const;
     // Takes what came in; sets the flags below.
-    void Receive();
+    void ReceiveRecorded();
+    void ReceiveEvents();
+    // Window changes already read from the connection but not yet taken:
+    // poll() would not see them.
+    bool Queued() const;
     // The server dropped the watch's connections: the display is gone.
     bool Lost() const { return lost_; }
     bool TakeReset();
@@ -42,7 +50,9 @@ private:
     // One XRecordInterceptData.
     void Intercepted(void* data);
     void Request(unsigned long client, const unsigned char* request, int length);
-    void FullscreenWindows(std::vector<Hold>& holds);
+    void FollowWindows();
+    void WindowEvent(const XEvent& event);
+    void FindFullscreenWindows();
     bool Fullscreen(Window window);
 
     unsigned long ownBase_;
@@ -54,4 +64,9 @@ private:
     std::map<unsigned long, int> suspends_; // resource base -> suspends in force
     bool reset_ = false;
     bool activate_ = false;
+    bool followFullscreen_ = false;
+    Atom clientList_ = None, currentDesktop_ = None, activeWindow_ = None;
+    Atom state_ = None, stateFullscreen_ = None;
+    bool windowsChanged_ = true; // the full-screen windows must be looked up again
+    std::vector<Hold> fullscreen_;
 };

@@ -2,8 +2,8 @@
 # The X ways of keeping the screen lit, with a 6-second delay: a client
 # holding XScreenSaverSuspend holds the countdown until it resumes or its
 # connection closes; `xset s reset` once a second holds it; `xset s activate`
-# blanks at once; a full-screen window holds it, an ordinary one does not, and
-# [System] FullscreenHolds = 0 turns that rule off.
+# blanks at once; a full-screen window holds it while it is mapped, an
+# ordinary one does not, and [System] FullscreenHolds = 0 turns that rule off.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib_blank.sh"
 SUSPENDER="$ORVANE_BUILD/tests/saver_suspender"
@@ -64,6 +64,11 @@ backdrop=$(xdotool search --class xlogo | head -1)
 xprop -id "$backdrop" -f _NET_WM_STATE 32a -set _NET_WM_STATE _NET_WM_STATE_FULLSCREEN
 holds_for 15 screen_lit || fail "the screen blanked over a full-screen window"
 pass "a full-screen window holds past the delay"
+xdotool windowunmap --sync "$backdrop"
+blanks_after "the full-screen window was unmapped"
+xdotool windowmap --sync "$backdrop"
+holds_for 15 screen_lit || fail "the screen blanked over a full-screen window mapped again"
+pass "the full-screen window mapped again holds past the delay"
 xprop -id "$backdrop" -remove _NET_WM_STATE
 blanks_after "the window left full screen"
 
