@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 export ORVANE_BUILD=$(realpath "${1:-${ORVANE_BUILD:-build}}")
 IDLE_SECONDS=${IDLE_SECONDS:-60}
-source tests/e2e/lib.sh
+source tests/e2e/harness.sh
 e2e_begin
 start_xvfb
 

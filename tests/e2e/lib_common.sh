@@ -2,7 +2,7 @@
 # every wait, failing with a message, a clock in milliseconds, waiting for a
 # condition (bounded by the wall clock, never by a count of tries), checking
 # that one holds, the saver's shared area field by field, and stopping a
-# process of the test's own. lib.sh, lib_blank.sh and lib_saver.sh source it.
+# process of the test's own. harness.sh, lib_blank.sh and harness_probe.sh source it.
 
 # How long, in wall-clock seconds, any wait for something that must happen
 # may last before the test gives up: the one bound of every such wait. Only a

@@ -1,9 +1,9 @@
-# Shared helpers of the fault drills (test_drill_*.sh), on top of lib.sh: the
+# Shared helpers of the fault drills (test_drill_*.sh), on top of harness.sh: the
 # drill helpers' paths, a clock in microseconds, and a list of extra
 # processes that the clean-up also stops.
 # Source it, then call drill_begin.
 
-source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 
 DRILL_SAVES="$ORVANE_BUILD/tests/drill_profile_saves"
 DRILL_DAMAGE="$ORVANE_BUILD/tests/drill_profile_damage"
@@ -19,7 +19,7 @@ drill_cleanup() {
     e2e_cleanup
 }
 
-# lib.sh's private folders, and a clean-up that also stops DRILL_PIDS.
+# harness.sh's private folders, and a clean-up that also stops DRILL_PIDS.
 drill_begin() {
     e2e_begin
     trap drill_cleanup EXIT

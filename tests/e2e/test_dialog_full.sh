@@ -3,7 +3,7 @@
 # by keys alone: F10 opens it, mnemonics and Tab reach its fields, Enter keeps
 # the clamped values, Esc keeps nothing, Alt+T ends the program.
 set -euo pipefail
-source "$(dirname "$0")/lib_dialog.sh"
+source "$(dirname "$0")/harness_dialog.sh"
 dialog_begin
 
 #             version interval minimum bean enabled 8514 VGA EGA mono delay

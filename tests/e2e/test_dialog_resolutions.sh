@@ -6,7 +6,7 @@
 # outranks the screen's millimetres. Leaves screenshots of the window and the
 # full dialog at 96 and 192 dpi.
 set -euo pipefail
-source "$(dirname "$0")/lib_dialog.sh"
+source "$(dirname "$0")/harness_dialog.sh"
 e2e_begin
 mkdir -p "$XDG_CONFIG_HOME/orvane"
 FIT=$ORVANE_BUILD/tests/dialog_fit

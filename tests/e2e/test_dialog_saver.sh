@@ -3,7 +3,7 @@
 # fields, the delay clamped on Enter, the forced memory settings saved with
 # it, Esc keeping nothing, Alt+T ending the program.
 set -euo pipefail
-source "$(dirname "$0")/lib_dialog.sh"
+source "$(dirname "$0")/harness_dialog.sh"
 dialog_begin
 
 #             version interval minimum bean enabled 8514 VGA EGA mono delay

@@ -4,7 +4,7 @@
 # time, the clock band stays empty, and the window is as narrow as its empty
 # clock text.
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 
 # Colours in a horizontal strip of the client window (rows from the top).
 colours_in_rows() {

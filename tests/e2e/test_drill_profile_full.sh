@@ -22,12 +22,12 @@ if [ -z "${DRILL_IN_NAMESPACE:-}" ]; then
 fi
 
 source "$(dirname "$0")/lib_drill.sh"
-source "$(dirname "$0")/lib_dialog.sh"
+source "$(dirname "$0")/harness_dialog.sh"
 drill_begin
 start_xvfb
 note "in a mount namespace of its own ($DRILL_IN_NAMESPACE)"
 
-# The folder becomes a 64 KiB tmpfs; lib.sh's clean-up then removes nothing
+# The folder becomes a 64 KiB tmpfs; harness.sh's clean-up then removes nothing
 # below the mount point, so it is unmounted first.
 mount -t tmpfs -o size=64k,mode=700 tmpfs "$XDG_CONFIG_HOME"
 trap 'umount "$XDG_CONFIG_HOME" 2>/dev/null; drill_cleanup' EXIT

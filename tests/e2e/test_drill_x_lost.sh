@@ -7,7 +7,7 @@
 # file; the profile it had must be as it was.
 set -euo pipefail
 source "$(dirname "$0")/lib_drill.sh"
-source "$(dirname "$0")/lib_dialog.sh"
+source "$(dirname "$0")/harness_dialog.sh"
 drill_begin
 ulimit -c unlimited # a crash would leave its core in orvane's working folder
 mkdir -p "$XDG_CONFIG_HOME/orvane"

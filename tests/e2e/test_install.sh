@@ -6,7 +6,7 @@
 # man pages (no groff warnings) and the desktop entries; then the command line
 # as a table, with and without a display, and -display choosing the display
 # for the window and the saver alike.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/harness.sh"
 e2e_begin
 
 prefix=/opt/orvane-test

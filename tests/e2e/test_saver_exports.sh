@@ -2,7 +2,7 @@
 # libtessmir.so exports exactly its four functions, and orvane binds them
 # when it is loaded: without one of them it does not start at all.
 set -euo pipefail
-source "$(dirname "$0")/lib_saver.sh"
+source "$(dirname "$0")/harness_probe.sh"
 saver_setup
 
 exports=$(nm -D --defined-only "$LIBRARY" | awk '{print $3}' | sort | tr '\n' ' ')

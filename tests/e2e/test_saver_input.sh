@@ -6,7 +6,7 @@
 # followed by a wait until the shared area shows the listener took it in
 # (positions there have their origin at the lower left).
 set -euo pipefail
-source "$(dirname "$0")/lib_saver.sh"
+source "$(dirname "$0")/harness_probe.sh"
 saver_setup
 probe_start
 

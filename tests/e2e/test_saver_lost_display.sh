@@ -2,7 +2,7 @@
 # When the X server goes away under an installed saver, the listener ends
 # and the library goes on answering; the process is not taken down with it.
 set -euo pipefail
-source "$(dirname "$0")/lib_saver.sh"
+source "$(dirname "$0")/harness_probe.sh"
 saver_setup
 probe_start
 

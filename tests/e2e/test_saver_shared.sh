@@ -3,7 +3,7 @@
 # on the one shared countdown while any of them holds it; once the last has
 # ended the next starts afresh. Another runtime folder means another countdown.
 set -euo pipefail
-source "$(dirname "$0")/lib_saver.sh"
+source "$(dirname "$0")/harness_probe.sh"
 saver_setup
 
 probe_start

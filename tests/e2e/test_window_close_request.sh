@@ -2,7 +2,7 @@
 # The window manager's close request (WM_DELETE_WINDOW) closes orvane in order
 # without saving (exit code 0, no profile written); Esc on the window closes
 # nothing. The request is sent by a few lines of Xlib built here.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/harness.sh"
 e2e_begin
 start_xvfb
 

@@ -3,7 +3,7 @@
 # thin outline follows the pointer; a drag whose press and release come in
 # one burst moves it too; and a drag far beyond the screen stops the window
 # at the screen's edge.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/harness.sh"
 e2e_begin
 start_xvfb
 start_orvane

@@ -2,7 +2,7 @@
 # orvane does not start without an X display (a message, a non-zero exit
 # code); a lost X connection ends it without a crash; and it does not start
 # without libtessmir.so beside it (the loader refuses it: no window).
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/harness.sh"
 e2e_begin
 
 # Waits for orvane to end; its exit status lands in ORVANE_STATUS.

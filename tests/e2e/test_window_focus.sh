@@ -3,7 +3,7 @@
 # tells a window manager so, with a user time of 0); a
 # click on orvane's window takes it, and keys then reach orvane wherever the
 # pointer is.
-source "$(dirname "$0")/lib_dialog.sh"
+source "$(dirname "$0")/harness_dialog.sh"
 dialog_begin
 
 xlogo -geometry 200x200+700+500 &

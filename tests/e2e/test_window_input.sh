@@ -4,7 +4,7 @@
 # Enter and F10 open it too, also with the pointer elsewhere; the keyboard
 # comes back to the window after the dialog; and the release of the Enter that
 # closed the dialog does not open it again.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/harness.sh"
 e2e_begin
 start_xvfb
 start_orvane

@@ -2,7 +2,7 @@
 # Alt+F7 starts a keyboard move: arrow keys step the outline by 8 pixels,
 # Return moves the window there, Esc leaves it where it was, and the screen's
 # edge stops it. The key-ups of Alt+F7 start nothing further.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/harness.sh"
 e2e_begin
 start_xvfb
 start_orvane

@@ -3,7 +3,7 @@
 # new window onto the screen; the program's place wins), the keyboard still
 # reaches it there once it is given the focus (as a task bar does: it takes
 # none by itself), and Alt+F7 then Return brings it back inside the screen.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/harness.sh"
 e2e_begin
 start_xvfb
 

@@ -3,7 +3,7 @@
 # window, a screenshot taken while the button is still down finds the outline
 # where the window will go, a black line on the rectangle's edge and a white
 # one just inside it; the window then lands there.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/harness.sh"
 e2e_begin
 start_xvfb
 start_orvane

@@ -3,7 +3,7 @@
 # from both screen edges; it is an ordinary managed top-level window (no
 # override-redirect, WM_CLASS "Orvane", listed in the task bar) whose thin
 # border surrounds a client child window, and both text lines are painted.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/harness.sh"
 e2e_begin
 start_xvfb
 start_orvane

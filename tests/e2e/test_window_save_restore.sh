@@ -3,7 +3,7 @@
 # settings ("Config", 18 bytes, here the defaults) and end the program with
 # exit code 0; the next start puts the window back at the same place. SIGINT
 # closes without saving.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/harness.sh"
 e2e_begin
 start_xvfb
 

@@ -3,7 +3,7 @@
 # a SaveYourself by saving its place and settings before it reports the save
 # done, and ends in order (exit code 0) when the session manager says Die.
 # The session manager is a small one built here from the libSM server side.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/harness.sh"
 e2e_begin
 start_xvfb
 

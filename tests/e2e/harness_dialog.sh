@@ -1,10 +1,10 @@
-# Helpers of the settings dialog's end-to-end tests, on top of lib.sh: the
+# Helpers of the settings dialog's end-to-end tests, on top of harness.sh: the
 # profile written before the start, F10 on orvane's window, mnemonics and
 # field edits through XTEST (xte), the dialog window found by its title, and
 # the saved "Config" record read back field by field. Source it, then call
 # dialog_begin.
 
-source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 
 DIALOG_TITLE="About this Orvane ..."
 CONFIG_FIELDS=(updateInterval minimumSize beanCount saverEnabled blank8514 blankVGA blankEGA blankMono saverDelay)
