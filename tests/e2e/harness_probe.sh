@@ -1,49 +1,26 @@
-# Shared helpers of the saver library's end-to-end tests: a private Xvfb,
-# profile folder and runtime folder per test, and saver_probe, the small
-# program that drives libtessmir.so through its four exports. Source it, then
-# call saver_setup.
+# shellcheck shell=bash
+# Helpers of the tests that drive libtessmir.so themselves, on top of
+# harness.sh: saver_probe, the small program that calls the library's four
+# exports one command a line, kept running (probe_start, probe, probe_stop) or
+# run once (probe_once), and synthetic input waited for through the shared
+# area (input).
 
-: "${ORVANE_SOURCE:=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
-: "${ORVANE_BUILD:=$ORVANE_SOURCE/build}"
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 
-PROBE="$ORVANE_BUILD/tests/saver_probe"
+PROBE="$TOOLS/saver_probe"
 LIBRARY="$ORVANE_BUILD/saver/libtessmir.so"
-
-source "$(dirname "${BASH_SOURCE[0]}")/lib_common.sh"
-
-saver_cleanup() {
-    set +e # everything below is tried, whatever already ended by itself
-    if [ -n "${PROBE_PID:-}" ]; then
-        { exec {PROBE_IN}>&-; } 2>/dev/null
-        stop_process TERM "$PROBE_PID"
-    fi
-    [ -n "${XVFB_PID:-}" ] && stop_process TERM "$XVFB_PID"
-    [ -n "${WORK:-}" ] && rm -rf "$WORK"
-    return 0
-}
-
-# A 1024 x 768 display, a profile folder and a runtime folder of this test's own.
-saver_setup() {
-    [ -x "$PROBE" ] || fail "saver_probe is not built: $PROBE"
-    WORK=$(mktemp -d "${TMPDIR:-/tmp}/orvane-saver.XXXXXX")
-    trap saver_cleanup EXIT
-    trap "exit 1" INT TERM
-    export XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/runtime"
-    mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
-    chmod 700 "$XDG_RUNTIME_DIR"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
-    XVFB_PID=$!
-    wait_until grep -q '[0-9]' "$WORK/display" || fail "Xvfb did not start"
-    export DISPLAY=":$(tr -dc 0-9 <"$WORK/display")"
-}
+[ -x "$PROBE" ] || fail "saver_probe is not built: $PROBE"
 
 # Starts a saver_probe that stays, fed through the descriptors PROBE_IN and
-# PROBE_OUT; `probe COMMAND` then prints its answer.
+# PROBE_OUT; `probe COMMAND` then prints its answer. PROBE_PID is its process.
 probe_start() {
-    mkfifo "$WORK/probe-in" "$WORK/probe-out"
-    "$PROBE" <"$WORK/probe-in" >"$WORK/probe-out" &
+    local fifos
+    fifos=$(mktemp -d "$E2E_DIR/probe.XXXXXX")
+    mkfifo "$fifos/in" "$fifos/out"
+    "$PROBE" <"$fifos/in" >"$fifos/out" &
     PROBE_PID=$!
-    exec {PROBE_IN}>"$WORK/probe-in" {PROBE_OUT}<"$WORK/probe-out"
+    stop_at_exit "$PROBE_PID"
+    exec {PROBE_IN}>"$fifos/in" {PROBE_OUT}<"$fifos/out"
 }
 
 probe() {
@@ -53,15 +30,19 @@ probe() {
     echo "$answer"
 }
 
+# Ends the probe's input, so that it ends, and waits for it; false when it
+# ends with a status other than 0.
+probe_stop() {
+    local pid=$PROBE_PID
+    exec {PROBE_IN}>&- {PROBE_OUT}<&-
+    PROBE_PID=""
+    forget_process "$pid"
+    wait "$pid"
+}
+
 # One saver_probe run of its own for the given commands, one a line.
 probe_once() {
     printf '%s\n' "$@" | "$PROBE"
-}
-
-# expect WHAT ACTUAL EXPECTED
-expect() {
-    [ "$2" = "$3" ] || fail "$1: got '$2', expected '$3'"
-    echo "ok - $1"
 }
 
 # input "FIELD VALUE..." ACTION...: synthetic input through XTEST (xte's
