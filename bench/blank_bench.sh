@@ -15,7 +15,7 @@ source_dir=$(cd "$(dirname "$0")/.." && pwd)
 ORVANE_BUILD=$(cd "${1:-$source_dir/build}" && pwd)
 export ORVANE_BUILD
 rounds=${2:-7}
-source "$source_dir/tests/e2e/lib_blank.sh"
+source "$source_dir/tests/e2e/harness.sh"
 
 # await KIND: reads the root window's events until one of KIND arrives and
 # prints when (microseconds).
@@ -23,29 +23,30 @@ await() {
     local line
     while read -r -t 3 line <&"${XEV[0]}"; do
         if [[ $line == "$1 event"* ]]; then
-            echo "${EPOCHREALTIME/./}"
+            now_us
             return 0
         fi
     done
     fail "no $1 event"
 }
 
-now_us() { echo "${EPOCHREALTIME/./}"; }
 ms() { awk -v d="$(($2 - $1))" 'BEGIN { printf "%.1f", d / 1000 }'; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-blank_setup
-store_delay 300
-start_orvane
+e2e_begin
+start_xvfb
+start_backdrop
+store_config saverDelay=300
+start_orvane --ready
 coproc XEV { stdbuf -oL xev -root -event mouse -event substructure 2>/dev/null; }
-trap 'kill "$XEV_PID" 2>/dev/null; blank_cleanup' EXIT
+stop_at_exit "$XEV_PID"
 sleep 0.5 # xev has selected its events
 xte 'mousemove 400 400'
 await MotionNotify >/dev/null
 shot before
 
 exact=0
-: >"$WORK/figures"
+: >"$E2E_DIR/figures"
 for round in $(seq "$rounds"); do
     xte "mousemove $((400 + round)) 400" &
     await MotionNotify >/dev/null
@@ -66,14 +67,14 @@ for round in $(seq "$rounds"); do
     lit=$(now_us)
     same_as before && exact=$((exact + 1))
     echo "$(ms "$started" "$entered") $(ms "$entered" "$mapped") $(ms "$entered" "$black")" \
-        "$(ms "$pressed" "$unmapped") $(ms "$pressed" "$lit")" >>"$WORK/figures"
+        "$(ms "$pressed" "$unmapped") $(ms "$pressed" "$lit")" >>"$E2E_DIR/figures"
 done
 
 echo "blanking on the emulated VGA, $rounds rounds, milliseconds: median (every round; the first opens the cover)"
 labels=("xte start-up" "corner -> cover mapped" "corner -> black screenshot" "key -> cover unmapped"
     "key -> lit screenshot")
 for c in 1 2 3 4 5; do
-    figures=$(awk -v c="$c" '{ print $c }' "$WORK/figures")
+    figures=$(awk -v c="$c" '{ print $c }' "$E2E_DIR/figures")
     printf '  %-28s %7s   (%s)\n' "${labels[$((c - 1))]}" "$(median <<<"$figures")" "$(tr '\n' ' ' <<<"$figures" | sed 's/ $//')"
 done
 echo "restored screen identical to the one before the blank: $exact of $rounds rounds"

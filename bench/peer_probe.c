@@ -1,4 +1,4 @@
-/* The X client that bench/compare_peers.sh compiles for its measurements:
+/* The X client of bench/compare_peers.py (built as BUILD/bench/peer_probe):
  * it launches a program and times its window, sends pointer motion at a
  * steady rate through XTEST, and times the saver's blanking and restoring of
  * the screen. Every time is taken in this one process, from the moment a

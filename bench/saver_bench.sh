@@ -7,11 +7,12 @@
 #  - time from a synthetic key to the hook call, also after 60 s idle.
 # Not a test: it prints figures. Usage: bench/saver_bench.sh [build dir]
 set -euo pipefail
-source=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$source/build}" && pwd)
-probe="$build/tests/saver_probe"
-latency="$build/tests/saver_latency"
-[ -x "$probe" ] && [ -x "$latency" ] || { echo "build saver_probe and saver_latency first" >&2; exit 1; }
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+ORVANE_BUILD=$(cd "${1:-$source_dir/build}" && pwd)
+export ORVANE_BUILD
+source "$source_dir/tests/e2e/harness_probe.sh"
+latency="$TOOLS/saver_latency"
+[ -x "$latency" ] || fail "saver_latency is not built: $latency"
 
 if ! command -v xscreensaver >/dev/null; then
     sudo=""
@@ -20,20 +21,10 @@ if ! command -v xscreensaver >/dev/null; then
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends xscreensaver >/dev/null
 fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/saver-bench.XXXXXX")
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" HOME="$work/home"
-mkdir -p -m 700 "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$HOME"
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do grep -q '[0-9]' "$work/display" && break; sleep 0.05; done
-export DISPLAY=":$(tr -dc 0-9 <"$work/display")"
+e2e_begin
+export HOME="$E2E_DIR/home" # xscreensaver's settings
+mkdir -m 700 "$HOME"
+start_xvfb
 
 ticks=$(getconf CLK_TCK)
 # user + system CPU of a process and its waited-for children, in clock ticks
@@ -60,23 +51,18 @@ measure() { # name pid
                                 name, wake, e - s, 4000 / (e - s), cpu / hz }'
 }
 
-mkfifo "$work/probe-in"
-"$probe" <"$work/probe-in" >"$work/probe-out" &
-probe_pid=$!
-pids+=($probe_pid)
-exec 4>"$work/probe-in"
-echo install >&4
-echo "adjust 1 3600 0 0 0 0" >&4
-measure "libtessmir" "$probe_pid"
-echo remove >&4
-exec 4>&-
+probe_start
+[ "$(probe install)" = 1 ] && [ "$(probe adjust 1 3600 0 0 0 0)" = 1 ] || fail "saver_probe did not install the saver"
+measure "libtessmir" "$PROBE_PID"
+probe remove >/dev/null
+probe_stop
 
 printf 'timeout: 60\nlock: False\nmode: blank\nsplash: False\n' >"$HOME/.xscreensaver"
-xscreensaver -no-splash >"$work/xscreensaver.log" 2>&1 &
+xscreensaver -no-splash >"$E2E_DIR/xscreensaver.log" 2>&1 &
 xss_pid=$!
-pids+=($xss_pid)
+stop_at_exit "$xss_pid"
 sleep 2
 measure "xscreensaver" "$xss_pid"
-kill "$xss_pid"
+stop_process TERM "$xss_pid"
 
 "$latency" 50 60

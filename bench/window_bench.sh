@@ -10,13 +10,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 export ORVANE_BUILD=$(realpath "${1:-${ORVANE_BUILD:-build}}")
 IDLE_SECONDS=${IDLE_SECONDS:-60}
-source tests/e2e/lib.sh
+source tests/e2e/harness.sh
 e2e_begin
 start_xvfb
 
-now() { date +%s.%N; }
 calc() { awk "BEGIN {printf \"%.${2:-3}f\", $1}"; }
-elapsed_ms() { calc "($2 - $1) * 1000" 1; }
+elapsed_ms() { calc "($2 - $1) / 1000" 1; }
 
 # Polls every 5 ms until a top-level window named $1 is viewable; prints when.
 viewable_at() {
@@ -24,7 +23,7 @@ viewable_at() {
     while :; do
         id=$(xdotool search --name "$1" 2>/dev/null | head -n1 || true)
         if [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q IsViewable; then
-            now
+            now_us
             return
         fi
         sleep 0.005
@@ -45,26 +44,26 @@ rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
 
 ratio() { calc "($1) / ($2)" 2; }
 
-started=$(now)
-ORVANE_TRACE_FIRST_PAINT=1 "$ORVANE_BIN" 2>"$E2E_DIR/orvane.err" &
-ORVANE_PID=$!
+started=$(now_us)
+ORVANE_TRACE_FIRST_PAINT=1 start_orvane
 orvane_viewable=$(viewable_at '^Orvane$')
-until grep -q '^first-paint ' "$E2E_DIR/orvane.err"; do sleep 0.005; done
-orvane_paint=$(awk '/^first-paint / {print $2; exit}' "$E2E_DIR/orvane.err")
+wait_until grep -q '^first-paint ' "$ORVANE_LOG" || fail "orvane did not report its first paint"
+# SECONDS.NANOSECONDS, in microseconds
+orvane_paint=$(awk '/^first-paint / {split($2, t, "."); printf "%d%06d", t[1], substr(t[2], 1, 6); exit}' "$ORVANE_LOG")
 
-xclock_started=$(now)
+xclock_started=$(now_us)
 xclock -digital -update 1 -name xclock &
 XCLOCK_PID=$!
-trap 'kill $XCLOCK_PID 2>/dev/null || true; e2e_cleanup' EXIT
+stop_at_exit "$XCLOCK_PID"
 xclock_viewable=$(viewable_at '^xclock$')
 
 sleep 2
-cpu0=($(cpu_seconds $ORVANE_PID) $(cpu_seconds $XCLOCK_PID))
-cs0=($(context_switches $ORVANE_PID) $(context_switches $XCLOCK_PID))
+cpu0=($(cpu_seconds "$ORVANE_PID") $(cpu_seconds "$XCLOCK_PID"))
+cs0=($(context_switches "$ORVANE_PID") $(context_switches "$XCLOCK_PID"))
 sleep "$IDLE_SECONDS"
-cpu1=($(cpu_seconds $ORVANE_PID) $(cpu_seconds $XCLOCK_PID))
-cs1=($(context_switches $ORVANE_PID) $(context_switches $XCLOCK_PID))
-rss=($(rss_kib $ORVANE_PID) $(rss_kib $XCLOCK_PID))
+cpu1=($(cpu_seconds "$ORVANE_PID") $(cpu_seconds "$XCLOCK_PID"))
+cs1=($(context_switches "$ORVANE_PID") $(context_switches "$XCLOCK_PID"))
+rss=($(rss_kib "$ORVANE_PID") $(rss_kib "$XCLOCK_PID"))
 
 cpu=($(calc "${cpu1[0]} - ${cpu0[0]}" 2) $(calc "${cpu1[1]} - ${cpu0[1]}" 2))
 cs=($((cs1[0] - cs0[0])) $((cs1[1] - cs0[1])))

@@ -3,21 +3,22 @@
 # override-redirect window and an ordinary window that asks to stay above,
 # each mapped over the blanked screen, leave the screen all black.
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/lib_blank.sh"
-WHITE="$ORVANE_BUILD/tests/white_window"
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+WHITE="$TOOLS/white_window"
 [ -x "$WHITE" ] || fail "white_window is not built: $WHITE"
 command -v picom >/dev/null || fail "picom is not installed"
-blank_setup
+e2e_begin
+start_xvfb
+start_backdrop
 picom --backend xrender --config /dev/null 2>/dev/null &
-PICOM_PID=$!
-trap 'stop_process TERM "${WHITE_PID:-}"; stop_process TERM $PICOM_PID; blank_cleanup' EXIT
+stop_at_exit $!
 # picom's own window comes once it has taken the compositing selection.
 picom_up() {
     xwininfo -root -tree | grep -q '"picom"'
 }
 wait_until picom_up || fail "picom did not start"
-store_delay 300
-start_orvane
+store_config saverDelay=300
+start_orvane --ready
 
 x=500
 for kind in override above; do
@@ -29,6 +30,7 @@ for kind in override above; do
     mapped=$(now_ms)
     "$WHITE" "$kind" &
     WHITE_PID=$!
+    stop_at_exit "$WHITE_PID"
     wait_until window_shown white || fail "the $kind white window did not map"
     wait_within "$E2E_SLACK" screen_black || fail "the $kind white window stayed visible over the cover"
     pass "an $kind white window mapped over the cover under picom: all black again $(($(now_ms) - mapped)) ms later"
@@ -37,5 +39,4 @@ for kind in override above; do
         sleep 0.25
     done
     stop_process TERM "$WHITE_PID"
-    WHITE_PID=
 done

@@ -3,10 +3,12 @@
 # top-right corner blanks at once and a move away restores the screen; in
 # the bottom-right corner a short delay runs out and nothing blanks.
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/lib_blank.sh"
-blank_setup
-store_delay 300
-start_orvane
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+e2e_begin
+start_xvfb
+start_backdrop
+store_config saverDelay=300
+start_orvane --ready
 xte 'mousemove 500 400'
 wait_until saver_area_is lastPointerX 500 lastPointerY 367 || fail "the saver did not see the pointer move"
 shot before
@@ -22,9 +24,9 @@ xte 'mousemove 600 300' # a position other than the last one outside the corners
 wait_within "$E2E_SLACK" same_as before || fail "moving away left the screen $(differs_from before) pixels off"
 pass "moving away from the corner restores the screen"
 
-kill_orvane
-store_delay 2
-start_orvane
+stop_orvane KILL
+store_config saverDelay=2
+start_orvane --ready
 xte 'mousemove 500 400'
 xte 'mousemove 1023 767'
 wait_until saver_area_is cornerHold 1 || fail "the saver did not see the pointer reach the bottom-right corner"

@@ -3,12 +3,14 @@
 # black within about 3 seconds and stays black when another window opens over
 # it; a key brings back exactly what the screen showed before.
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/lib_blank.sh"
-blank_setup
-store_delay 2
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+e2e_begin
+start_xvfb
+start_backdrop
+store_config saverDelay=2
 shot before # orvane's window is left out of every comparison
 started=$(now_ms)
-start_orvane
+start_orvane --ready
 # Black seen less than the delay after the start is a fault; on a loaded
 # machine the first look may come later than that, and then proves nothing.
 if screen_black && (($(now_ms) - started < 2000)); then
@@ -21,11 +23,11 @@ pass "black $(($(now_ms) - started)) ms after orvane started"
 
 xmessage -geometry 300x100+200+200 "over the saver" 2>/dev/null &
 intruder=$!
+stop_at_exit "$intruder"
 wait_until window_shown xmessage || fail "xmessage did not start"
 wait_within "$E2E_SLACK" screen_black || fail "a window opened over the blanked screen stays visible"
 holds_for 1 screen_black || fail "the blanked screen did not stay black over a new window"
-kill "$intruder"
-wait "$intruder" 2>/dev/null || true
+stop_process TERM "$intruder"
 pass "a window opened over the blanked screen is covered again"
 
 # The countdown is held in the corner while the key restores, so the screen

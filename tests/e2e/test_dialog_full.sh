@@ -3,13 +3,13 @@
 # by keys alone: F10 opens it, mnemonics and Tab reach its fields, Enter keeps
 # the clamped values, Esc keeps nothing, Alt+T ends the program.
 set -euo pipefail
-source "$(dirname "$0")/lib_dialog.sh"
-dialog_begin
+source "$(dirname "${BASH_SOURCE[0]}")/harness_dialog.sh"
+e2e_begin
+start_xvfb --dpi 96
 
 #             version interval minimum bean enabled 8514 VGA EGA mono delay
 write_profile 10      5        4096    0    1       1    1   1   1    300
-start_orvane
-wait_for_window
+start_orvane --window
 
 # Opening: the title, and the descriptive line drawn in red.
 open_dialog

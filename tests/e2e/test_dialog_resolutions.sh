@@ -6,10 +6,10 @@
 # outranks the screen's millimetres. Leaves screenshots of the window and the
 # full dialog at 96 and 192 dpi.
 set -euo pipefail
-source "$(dirname "$0")/lib_dialog.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/harness_dialog.sh"
 e2e_begin
 mkdir -p "$XDG_CONFIG_HOME/orvane"
-FIT=$ORVANE_BUILD/tests/dialog_fit
+FIT=$TOOLS/dialog_fit
 declare -A SIZE # "<dpi> <template>" -> "width height"
 
 # The fit report on the current display; fails when a text does not fit.
@@ -32,11 +32,10 @@ open_real_dialog() {
     local version=$1 id=$2 shot=${3:-} width height
     #             version interval minimum bean enabled 8514 VGA EGA mono delay
     write_profile "$version" 5     4096    0    1       1    1   1   1    300
-    start_orvane
-    wait_for_window
+    start_orvane --window
     open_dialog
     read -r _ _ width height <<<"$(geometry "$DIALOG")"
-    expect_eq "$width $height" "$(measured_size "$id")" "template $id as opened by orvane"
+    expect "template $id as opened by orvane" "$width $height" "$(measured_size "$id")"
     [ -z "$shot" ] || dialog_screenshot "$shot" >/dev/null
     xte "key Escape"
     wait_dialog_closed
@@ -56,7 +55,7 @@ expect_scaled() {
 }
 
 for dpi in 96 120 144 192; do
-    start_xvfb "$dpi"
+    start_xvfb --dpi "$dpi"
     measure "$dpi"
     for id in 259 270; do
         SIZE[$dpi $id]=$(measured_size $id)
@@ -70,8 +69,7 @@ for dpi in 96 120 144 192; do
     open_real_dialog 10 259 "$shot"
     open_real_dialog 20 270
     if [ "$dpi" = 96 ] || [ "$dpi" = 192 ]; then
-        start_orvane
-        wait_for_window
+        start_orvane --window
         screenshot "$FRAME" "screenshot-window$suffix.png" >/dev/null
         stop_orvane TERM
     fi
@@ -79,10 +77,10 @@ for dpi in 96 120 144 192; do
 done
 
 note "Xft.dpi set by the desktop wins over the screen's size"
-start_xvfb 96
+start_xvfb --dpi 96
 echo 'Xft.dpi: 144' | xrdb -merge
 measure 144
 for id in 259 270; do
-    expect_eq "$(measured_size $id)" "${SIZE[144 $id]}" "template $id with Xft.dpi 144"
+    expect "template $id with Xft.dpi 144" "$(measured_size $id)" "${SIZE[144 $id]}"
 done
 open_real_dialog 10 259

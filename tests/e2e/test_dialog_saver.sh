@@ -3,13 +3,13 @@
 # fields, the delay clamped on Enter, the forced memory settings saved with
 # it, Esc keeping nothing, Alt+T ending the program.
 set -euo pipefail
-source "$(dirname "$0")/lib_dialog.sh"
-dialog_begin
+source "$(dirname "${BASH_SOURCE[0]}")/harness_dialog.sh"
+e2e_begin
+start_xvfb --dpi 96
 
 #             version interval minimum bean enabled 8514 VGA EGA mono delay
 write_profile 20      5        4096    1    1       1    1   1   1    300
-start_orvane
-wait_for_window
+start_orvane --window
 
 open_dialog
 xprop -id "$DIALOG" WM_NAME | grep -qF "\"$DIALOG_TITLE\"" || fail "the dialog's WM_NAME is not the template title"

@@ -4,7 +4,7 @@
 # time, the clock band stays empty, and the window is as narrow as its empty
 # clock text.
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 
 # Colours in a horizontal strip of the client window (rows from the top).
 colours_in_rows() {
@@ -33,25 +33,23 @@ client_width_is() {
 
 e2e_begin
 start_xvfb
-start_orvane
-wait_for_window
+start_orvane --window
 wait_until both_bands_painted || true
 [ "$CLOCK_COLOURS" -gt 1 ] || fail "the clock band is empty"
 [ "$MEMORY_COLOURS" -gt 1 ] || fail "the memory band is empty"
 note "clock band $CLOCK_COLOURS colours, memory band $MEMORY_COLOURS colours"
 xwd -root -silent | convert xwd:- "$E2E_DIR/both.png"
 stop_orvane TERM
-expect_eq "$ORVANE_STATUS" 0 "exit status"
+expect "exit status" "$ORVANE_STATUS" 0
 
 # No date and no time part: an empty clock line.
 mkdir -p "$(dirname "$PROFILE")"
 printf '[PM_National]\niDate = 3\niTime = 2\n' >"$PROFILE"
-start_orvane
-wait_for_window
+start_orvane --window
 wait_until client_width_is 1 || true
-expect_eq "$width" 1 "client width for an empty clock text"
+expect "client width for an empty clock text" "$width" 1
 check_bands
-expect_eq "$CLOCK_COLOURS" 1 "colours in the clock band without date and time"
+expect "colours in the clock band without date and time" "$CLOCK_COLOURS" 1
 stop_orvane TERM
 grep -q '^iDate = 3$' "$PROFILE" || fail "the national settings were not kept: $(cat "$PROFILE")"
 note "PASS"

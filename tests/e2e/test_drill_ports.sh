@@ -6,35 +6,36 @@
 # same trace shows the requests (strace refuses each with EPERM before the
 # kernel sees it, so no real port is touched even here).
 set -euo pipefail
-source "$(dirname "$0")/lib_drill.sh"
-drill_begin
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+e2e_begin
 start_xvfb
 command -v strace >/dev/null || fail "strace is not installed (scripts/setup.sh installs it)"
 mkdir -p "$XDG_CONFIG_HOME/orvane"
 
 # Config with saverDelay 1, every adapter flag on; then any further lines.
 store_profile() {
-    printf '[Orvane]\nConfig = hex:010000040000010001000100010001000100\n%s' "${1:-}" >"$PROFILE"
+    store_config saverDelay=1
+    printf '%s' "${1:-}" >>"$PROFILE"
 }
 
 # Starts orvane under strace with the given strace options; ORVANE_PID is
 # orvane itself, STRACE_PID the tracer, whose status becomes orvane's.
 start_traced() {
-    strace -f -qq -o "$E2E_DIR/ports.log" -e trace=ioperm,iopl "$@" "$ORVANE_BIN" >"$E2E_DIR/orvane.log" 2>&1 &
-    STRACE_PID=$!
-    DRILL_PIDS=("$STRACE_PID")
-    ORVANE_PID=$STRACE_PID # until the window shows: the tracer ends when orvane does
-    wait_for_window
+    # Until the window shows ORVANE_PID is the tracer, which ends when orvane does.
+    start_orvane --window strace -f -qq -o "$E2E_DIR/ports.log" -e trace=ioperm,iopl "$@" "$ORVANE_BIN"
+    STRACE_PID=$ORVANE_PID
     ORVANE_PID=$(pgrep -P "$STRACE_PID")
+    stop_at_exit "$ORVANE_PID"
 }
 
 end_traced() {
     kill -TERM "$ORVANE_PID"
     local status=0
     wait "$STRACE_PID" || status=$?
+    forget_process "$STRACE_PID"
+    forget_process "$ORVANE_PID"
     ORVANE_PID=""
-    DRILL_PIDS=()
-    expect_eq "$(how_it_ended "$status")" "exit 0" "$1: orvane's end on SIGTERM"
+    expect "$1: orvane's end on SIGTERM" "$(how_it_ended "$status")" "exit 0"
 }
 
 port_requests() {
@@ -59,7 +60,7 @@ wait_until cover_shown || fail "the blank corner did not blank the screen"
 xte "mousemove 500 400"
 wait_until saver_area_is lastPointerX 500 lastPointerY 367 || fail "leaving the corner did not restore the screen"
 end_traced "default settings"
-expect_eq "$(port_requests)" 0 "ioperm and iopl calls through two blanks and restores"
+expect "ioperm and iopl calls through two blanks and restores" "$(port_requests)" 0
 
 note "control: Ports = hardware, every request refused by strace"
 store_profile $'[System]\nPorts = hardware\n'

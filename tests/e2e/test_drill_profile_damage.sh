@@ -8,8 +8,9 @@
 # an entry is damaged and the stored record where it is whole, and keep every
 # other line of the file byte for byte. ORVANE_BIN may name a sanitizer build.
 set -euo pipefail
-source "$(dirname "$0")/lib_drill.sh"
-drill_begin
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+e2e_begin
+DRILL_DAMAGE="$TOOLS/drill_profile_damage"
 [ -x "$DRILL_DAMAGE" ] || fail "drill_profile_damage is not built: $DRILL_DAMAGE"
 [ -x "$ORVANE_BIN" ] || fail "orvane is not built: $ORVANE_BIN"
 start_xvfb
@@ -34,13 +35,16 @@ note "the store loaded and saved them in $((($(now_us) - started) / 1000)) ms"
 ((${#outcomes[@]} >= 3)) || fail "the profiles gave too few kinds of outcome: ${!outcomes[*]}"
 
 # orvane's own start, load and save: each in its own profile and runtime
-# folder, so no two share a profile or a saver area.
+# folder, so no two share a profile or a saver area. RUNNING are the orvanes
+# started and not yet ended.
+RUNNING=()
 orvane_in() {
     local folder=$1
     mkdir -p "$folder/runtime"
     chmod 700 "$folder/runtime"
     XDG_CONFIG_HOME="$folder" XDG_RUNTIME_DIR="$folder/runtime" "$ORVANE_BIN" >"$folder/orvane.log" 2>&1 &
-    DRILL_PIDS+=($!)
+    RUNNING+=($!)
+    stop_at_exit $!
 }
 
 shows_window() {
@@ -51,21 +55,22 @@ shows_window_or_ended() {
     shows_window "$1" || ended "$1"
 }
 
-# Waits until every orvane of DRILL_PIDS shows its window, ends each with
+# Waits until every orvane of RUNNING shows its window, ends each with
 # SIGTERM (which saves) and checks that it exited with status 0.
 save_and_end_all() {
     local pid status
-    for pid in "${DRILL_PIDS[@]}"; do
+    for pid in "${RUNNING[@]}"; do
         wait_until shows_window_or_ended "$pid" || true
         shows_window "$pid" || fail "orvane $pid showed no window"
     done
-    kill -TERM "${DRILL_PIDS[@]}"
-    for pid in "${DRILL_PIDS[@]}"; do
+    kill -TERM "${RUNNING[@]}"
+    for pid in "${RUNNING[@]}"; do
         status=0
         wait "$pid" || status=$?
+        forget_process "$pid"
         ((status == 0)) || fail "orvane $pid ended with $(how_it_ended "$status") after SIGTERM"
     done
-    DRILL_PIDS=()
+    RUNNING=()
 }
 
 orvane_in "$E2E_DIR/reference"

@@ -21,25 +21,24 @@ if [ -z "${DRILL_IN_NAMESPACE:-}" ]; then
     exit 77
 fi
 
-source "$(dirname "$0")/lib_drill.sh"
-source "$(dirname "$0")/lib_dialog.sh"
-drill_begin
+source "$(dirname "${BASH_SOURCE[0]}")/harness_dialog.sh"
+e2e_begin
 start_xvfb
 note "in a mount namespace of its own ($DRILL_IN_NAMESPACE)"
 
-# The folder becomes a 64 KiB tmpfs; lib.sh's clean-up then removes nothing
-# below the mount point, so it is unmounted first.
+# The folder becomes a 64 KiB tmpfs; the clean-up's removal of the test's
+# folder stops at a mount point, so it is unmounted first.
 mount -t tmpfs -o size=64k,mode=700 tmpfs "$XDG_CONFIG_HOME"
-trap 'umount "$XDG_CONFIG_HOME" 2>/dev/null; drill_cleanup' EXIT
+at_exit umount "$XDG_CONFIG_HOME"
 mkdir -p "$XDG_CONFIG_HOME/orvane"
 
 # A stored window only 10 pixels wide: orvane fits it to the clock text, so
 # every save it makes differs from this file.
-cat >"$PROFILE" <<'EOF'
+cat >"$PROFILE" <<EOF
 ; kept by every save
 [Orvane]
-Position = hex:c8000000c8000000d2000000dc000000
-Config = hex:010000040000010001000100010001005802
+Position = $(position_hex 200 200 210 220)
+Config = $(config_hex 1 1024 0 1 1 1 1 1 600)
 Note = the old profile
 EOF
 cp "$PROFILE" "$E2E_DIR/old.ini"
@@ -57,29 +56,27 @@ profile_untouched() {
     cmp -s "$PROFILE" "$E2E_DIR/old.ini" || fail "$1: the profile changed: $(cat "$PROFILE")"
     local leftovers
     leftovers=$(find "$XDG_CONFIG_HOME/orvane" -name 'profile.ini.saving-*' | wc -l)
-    expect_eq "$leftovers" 0 "$1: temporary files beside the profile"
+    expect "$1: temporary files beside the profile" "$leftovers" 0
 }
 
 fill_up
 
 note "SIGTERM on a full file system, orvane under strace"
-strace -f -qq -o "$E2E_DIR/strace.log" -e trace=write,rename "$ORVANE_BIN" >"$E2E_DIR/orvane.log" 2>&1 &
-DRILL_PIDS=($!)
-ORVANE_PID=${DRILL_PIDS[0]} # until the window shows: the tracer ends when orvane does
-wait_for_window
-kill -TERM "$(pgrep -P "${DRILL_PIDS[0]}")"
+# Until the window shows ORVANE_PID is the tracer, which ends when orvane does.
+start_orvane --window strace -f -qq -o "$E2E_DIR/strace.log" -e trace=write,rename "$ORVANE_BIN"
+kill -TERM "$(pgrep -P "$ORVANE_PID")"
 status=0
-wait "${DRILL_PIDS[0]}" || status=$? # strace ends as orvane did
-DRILL_PIDS=()
-expect_eq "$(how_it_ended "$status")" "exit 0" "orvane's end after its save failed"
+wait "$ORVANE_PID" || status=$? # strace ends as orvane did
+forget_process "$ORVANE_PID"
+ORVANE_PID=""
+expect "orvane's end after its save failed" "$(how_it_ended "$status")" "exit 0"
 grep -q 'write(.*= -1 ENOSPC' "$E2E_DIR/strace.log" || fail "no save ran into ENOSPC: $(cat "$E2E_DIR/strace.log")"
 note "the saves ran into ENOSPC: $(grep -c 'write(.*= -1 ENOSPC' "$E2E_DIR/strace.log") writes"
 ! grep -q 'rename(' "$E2E_DIR/strace.log" || fail "a save replaced the file: $(grep 'rename(' "$E2E_DIR/strace.log")"
 profile_untouched "after SIGTERM"
 
 note "the dialog's Ok on a full file system"
-start_orvane
-wait_for_window
+start_orvane --window
 open_dialog
 xte "key Return"
 wait_dialog_closed
@@ -92,11 +89,11 @@ profile_untouched "after Ok"
 note "room again: the next save writes what orvane held in memory"
 rm "$XDG_CONFIG_HOME/filler"
 stop_orvane TERM
-expect_eq "$(how_it_ended "$ORVANE_STATUS")" "exit 0" "orvane's end after its save"
+expect "orvane's end after its save" "$(how_it_ended "$ORVANE_STATUS")" "exit 0"
 read -r left bottom right top <<<"$(hex_to_longs "$(profile_value Position)")"
-expect_eq "$bottom $top" "200 220" "stored height and vertical place"
+expect "stored height and vertical place" "$bottom $top" "200 220"
 ((right - left > 10)) || fail "the saved window is $((right - left)) pixels wide, not fitted to the clock text"
-expect_eq "$(profile_value Config)" "hex:010000040000010001000100010001005802" "saved Config"
+expect "saved Config" "$(profile_value Config)" "hex:010000040000010001000100010001005802"
 grep -qx '; kept by every save' "$PROFILE" && grep -qx 'Note = the old profile' "$PROFILE" ||
     fail "the save lost other lines: $(cat "$PROFILE")"
 echo "ok - saves onto a full file system keep the old profile and orvane running"

@@ -6,8 +6,9 @@
 # go back, and at most one temporary file of a save killed halfway may lie
 # beside it until the next save removes it.
 set -euo pipefail
-source "$(dirname "$0")/lib_drill.sh"
-drill_begin
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+e2e_begin
+DRILL_SAVES="$TOOLS/drill_profile_saves"
 [ -x "$DRILL_SAVES" ] || fail "drill_profile_saves is not built: $DRILL_SAVES"
 config_on_tmpfs
 rounds=${DRILL_ROUNDS:-1000}
@@ -21,9 +22,9 @@ read -r _ done _ ms _ save_us _ changed _ halfway _ saves <<<"$figures"
 note "$done kills in $ms ms (one save number takes $save_us us): $changed changed the profile," \
     "$halfway caught a save halfway, $saves save numbers finished"
 
-expect_eq "$done" "$rounds" "rounds run"
+expect "rounds run" "$done" "$rounds"
 ((changed * 4 >= rounds)) || fail "only $changed of $rounds rounds finished a save: the kills came too early"
 ((halfway * 20 >= rounds)) || fail "only $halfway of $rounds kills caught a save halfway"
 read -r p c <<<"$("$DRILL_SAVES" check "$profile")" || fail "the profile the drill left is damaged"
-expect_eq "$p" "$saves" "the last save number the profile holds"
+expect "the last save number the profile holds" "$p" "$saves"
 echo "ok - every one of $rounds killed saves left the old or the new profile"

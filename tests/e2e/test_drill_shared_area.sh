@@ -10,36 +10,27 @@
 # shared, so orvane sees "blanked" and its countdown stands still until the
 # first key.
 set -euo pipefail
-source "$(dirname "$0")/lib_drill.sh"
-drill_begin
+source "$(dirname "${BASH_SOURCE[0]}")/harness_probe.sh"
+e2e_begin
 start_xvfb
-PROBE="$ORVANE_BUILD/tests/saver_probe"
-[ -x "$PROBE" ] || fail "saver_probe is not built: $PROBE"
-mkdir -p "$XDG_CONFIG_HOME/orvane"
-printf '[Orvane]\nConfig = hex:010000040000010001000100010001000100\n' >"$PROFILE" # saverDelay 1
+store_config saverDelay=1
 
 # A runtime folder of the case's own, with an area a live probe has blanked.
 blanked_area() {
     export XDG_RUNTIME_DIR="$E2E_DIR/runtime-$1"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
     AREA="$XDG_RUNTIME_DIR/tessmir.shared@$DISPLAY"
-    mkfifo "$XDG_RUNTIME_DIR/in" "$XDG_RUNTIME_DIR/out"
-    "$PROBE" <"$XDG_RUNTIME_DIR/in" >"$XDG_RUNTIME_DIR/out" &
-    DRILL_PIDS+=($!)
-    exec {PROBE_IN}>"$XDG_RUNTIME_DIR/in" {PROBE_OUT}<"$XDG_RUNTIME_DIR/out"
+    probe_start
     local answers="" command answer
     for command in install "adjust 1 1 0 0 0 0" "tick 1" remove; do
-        echo "$command" >&"$PROBE_IN"
-        read -r -t "$E2E_PATIENCE" answer <&"$PROBE_OUT" || fail "saver_probe gave no answer to '$command'"
+        answer=$(probe "$command")
         answers+="$answer "
     done
-    expect_eq "$answers" "1 1 1 1 " "$1: the probe installs, adjusts, blanks through the area and gives the hook up"
+    expect "$1: the probe installs, adjusts, blanks through the area and gives the hook up" "$answers" "1 1 1 1 "
 }
 
 release_probe() {
-    exec {PROBE_IN}>&- {PROBE_OUT}<&-
-    wait "${DRILL_PIDS[-1]}" 2>/dev/null || true
-    unset 'DRILL_PIDS[-1]'
+    probe_stop 2>/dev/null || true
 }
 
 # What the area is: kind, mode, owner, size, and the contents of a file.
@@ -49,13 +40,12 @@ fingerprint() {
 }
 
 run_orvane() {
-    start_orvane
-    wait_for_window
+    start_orvane --window
 }
 
 end_orvane() {
     stop_orvane TERM
-    expect_eq "$(how_it_ended "$ORVANE_STATUS")" "exit 0" "$1: orvane's end on SIGTERM"
+    expect "$1: orvane's end on SIGTERM" "$(how_it_ended "$ORVANE_STATUS")" "exit 0"
 }
 
 # spoiled CASE SPOIL: spoils the area with the function SPOIL (given the
@@ -74,7 +64,7 @@ spoiled() {
     xte "key space"
     wait_until cover_gone || fail "$case: a key did not restore the screen"
     end_orvane "$case"
-    expect_eq "$(fingerprint | tr '\n' ' ')" "$(echo "$before" | tr '\n' ' ')" "$case: the area afterwards"
+    expect "$case: the area afterwards" "$(fingerprint | tr '\n' ' ')" "$(echo "$before" | tr '\n' ' ')"
 }
 
 note "control: the area as the probe left it"

@@ -6,16 +6,14 @@
 # by itself within two seconds, by exit and not by a signal, and leave no core
 # file; the profile it had must be as it was.
 set -euo pipefail
-source "$(dirname "$0")/lib_drill.sh"
-source "$(dirname "$0")/lib_dialog.sh"
-drill_begin
+source "$(dirname "${BASH_SOURCE[0]}")/harness_dialog.sh"
+e2e_begin
 ulimit -c unlimited # a crash would leave its core in orvane's working folder
 mkdir -p "$XDG_CONFIG_HOME/orvane"
 
 # saverDelay 1 where the case wants the screen blanked, 600 elsewhere.
 store_profile() {
-    local delay=$1
-    printf '[Orvane]\nConfig = hex:01000004000001000100010001000100%02x%02x\n' $((delay & 255)) $((delay >> 8)) >"$PROFILE"
+    store_config saverDelay="$1"
     cp "$PROFILE" "$E2E_DIR/stored.ini"
 }
 
@@ -24,13 +22,12 @@ store_profile() {
 lose_the_server() {
     local case=$1 lost status=0
     lost=$(now_us)
-    kill -KILL "$XVFB_PID"
-    wait "$XVFB_PID" 2>/dev/null || true
-    XVFB_PID=""
+    stop_xvfb KILL
     wait_within $((2 + E2E_SLACK)) ended "$ORVANE_PID" ||
         fail "$case: orvane still runs $((2 + E2E_SLACK)) s after the X server went away"
     local took_ms=$((($(now_us) - lost) / 1000))
     wait "$ORVANE_PID" || status=$?
+    forget_process "$ORVANE_PID"
     ORVANE_PID=""
     note "$case: orvane ended $took_ms ms after the server, with $(how_it_ended "$status"): $(tr '\n' ' ' <"$E2E_DIR/orvane.log")"
     ((status < 128)) || fail "$case: orvane died of $(how_it_ended "$status")"
@@ -43,9 +40,7 @@ start_case() {
     store_profile "$1"
     start_xvfb
     mkdir -p "$E2E_DIR/cwd"
-    (cd "$E2E_DIR/cwd" && exec "$ORVANE_BIN" >"$E2E_DIR/orvane.log" 2>&1) &
-    ORVANE_PID=$!
-    wait_for_window
+    start_orvane --window env -C "$E2E_DIR/cwd" "$ORVANE_BIN"
 }
 
 start_case 600

@@ -9,31 +9,35 @@ set -euo pipefail
 if [ -z "${ORVANE_TEST_BUS:-}" ]; then
     ORVANE_TEST_BUS=1 exec dbus-run-session -- bash "$0" "$@"
 fi
-source "$(dirname "${BASH_SOURCE[0]}")/lib_blank.sh"
-INHIBITOR="$ORVANE_BUILD/tests/bus_inhibitor"
-blank_setup
-store_delay 6
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+INHIBITOR="$TOOLS/bus_inhibitor"
+e2e_begin
+start_xvfb
+start_backdrop
+store_config saverDelay=6
 BUS="dbus-send --session --print-reply --dest=org.freedesktop.ScreenSaver /org/freedesktop/ScreenSaver"
 dbus-monitor --session "type='signal',interface='org.freedesktop.ScreenSaver',member='ActiveChanged'" \
-    >"$WORK/signals" 2>/dev/null &
+    >"$E2E_DIR/signals" 2>/dev/null &
 MONITOR_PID=$!
-start_orvane
+stop_at_exit "$MONITOR_PID"
+start_orvane --ready
 name_owned() { dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
     org.freedesktop.DBus.NameHasOwner string:org.freedesktop.ScreenSaver | grep -q 'boolean true'; }
 wait_until name_owned || fail "orvane did not take org.freedesktop.ScreenSaver"
 
 # A player: its stdin is a FIFO the test writes to, its answers go to a file.
-mkfifo "$WORK/player.in"
-"$INHIBITOR" mpv "Playing video" <"$WORK/player.in" >"$WORK/player.out" &
+mkfifo "$E2E_DIR/player.in"
+"$INHIBITOR" mpv "Playing video" <"$E2E_DIR/player.in" >"$E2E_DIR/player.out" &
 PLAYER_PID=$!
-exec 7>"$WORK/player.in"
-first_line() { [ -s "$WORK/player.out" ]; }
+stop_at_exit "$PLAYER_PID"
+exec 7>"$E2E_DIR/player.in"
+first_line() { [ -s "$E2E_DIR/player.out" ]; }
 wait_until first_line || fail "the player got no cookie"
 echo inhibit >&7
-two_lines() { [ "$(wc -l <"$WORK/player.out")" -ge 2 ]; }
+two_lines() { [ "$(wc -l <"$E2E_DIR/player.out")" -ge 2 ]; }
 wait_until two_lines || fail "the player got no second cookie"
-c1=$(sed -n 1p "$WORK/player.out")
-c2=$(sed -n 2p "$WORK/player.out")
+c1=$(sed -n 1p "$E2E_DIR/player.out")
+c2=$(sed -n 2p "$E2E_DIR/player.out")
 [ "$c1" != 0 ] && [ "$c2" != 0 ] && [ "$c1" != "$c2" ] || fail "cookies '$c1' and '$c2' are not distinct and non-zero"
 pass "cookies $c1 and $c2 are distinct and non-zero"
 echo "uninhibit 999999" >&7 # unknown: both holds stay
@@ -50,13 +54,14 @@ xte 'key a'
 wait_within "$E2E_SLACK" screen_lit || fail "a key did not light the screen"
 
 # UnInhibit gives the hold back without leaving the bus.
-"$INHIBITOR" talk "Presenting" <"$WORK/player.in" >"$WORK/talk.out" &
+"$INHIBITOR" talk "Presenting" <"$E2E_DIR/player.in" >"$E2E_DIR/talk.out" &
 TALK_PID=$!
-exec 7>"$WORK/player.in"
-talk_cookie() { [ -s "$WORK/talk.out" ]; }
+stop_at_exit "$TALK_PID"
+exec 7>"$E2E_DIR/player.in"
+talk_cookie() { [ -s "$E2E_DIR/talk.out" ]; }
 wait_until talk_cookie || fail "the presenter got no cookie"
 holds_for 10 screen_lit || fail "the screen blanked while the presenter held it"
-echo "uninhibit $(head -1 "$WORK/talk.out")" >&7
+echo "uninhibit $(head -1 "$E2E_DIR/talk.out")" >&7
 given_back=$(now_ms)
 wait_within $((6 + E2E_SLACK)) screen_black || fail "the screen did not blank after UnInhibit"
 ended "$TALK_PID" && fail "the presenter left the bus"
@@ -73,8 +78,8 @@ pass "SetActive(true) blank seen $(($(now_ms) - asked)) ms after the call"
 $BUS org.freedesktop.ScreenSaver.GetActive | grep -q 'boolean true' || fail "GetActive is not true while blank"
 xte 'key a'
 wait_within "$E2E_SLACK" screen_lit || fail "a key did not light the screen after SetActive(true)"
-signals() { [ "$(grep -A1 ActiveChanged "$WORK/signals" | grep -c "boolean $1")" -ge "$2" ]; }
+signals() { [ "$(grep -A1 ActiveChanged "$E2E_DIR/signals" | grep -c "boolean $1")" -ge "$2" ]; }
 wait_until signals true 3 || fail "ActiveChanged(true) was not sent for every blank"
 wait_until signals false 3 || fail "ActiveChanged(false) was not sent for every restore"
 pass "ActiveChanged seen for every blank and restore"
-kill "$MONITOR_PID"
+stop_process TERM "$MONITOR_PID"

@@ -7,16 +7,18 @@ set -euo pipefail
 if [ -z "${ORVANE_TEST_BUS:-}" ]; then
     ORVANE_TEST_BUS=1 exec dbus-run-session -- bash "$0" "$@"
 fi
-source "$(dirname "${BASH_SOURCE[0]}")/lib_blank.sh"
-blank_setup
-store_delay 6
-verb() { env -u DISPLAY "$ORVANE" "$@"; }
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+e2e_begin
+start_xvfb
+start_backdrop
+store_config saverDelay=6
+verb() { env -u DISPLAY "$ORVANE_BIN" "$@"; }
 
 for args in --blank --wake "--inhibit 5" --status "--status --json"; do
     set +e
     message=$(verb $args 2>&1 >/dev/null)
     status=$?
-    nobus=$(env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$WORK" "$ORVANE" $args 2>&1 >/dev/null)
+    nobus=$(env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$E2E_DIR" "$ORVANE_BIN" $args 2>&1 >/dev/null)
     nobus_status=$?
     set -e
     [ "$status" = 1 ] && [[ "$message" == *"no running orvane"* ]] ||
@@ -26,13 +28,13 @@ for args in --blank --wake "--inhibit 5" --status "--status --json"; do
 done
 pass "every verb without a running copy or a bus says so and exits 1"
 
-start_orvane
+start_orvane --ready
 name_owned() { verb --status >/dev/null 2>&1; }
 wait_until name_owned || fail "orvane --status never reached the running copy"
-verb --status >"$WORK/status"
-grep -q '^screen: lit$' "$WORK/status" && grep -q '^blanks in: [0-6] s$' "$WORK/status" ||
-    fail "the status of a lit screen reads: $(cat "$WORK/status")"
-pass "--status: $(tr '\n' ' ' <"$WORK/status")"
+verb --status >"$E2E_DIR/status"
+grep -q '^screen: lit$' "$E2E_DIR/status" && grep -q '^blanks in: [0-6] s$' "$E2E_DIR/status" ||
+    fail "the status of a lit screen reads: $(cat "$E2E_DIR/status")"
+pass "--status: $(tr '\n' ' ' <"$E2E_DIR/status")"
 
 verb --blank
 wait_within "$E2E_SLACK" screen_black || fail "orvane --blank did not blank"
@@ -41,8 +43,9 @@ verb --wake
 wait_within "$E2E_SLACK" screen_lit || fail "orvane --wake did not light the screen"
 pass "--blank blanks, --status --json says so, --wake lights"
 
-env -u DISPLAY "$ORVANE" --inhibit 600 &
+env -u DISPLAY "$ORVANE_BIN" --inhibit 600 &
 INHIBIT_PID=$!
+stop_at_exit "$INHIBIT_PID"
 listed() { verb --status --json | grep -q '"application": "orvane --inhibit"'; }
 wait_until listed || fail "the status does not list orvane --inhibit's hold"
 holds_for 12 screen_lit || fail "the screen blanked during orvane --inhibit"

@@ -5,11 +5,13 @@
 # blanks at once; a full-screen window holds it while it is mapped, an
 # ordinary one does not, and [System] FullscreenHolds = 0 turns that rule off.
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/lib_blank.sh"
-SUSPENDER="$ORVANE_BUILD/tests/saver_suspender"
-blank_setup
-store_delay 6
-start_orvane
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+SUSPENDER="$TOOLS/saver_suspender"
+e2e_begin
+start_xvfb
+start_backdrop
+store_config saverDelay=6
+start_orvane --ready
 
 relight() {
     xte 'key a'
@@ -25,11 +27,12 @@ blanks_after() {
     relight
 }
 
-mkfifo "$WORK/suspender.in"
-"$SUSPENDER" <"$WORK/suspender.in" >"$WORK/suspender.out" &
+mkfifo "$E2E_DIR/suspender.in"
+"$SUSPENDER" <"$E2E_DIR/suspender.in" >"$E2E_DIR/suspender.out" &
 SUSPENDER_PID=$!
-exec 7>"$WORK/suspender.in"
-said() { grep -q "^$1\$" "$WORK/suspender.out"; }
+stop_at_exit "$SUSPENDER_PID"
+exec 7>"$E2E_DIR/suspender.in"
+said() { grep -q "^$1\$" "$E2E_DIR/suspender.out"; }
 wait_until said suspended || fail "the suspender did not start"
 holds_for 15 screen_lit || fail "the screen blanked while a client suspended the X saver"
 pass "a client's XScreenSaverSuspend holds past the delay"
@@ -38,9 +41,10 @@ wait_until said resumed || fail "the suspender did not resume"
 blanks_after "the client resumed"
 exec 7>&-
 wait "$SUSPENDER_PID"
-"$SUSPENDER" <"$WORK/suspender.in" >"$WORK/suspender.out" &
+"$SUSPENDER" <"$E2E_DIR/suspender.in" >"$E2E_DIR/suspender.out" &
 SUSPENDER_PID=$!
-exec 7>"$WORK/suspender.in"
+stop_at_exit "$SUSPENDER_PID"
+exec 7>"$E2E_DIR/suspender.in"
 wait_until said suspended || fail "the second suspender did not start"
 holds_for 10 screen_lit || fail "the screen blanked while the second client suspended the X saver"
 kill -9 "$SUSPENDER_PID"
@@ -49,10 +53,10 @@ blanks_after "the suspending client was killed"
 
 ( while :; do xset s reset; sleep 1; done ) &
 RESETS_PID=$!
+stop_at_exit "$RESETS_PID"
 holds_for 15 screen_lit || fail "the screen blanked while xset s reset ran once a second"
 pass "xset s reset once a second holds past the delay"
-kill "$RESETS_PID"
-wait "$RESETS_PID" 2>/dev/null || true
+stop_process TERM "$RESETS_PID"
 blanks_after "the resets stopped"
 
 xset s activate
@@ -72,11 +76,10 @@ pass "the full-screen window mapped again holds past the delay"
 xprop -id "$backdrop" -remove _NET_WM_STATE
 blanks_after "the window left full screen"
 
-stop_process TERM "$ORVANE_PID"
-ORVANE_PID=
+stop_orvane TERM
 printf '[System]\nFullscreenHolds = 0\n' >>"$XDG_CONFIG_HOME/orvane/profile.ini"
 xprop -id "$backdrop" -f _NET_WM_STATE 32a -set _NET_WM_STATE _NET_WM_STATE_FULLSCREEN
-start_orvane
+start_orvane --ready
 started=$(now_ms)
 wait_within $((6 + E2E_SLACK)) screen_black || fail "with FullscreenHolds = 0 a full-screen window still holds"
 pass "with FullscreenHolds = 0 the full-screen window is ignored: blank $(($(now_ms) - started)) ms after the start"

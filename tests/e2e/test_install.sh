@@ -6,7 +6,7 @@
 # man pages (no groff warnings) and the desktop entries; then the command line
 # as a table, with and without a display, and -display choosing the display
 # for the window and the saver alike.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 e2e_begin
 
 prefix=/opt/orvane-test
@@ -42,15 +42,16 @@ LIST
 note "the tree holds the program, the library and its links, header, pkg-config file, man pages, entries"
 
 soname=$(readelf -d "$tree/$libdir/libtessmir.so.1.0.0" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
-expect_eq "$soname" "libtessmir.so.1" "the library's SONAME"
+expect "the library's SONAME" "$soname" "libtessmir.so.1"
 runpath=$(readelf -d "$tree/bin/orvane" | sed -n 's/.*(R\(UN\)\{0,1\}PATH).*\[\(.*\)\]/\2/p')
-expect_eq "$runpath" "\$ORIGIN:\$ORIGIN/../$libdir" "the program's run path"
+expect "the program's run path" "$runpath" "\$ORIGIN:\$ORIGIN/../$libdir"
 
 note "the installed orvane from another folder, without the build tree"
 found=$(cd / && env -u LD_LIBRARY_PATH ldd "$tree/bin/orvane" | awk '/libtessmir/ { print $3 }')
-expect_eq "$(realpath "$found")" "$(realpath "$tree/$libdir/libtessmir.so.1.0.0")" "the loader's libtessmir.so.1"
-expect_eq "$(cd / && env -u DISPLAY "$tree/bin/orvane" --version)" "orvane $(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$ORVANE_BUILD/CMakeCache.txt")" "installed orvane --version"
-expect_eq "$("$ORVANE_BIN" --version)" "$(cd / && "$tree/bin/orvane" --version)" "the build tree's orvane --version"
+expect "the loader's libtessmir.so.1" "$(realpath "$found")" "$(realpath "$tree/$libdir/libtessmir.so.1.0.0")"
+expect "installed orvane --version" "$(cd / && env -u DISPLAY "$tree/bin/orvane" --version)" \
+    "orvane $(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$ORVANE_BUILD/CMakeCache.txt")"
+expect "the build tree's orvane --version" "$("$ORVANE_BIN" --version)" "$(cd / && "$tree/bin/orvane" --version)"
 
 note "man pages render without warnings"
 for page in man1/orvane.1.gz man3/tessmir.3.gz; do
@@ -92,7 +93,7 @@ while read -r compiler language; do
     $compiler -x "$language" -Wall -Wextra -Werror -pedantic "$E2E_DIR/user.c" -x none "${flags[@]}" \
         -Wl,-rpath,"$tree/$libdir" -o "$program" 2>"$E2E_DIR/compile.txt" ||
         fail "$compiler cannot build against tessmir.h: $(cat "$E2E_DIR/compile.txt")"
-    expect_eq "$(cd / && "$program")" "1 1 0 1" "$compiler program: installed, adjusted, not blanked, removed"
+    expect "$compiler program: installed, adjusted, not blanked, removed" "$(cd / && "$program")" "1 1 0 1"
 done <<TABLE
 cc c
 c++ c++
@@ -100,10 +101,9 @@ TABLE
 
 note "the installed orvane shows its window, started from another folder"
 cd /
-start_orvane "$tree/bin/orvane"
-wait_for_window
+start_orvane --window "$tree/bin/orvane"
 stop_orvane TERM
-expect_eq "$ORVANE_STATUS" 0 "installed orvane's exit status"
+expect "installed orvane's exit status" "$ORVANE_STATUS" 0
 
 note "the command line"
 usage='^Usage: orvane'
@@ -118,7 +118,7 @@ while IFS='|' read -r which arguments status out err; do
     actual=0
     ("${run[@]}" timeout 20 "$tree/bin/orvane" "${argv[@]}") >"$E2E_DIR/out" 2>"$E2E_DIR/err" || actual=$?
     case="orvane $arguments ($which display)"
-    expect_eq "$actual" "$status" "$case: exit status"
+    expect "$case: exit status" "$actual" "$status"
     for stream in out err; do
         pattern=${!stream}
         if [ "$pattern" = - ]; then
@@ -143,18 +143,14 @@ none|-display :0.bogus|1|-|cannot open display
 TABLE
 
 note "-display picks the display, for the window and the saver"
-DISPLAY=:4095.0 "$tree/bin/orvane" -display "$display" >"$E2E_DIR/orvane.log" 2>&1 &
-ORVANE_PID=$!
-wait_for_window
+start_orvane --window env DISPLAY=:4095.0 "$tree/bin/orvane" -display "$display"
 mapped=$(grep -o 'tessmir\.shared@.*' "/proc/$ORVANE_PID/maps" | sort -u | tr '\n' ' ')
-expect_eq "$mapped" "tessmir.shared@$display " "the saver's state orvane -display maps"
-screen_max() { xwd -root -silent | convert xwd:- -format '%[max]' info:; }
-screen_black() { [ "$(screen_max)" = 0 ]; }
+expect "the saver's state orvane -display maps" "$mapped" "tessmir.shared@$display "
 xte "mousemove $((SCREEN_W - 1)) 0"
 wait_until screen_black || fail "the top-right corner did not blank the display given by -display"
 note "the top-right corner blanked $display"
 xte "mousemove $((SCREEN_W / 2)) $((SCREEN_H / 2))"
-wait_until eval '! screen_black' || fail "the display did not come back"
+wait_until screen_lit || fail "the display did not come back"
 stop_orvane TERM
-expect_eq "$ORVANE_STATUS" 0 "orvane -display exit status"
+expect "orvane -display exit status" "$ORVANE_STATUS" 0
 echo "ok - installed tree, run path, header, pkg-config, man pages, entries, command line"

@@ -5,7 +5,7 @@
 # lintian without errors. Builds a release tree of its own under the build
 # folder.
 set -euo pipefail
-source "$(dirname "$0")/lib_common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 : "${ORVANE_BUILD:?}" "${ORVANE_SOURCE:?}"
 
 export ORVANE_PACKAGE_DIR="$ORVANE_BUILD/package"

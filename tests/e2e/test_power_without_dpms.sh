@@ -4,15 +4,14 @@
 # screen stays covered past the power-off time, comes back on input, and
 # orvane prints nothing.
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/lib_blank.sh"
-blank_setup
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+e2e_begin
+start_xvfb
+start_backdrop
 xset q | grep -q "Server does not have the DPMS Extension" || fail "this Xvfb has DPMS; the test needs one without"
-store_delay 300
+store_config saverDelay=300
 printf '[System]\nPowerOff = 1\n' >>"$XDG_CONFIG_HOME/orvane/profile.ini"
-"$ORVANE" 2>"$WORK/stderr" &
-ORVANE_PID=$!
-wait_until window_shown Orvane || fail "orvane's window did not appear"
-sleep 0.3
+start_orvane --ready --log "$E2E_DIR/output"
 
 for round in 1 2; do
     xte "mousemove $((500 + round)) 400"
@@ -29,7 +28,6 @@ for round in 1 2; do
 done
 pass "without DPMS the screen stays covered past the power-off time and comes back on input, twice"
 
-stop_process TERM "$ORVANE_PID"
-ORVANE_PID=
-[ ! -s "$WORK/stderr" ] || fail "orvane printed: $(cat "$WORK/stderr")"
+stop_orvane TERM
+[ ! -s "$E2E_DIR/output" ] || fail "orvane printed: $(cat "$E2E_DIR/output")"
 pass "nothing printed"

@@ -6,10 +6,12 @@
 # dark leaves the screen lit; copies on two displays keep their delays,
 # corners and screens apart.
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/lib_blank.sh"
-blank_setup
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+e2e_begin
+start_xvfb
+start_backdrop
 DELAY=8
-store_delay "$DELAY"
+store_config saverDelay="$DELAY"
 
 # Seconds from the last input until the screen is black.
 seconds_to_black() {
@@ -25,19 +27,19 @@ restore_by_key() {
     wait_within "$E2E_SLACK" screen_lit || fail "a key left the screen dark ($1)"
 }
 
-start_orvane
+start_orvane --ready
 alone=$(seconds_to_black)
 restore_by_key "one copy"
 ((alone >= DELAY - 1)) || fail "one copy blanked after $alone s for a delay of $DELAY s"
 pass "one copy blanks after $alone s for a delay of $DELAY s"
 
 first=$ORVANE_PID
-"$ORVANE" 2>"$WORK/second.err" &
-second=$!
-wait_until grep -q 'leaves it to that one' "$WORK/second.err" || fail "the second copy said nothing of the saver"
-grep -q "display $DISPLAY already runs in process $first" "$WORK/second.err" ||
-    fail "the second copy named no holder: $(cat "$WORK/second.err")"
-pass "the second copy says it leaves the saver to the first: $(cat "$WORK/second.err")"
+start_orvane --log "$E2E_DIR/second.err"
+second=$ORVANE_PID
+wait_until grep -q 'leaves it to that one' "$E2E_DIR/second.err" || fail "the second copy said nothing of the saver"
+grep -q "display $DISPLAY already runs in process $first" "$E2E_DIR/second.err" ||
+    fail "the second copy named no holder: $(cat "$E2E_DIR/second.err")"
+pass "the second copy says it leaves the saver to the first: $(cat "$E2E_DIR/second.err")"
 
 for round in 1 2 3; do
     xte 'mousemove 1023 0'
@@ -55,30 +57,22 @@ done
 
 xte 'mousemove 1023 0'
 wait_within "$E2E_SLACK" screen_black || fail "the corner did not blank before the kill"
-kill -9 "$first"
-wait "$first" 2>/dev/null || true
-ORVANE_PID=$second
+stop_process KILL "$first"
 wait_within "$E2E_SLACK" screen_lit || fail "the screen stayed dark after the copy that blanked it was killed"
 kill -0 "$second" || fail "the second copy ended with the first"
 pass "the copy that blanked killed while dark: the screen is lit, the other copy runs on"
-stop_process TERM "$second"
-ORVANE_PID=
+stop_orvane TERM
 
 # Two displays, one user and one runtime folder, each with its own delay.
 first_display=$DISPLAY
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$WORK/display2" 2>/dev/null &
-XVFB2_PID=$!
-trap 'stop_process TERM "${OTHER_PID:-}"; stop_process TERM "$XVFB2_PID"; blank_cleanup' EXIT
-wait_until grep -q '[0-9]' "$WORK/display2" || fail "the second Xvfb did not start"
-second_display=":$(tr -dc 0-9 <"$WORK/display2")"
-DISPLAY=$first_display start_orvane
-mkdir -p "$WORK/other-config/orvane"
-XDG_CONFIG_HOME=$WORK/other-config store_delay 300
+start_xvfb --size 800x600
+second_display=$DISPLAY
+DISPLAY=$first_display start_orvane --ready
+XDG_CONFIG_HOME=$E2E_DIR/other-config store_config saverDelay=300
 export DISPLAY=$second_display
-XDG_CONFIG_HOME=$WORK/other-config "$ORVANE" 2>"$WORK/other.err" &
-OTHER_PID=$!
+XDG_CONFIG_HOME=$E2E_DIR/other-config start_orvane --log "$E2E_DIR/other.err"
 wait_until saver_area_is screenCx 800 screenCy 600 || fail "the copy on $second_display did not install its saver"
-[ ! -s "$WORK/other.err" ] || fail "the copy on $second_display complained: $(cat "$WORK/other.err")"
+[ ! -s "$E2E_DIR/other.err" ] || fail "the copy on $second_display complained: $(cat "$E2E_DIR/other.err")"
 DISPLAY=$first_display saver_area_is screenCx 1024 screenCy 768 ||
     fail "the copy on $second_display changed the screen size of $first_display"
 pass "each display's saver has its own screen size"

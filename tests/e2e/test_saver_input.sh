@@ -6,8 +6,9 @@
 # followed by a wait until the shared area shows the listener took it in
 # (positions there have their origin at the lower left).
 set -euo pipefail
-source "$(dirname "$0")/lib_saver.sh"
-saver_setup
+source "$(dirname "${BASH_SOURCE[0]}")/harness_probe.sh"
+e2e_begin
+start_xvfb
 probe_start
 
 expect "install" "$(probe install)" "1"

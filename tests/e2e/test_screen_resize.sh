@@ -3,11 +3,13 @@
 # the cover covers the new screen, also when the change comes while dark, and
 # the hot corners are the new screen's corners.
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/lib_blank.sh"
-blank_setup
-nested_display 1024x768
-store_delay 300
-start_orvane
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+e2e_begin
+start_xvfb
+start_backdrop
+start_nested 1024x768
+store_config saverDelay=300
+start_orvane --ready
 
 resize() {
     xrandr -s "$1" 2>/dev/null
@@ -45,12 +47,9 @@ top_right 1280 1024
 
 # The bottom-right corner of a screen made smaller holds a 2-second countdown;
 # at the old size the spot is mid-screen and the countdown would run out.
-kill_orvane
-store_delay 2
-"$ORVANE" &
-ORVANE_PID=$!
-wait_until window_shown Orvane || fail "orvane's window did not appear"
-wait_until saver_area_is screenCx 1280 screenCy 1024 || fail "orvane's saver did not install on the 1280 x 1024 screen"
+stop_orvane KILL
+store_config saverDelay=2
+start_orvane --ready
 resize 1024x768
 wait_until saver_area_is screenCx 1024 screenCy 768 || fail "the saver did not take the 1024 x 768 size"
 xte 'mousemove 500 400'

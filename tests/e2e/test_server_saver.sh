@@ -3,11 +3,13 @@
 # it ends, however it ends: `xset q` shows the same before, during and after,
 # and the server's saver (2 seconds here) fires on its own again afterwards.
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/lib_blank.sh"
-STATE="$ORVANE_BUILD/tests/server_saver_state"
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+STATE="$TOOLS/server_saver_state"
 [ -x "$STATE" ] || fail "server_saver_state is not built: $STATE"
-blank_setup
-store_delay 300
+e2e_begin
+start_xvfb
+start_backdrop
+store_config saverDelay=300
 xset s 2 2
 xset s reset
 before=$(xset q)
@@ -26,7 +28,7 @@ server_saver_fires "the server's own saver never fired, even without orvane"
 pass "without orvane the server's own saver fires after 2 s"
 
 for signal in TERM INT KILL; do
-    start_orvane
+    start_orvane --ready
     xset s reset
     # Twice the server's timeout and more: long enough for it to have fired.
     for _ in $(seq 24); do
@@ -36,8 +38,7 @@ for signal in TERM INT KILL; do
     [ "$(xset q)" = "$before" ] || fail "xset q changed while orvane ran: $(diff <(echo "$before") <(xset q))"
     pass "the server's own saver stays off while orvane runs; xset q as before"
 
-    stop_process "$signal" "$ORVANE_PID"
-    ORVANE_PID=
+    stop_orvane "$signal"
     [ "$(xset q)" = "$before" ] || fail "xset q changed after SIG$signal: $(diff <(echo "$before") <(xset q))"
     server_saver_fires "the server's own saver did not come back after SIG$signal"
     pass "after SIG$signal xset q is as before and the server's own saver fires again"

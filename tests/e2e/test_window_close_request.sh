@@ -2,7 +2,7 @@
 # The window manager's close request (WM_DELETE_WINDOW) closes orvane in order
 # without saving (exit code 0, no profile written); Esc on the window closes
 # nothing. The request is sent by a few lines of Xlib built here.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 e2e_begin
 start_xvfb
 
@@ -30,18 +30,14 @@ int main(int argc, char** argv)
 C
 gcc -o "$E2E_DIR/close_request" "$E2E_DIR/close_request.c" -lX11 || fail "cannot build the close request"
 
-start_orvane
-wait_for_window
+start_orvane --window
 pointer_to_client
 xte 'key Escape'
 holds_for 1 kill -0 "$ORVANE_PID" || fail "Esc ended orvane"
 note "Esc closes nothing"
 
 "$E2E_DIR/close_request" "$FRAME"
-wait_until ended "$ORVANE_PID" || fail "orvane did not close on WM_DELETE_WINDOW"
-ORVANE_STATUS=0
-wait "$ORVANE_PID" || ORVANE_STATUS=$?
-ORVANE_PID=""
-expect_eq "$ORVANE_STATUS" 0 "exit code after the close request"
+wait_for_orvane_end "orvane did not close on WM_DELETE_WINDOW"
+expect "exit code after the close request" "$ORVANE_STATUS" 0
 [ ! -e "$PROFILE" ] || fail "the close request saved the profile: $(cat "$PROFILE")"
 note "nothing saved"

@@ -2,16 +2,8 @@
 # orvane does not start without an X display (a message, a non-zero exit
 # code); a lost X connection ends it without a crash; and it does not start
 # without libtessmir.so beside it (the loader refuses it: no window).
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 e2e_begin
-
-# Waits for orvane to end; its exit status lands in ORVANE_STATUS.
-wait_for_end() {
-    wait_until ended "$ORVANE_PID" || fail "$1"
-    ORVANE_STATUS=0
-    wait "$ORVANE_PID" || ORVANE_STATUS=$?
-    ORVANE_PID=""
-}
 
 note "no display"
 status=0
@@ -22,22 +14,19 @@ note "exit code $status: $(cat "$E2E_DIR/nodisplay.log")"
 
 note "the X server goes away"
 start_xvfb
-start_orvane
-wait_for_window
-kill -TERM "$XVFB_PID"
-wait "$XVFB_PID" 2>/dev/null || true
-XVFB_PID=""
-wait_for_end "orvane outlived its display"
+start_orvane --window
+stop_xvfb TERM
+wait_for_orvane_end "orvane outlived its display"
 ((ORVANE_STATUS > 0 && ORVANE_STATUS < 128)) || fail "orvane ended by a signal or with 0: $ORVANE_STATUS"
-note "exit code $ORVANE_STATUS: $(cat "$E2E_DIR/orvane.log")"
+note "exit code $ORVANE_STATUS: $(cat "$ORVANE_LOG")"
 
 note "no libtessmir.so beside the program"
 start_xvfb
 mkdir "$E2E_DIR/alone"
 cp "$ORVANE_BIN" "$E2E_DIR/alone/orvane"
 start_orvane "$E2E_DIR/alone/orvane"
-wait_for_end "orvane started without libtessmir.so beside it (window: $(frame_window))"
+wait_for_orvane_end "orvane started without libtessmir.so beside it (window: $(frame_window))"
 ((ORVANE_STATUS != 0)) || fail "orvane ended with 0 without its library"
-grep -q "libtessmir.so" "$E2E_DIR/orvane.log" || fail "the loader did not name the library: $(cat "$E2E_DIR/orvane.log")"
-expect_eq "$(frame_window)" "" "window without the library"
+grep -q "libtessmir.so" "$ORVANE_LOG" || fail "the loader did not name the library: $(cat "$ORVANE_LOG")"
+expect "window without the library" "$(frame_window)" ""
 note "exit code $ORVANE_STATUS"

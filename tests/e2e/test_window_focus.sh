@@ -3,11 +3,12 @@
 # tells a window manager so, with a user time of 0); a
 # click on orvane's window takes it, and keys then reach orvane wherever the
 # pointer is.
-source "$(dirname "$0")/lib_dialog.sh"
-dialog_begin
+source "$(dirname "${BASH_SOURCE[0]}")/harness_dialog.sh"
+e2e_begin
+start_xvfb --dpi 96
 
 xlogo -geometry 200x200+700+500 &
-E2E_HELPER_PIDS+=($!)
+stop_at_exit $!
 holder=""
 xlogo_mapped() {
     holder=$(xdotool search --onlyvisible --class xlogo 2>/dev/null | head -n1)
@@ -15,17 +16,16 @@ xlogo_mapped() {
 }
 wait_until xlogo_mapped || fail "xlogo did not show"
 xdotool windowfocus --sync "$holder"
-expect_eq "$(xdotool getwindowfocus)" "$holder" "focus before orvane starts"
+expect "focus before orvane starts" "$(xdotool getwindowfocus)" "$holder"
 
-start_orvane
-wait_for_window
+start_orvane --window
 # The clock's grey text is drawn by the first paint, after the window has
 # been shown and placed: everything start-up does to the focus is done.
 clock_drawn() { [ "$(pixels_of "$(screenshot "$CLIENT" client.png)" '#404040')" -gt 20 ]; }
 wait_until clock_drawn || fail "orvane drew no clock"
-expect_eq "$(xdotool getwindowfocus)" "$holder" "focus after orvane has started"
+expect "focus after orvane has started" "$(xdotool getwindowfocus)" "$holder"
 # What a window manager reads to leave the focus where it is.
-expect_eq "$(xprop -id "$FRAME" _NET_WM_USER_TIME)" "_NET_WM_USER_TIME(CARDINAL) = 0" "the frame's user time"
+expect "the frame's user time" "$(xprop -id "$FRAME" _NET_WM_USER_TIME)" "_NET_WM_USER_TIME(CARDINAL) = 0"
 
 note "a click gives orvane the keyboard"
 pointer_to_client

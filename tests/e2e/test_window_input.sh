@@ -4,11 +4,10 @@
 # Enter and F10 open it too, also with the pointer elsewhere; the keyboard
 # comes back to the window after the dialog; and the release of the Enter that
 # closed the dialog does not open it again.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 e2e_begin
 start_xvfb
-start_orvane
-wait_for_window
+start_orvane --window
 
 open_dialogs() {
     local id
@@ -27,7 +26,7 @@ dialog_has_keyboard() {
 # or orvane's window (0) to take the keyboard.
 expect_dialogs() {
     wait_until dialogs_are "$1" || true
-    expect_eq "$(open_dialogs)" "$1" "$2"
+    expect "$2" "$(open_dialogs)" "$1"
     if [ "$1" = 0 ]; then
         wait_until has_keyboard "$FRAME" || fail "orvane's window did not take the keyboard back"
     else

@@ -3,11 +3,10 @@
 # window, a screenshot taken while the button is still down finds the outline
 # where the window will go, a black line on the rectangle's edge and a white
 # one just inside it; the window then lands there.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 e2e_begin
 start_xvfb
-start_orvane
-wait_for_window
+start_orvane --window
 
 # "<black> <white>" pixels of the outline's top two rows, between its corners.
 OUTLINE_ROWS=""
@@ -35,5 +34,5 @@ for colour in black white; do
     note "over $colour the outline shows: $OUTLINE_ROWS black and white pixels on its top rows"
     xte 'mouseup 1'
     after=$(wait_for_geometry_change "$FRAME" "$before")
-    expect_eq "$after" "$x $((y + dy)) $w $h" "position after the drag over $colour"
+    expect "position after the drag over $colour" "$after" "$x $((y + dy)) $w $h"
 done

@@ -3,21 +3,20 @@
 # from both screen edges; it is an ordinary managed top-level window (no
 # override-redirect, WM_CLASS "Orvane", listed in the task bar) whose thin
 # border surrounds a client child window, and both text lines are painted.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 e2e_begin
 start_xvfb
-start_orvane
-wait_for_window
+start_orvane --window
 
 read -r fx fy fw fh <<<"$(geometry "$FRAME")"
 read -r cx cy cw ch <<<"$(geometry "$CLIENT")"
-expect_eq "$((SCREEN_W - (cx + cw)))" 8 "client's distance from the right edge"
-expect_eq "$cy" 8 "client's distance from the top edge"
-expect_eq "$((cx - fx)) $((cy - fy)) $((fx + fw - cx - cw)) $((fy + fh - cy - ch))" "3 3 3 3" "border on each side"
+expect "client's distance from the right edge" "$((SCREEN_W - (cx + cw)))" 8
+expect "client's distance from the top edge" "$cy" 8
+expect "border on each side" "$((cx - fx)) $((cy - fy)) $((fx + fw - cx - cw)) $((fy + fh - cy - ch))" "3 3 3 3"
 ((cw > 40 && ch > 20)) || fail "client area too small: ${cw}x${ch}"
 
 xwininfo -id "$FRAME" | grep -q 'Override Redirect State: no' || fail "the frame is override-redirect"
-expect_eq "$(xprop -id "$FRAME" WM_CLASS)" 'WM_CLASS(STRING) = "Orvane", "Orvane"' "class"
+expect "class" "$(xprop -id "$FRAME" WM_CLASS)" 'WM_CLASS(STRING) = "Orvane", "Orvane"'
 if xprop -id "$FRAME" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR; then
     fail "the frame asks to be left out of the task bar"
 fi
@@ -41,4 +40,4 @@ wait_until both_lines_painted || true
 ((lower > 20)) || fail "the memory line is not painted ($lower dark pixels)"
 note "dark pixels: clock line $upper, memory line $lower"
 ring=$(dark_pixels "${fw}x1+${fx}+${fy}")
-expect_eq "$ring" "$fw" "dark pixels along the frame's top edge"
+expect "dark pixels along the frame's top edge" "$ring" "$fw"

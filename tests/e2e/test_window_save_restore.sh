@@ -3,7 +3,7 @@
 # settings ("Config", 18 bytes, here the defaults) and end the program with
 # exit code 0; the next start puts the window back at the same place. SIGINT
 # closes without saving.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 e2e_begin
 start_xvfb
 
@@ -20,32 +20,29 @@ stored_rect_of() {
 for signal in TERM HUP; do
     note "SIG$signal"
     rm -rf "$XDG_CONFIG_HOME/orvane"
-    start_orvane
-    wait_for_window
+    start_orvane --window
     before=$(geometry "$FRAME")
     pointer_to_client
     xte 'mousedown 1' 'usleep 150000' 'mousermove -300 200' 'usleep 150000' 'mouseup 1'
     moved=$(wait_for_geometry_change "$FRAME" "$before")
     [ "$moved" != "$before" ] || fail "the window did not move"
     stop_orvane "$signal"
-    expect_eq "$ORVANE_STATUS" 0 "exit code after SIG$signal"
+    expect "exit code after SIG$signal" "$ORVANE_STATUS" 0
 
     position=$(profile_value Position)
     [[ "$position" =~ ^hex:[0-9a-f]{32}$ ]] || fail "Position is not 16 bytes of hex: '$position'"
-    expect_eq "$(hex_to_longs "$position")" "$(stored_rect_of "$moved")" "stored Position"
-    expect_eq "$(profile_value Config)" "$defaults_hex" "stored Config"
+    expect "stored Position" "$(hex_to_longs "$position")" "$(stored_rect_of "$moved")"
+    expect "stored Config" "$(profile_value Config)" "$defaults_hex"
 
-    start_orvane
-    wait_for_window
-    expect_eq "$(geometry "$FRAME")" "$moved" "place after the restart"
+    start_orvane --window
+    expect "place after the restart" "$(geometry "$FRAME")" "$moved"
     stop_orvane TERM
 done
 
 note "SIGINT"
 rm -rf "$XDG_CONFIG_HOME/orvane"
-start_orvane
-wait_for_window
+start_orvane --window
 stop_orvane INT
-expect_eq "$ORVANE_STATUS" 0 "exit code after SIGINT"
+expect "exit code after SIGINT" "$ORVANE_STATUS" 0
 [ ! -e "$PROFILE" ] || fail "SIGINT saved the profile: $(cat "$PROFILE")"
 note "nothing saved"

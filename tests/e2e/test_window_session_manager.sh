@@ -3,7 +3,7 @@
 # a SaveYourself by saving its place and settings before it reports the save
 # done, and ends in order (exit code 0) when the session manager says Die.
 # The session manager is a small one built here from the libSM server side.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 e2e_begin
 start_xvfb
 
@@ -122,12 +122,11 @@ g++ -std=c++17 -o "$E2E_DIR/session_manager" "$E2E_DIR/session_manager.cpp" -lSM
 
 "$E2E_DIR/session_manager" "$E2E_DIR/session_ids" $((4 * E2E_PATIENCE)) >"$E2E_DIR/session.log" 2>&1 &
 SESSION_PID=$!
-E2E_HELPER_PIDS+=("$SESSION_PID")
+stop_at_exit "$SESSION_PID"
 wait_until test -s "$E2E_DIR/session_ids" || fail "the test session manager did not start: $(cat "$E2E_DIR/session.log")"
 export SESSION_MANAGER=$(cat "$E2E_DIR/session_ids")
 
-start_orvane
-wait_for_window
+start_orvane --window
 moved_from=$(geometry "$FRAME")
 pointer_to_client
 xte 'mousedown 1' 'usleep 150000' 'mousermove -200 100' 'usleep 150000' 'mouseup 1'
@@ -136,14 +135,11 @@ moved=$(wait_for_geometry_change "$FRAME" "$moved_from")
 [ ! -e "$PROFILE" ] || fail "the profile was written before the session asked"
 kill -USR1 "$SESSION_PID"
 
-wait_until ended "$ORVANE_PID" || "orvane is still running; session: $(cat "$E2E_DIR/session.log")"
-ORVANE_STATUS=0
-wait "$ORVANE_PID" || ORVANE_STATUS=$?
-ORVANE_PID=""
-expect_eq "$ORVANE_STATUS" 0 "exit code after Die"
-expect_eq "$(tr '\n' ',' <"$E2E_DIR/session.log")" "registered,asking to save,save done,asking to die,closed," \
-    "session steps"
+wait_for_orvane_end "orvane is still running; session: $(cat "$E2E_DIR/session.log")"
+expect "exit code after Die" "$ORVANE_STATUS" 0
+expect "session steps" "$(tr '\n' ',' <"$E2E_DIR/session.log")" \
+    "registered,asking to save,save done,asking to die,closed,"
 read -r x y w h <<<"$moved"
-expect_eq "$(hex_to_longs "$(profile_value Position)")" "$x $((SCREEN_H - y - h)) $((x + w)) $((SCREEN_H - y)) " \
-    "Position saved on SaveYourself"
-expect_eq "$(profile_value Config)" "hex:010000040000010001000100010001002c01" "Config saved on SaveYourself"
+expect "Position saved on SaveYourself" "$(hex_to_longs "$(profile_value Position)")" \
+    "$x $((SCREEN_H - y - h)) $((x + w)) $((SCREEN_H - y)) "
+expect "Config saved on SaveYourself" "$(profile_value Config)" "hex:010000040000010001000100010001002c01"

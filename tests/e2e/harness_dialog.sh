@@ -1,54 +1,29 @@
-# Helpers of the settings dialog's end-to-end tests, on top of lib.sh: the
-# profile written before the start, F10 on orvane's window, mnemonics and
+# shellcheck shell=bash
+# Helpers of the settings dialog's end-to-end tests, on top of harness.sh:
+# the profile written before the start, F10 on orvane's window, mnemonics and
 # field edits through XTEST (xte), the dialog window found by its title, and
-# the saved "Config" record read back field by field. Source it, then call
-# dialog_begin.
+# the saved "Config" record read back field by field. The README's pictures of
+# the dialogs show them at 96 dpi (start_xvfb --dpi 96).
 
-source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 
 DIALOG_TITLE="About this Orvane ..."
-CONFIG_FIELDS=(updateInterval minimumSize beanCount saverEnabled blank8514 blankVGA blankEGA blankMono saverDelay)
-
-# At 96 dpi, the resolution the README's pictures of the dialogs show.
-dialog_begin() {
-    e2e_begin
-    start_xvfb 96
-    mkdir -p "$XDG_CONFIG_HOME/orvane"
-}
 
 # write_profile VERSION updateInterval minimumSize beanCount saverEnabled
 #               blank8514 blankVGA blankEGA blankMono saverDelay
-# The record as the profile stores it: nine little-endian 16-bit values, hex.
+# The system version and the record, as the profile stores them.
 write_profile() {
-    local version=$1 hex="" value
+    local version=$1 record
     shift
-    for value in "$@"; do
-        hex+=$(printf '%02x%02x' $((value & 0xFF)) $((value >> 8)))
-    done
-    printf '[System]\nVersion = %s\n\n[Orvane]\nConfig = hex:%s\n' "$version" "$hex" >"$PROFILE"
+    record=$(config_hex "$@")
+    mkdir -p "$(dirname "$PROFILE")"
+    printf '[System]\nVersion = %s\n\n[Orvane]\nConfig = %s\n' "$version" "$record" >"$PROFILE"
 }
-
-# The stored record's field by name, in decimal.
-config_field() {
-    local hex index
-    hex=$(profile_value Config)
-    hex=${hex#hex:}
-    [ ${#hex} -eq 36 ] || fail "no 18-byte Config in the profile: '$hex'"
-    for index in "${!CONFIG_FIELDS[@]}"; do
-        if [ "${CONFIG_FIELDS[$index]}" = "$1" ]; then
-            echo $((16#${hex:index * 4 + 2:2}${hex:index * 4:2}))
-            return
-        fi
-    done
-    fail "no Config field $1"
-}
-
-config_is() { [ "$(config_field "$1")" = "$2" ]; }
 
 expect_config() {
     local actual
     actual=$(config_field "$1")
-    [ "$actual" = "$2" ] || fail "Config $1 is $actual, expected $2"
+    expect "Config $1" "$actual" "$2"
 }
 
 profile_sum() { md5sum <"$PROFILE"; }
@@ -116,15 +91,12 @@ orvane_has_ended() {
 
 # Waits for orvane to end by itself and checks its exit code.
 expect_orvane_exit() {
-    local code=0
-    wait_until orvane_has_ended || fail "orvane did not end"
-    wait "$ORVANE_PID" || code=$?
-    ORVANE_PID=""
-    [ "$code" = "$1" ] || fail "orvane ended with exit code $code, expected $1"
+    wait_for_orvane_end "orvane did not end"
+    expect "orvane's exit code" "$ORVANE_STATUS" "$1"
 }
 
 expect_orvane_running() {
-    orvane_has_ended && fail "orvane has ended: $(cat "$E2E_DIR/orvane.log")"
+    orvane_has_ended && fail "orvane has ended: $(cat "$ORVANE_LOG")"
     return 0
 }
 

@@ -1,0 +1,657 @@
+# shellcheck shell=bash
+# The one harness of the end-to-end tests, the fault drills and the benchmark
+# scripts. A script sources it, calls e2e_begin (a private folder with its own
+# profile and runtime folders, and the clean-up), starts its X servers
+# (start_xvfb) and orvane (start_orvane), drives them with XTEST input (xte),
+# waits for what it checks (wait_until, wait_within, holds_for) and checks it
+# with expect NAME ACTUAL EXPECTED. Whatever it started is stopped on exit, the
+# X servers last, and its folder removed. The dialog's and saver_probe's own
+# helpers sit in harness_dialog.sh and harness_probe.sh, which source this.
+#
+# ORVANE_BUILD names the build directory (ctest sets it; default build/).
+
+set -euo pipefail
+
+: "${ORVANE_SOURCE:=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
+: "${ORVANE_BUILD:=$ORVANE_SOURCE/build}"
+ORVANE_BIN=${ORVANE_BIN:-$ORVANE_BUILD/monitor/orvane}
+# shellcheck disable=SC2034 # the helpers the tests run
+TOOLS="$ORVANE_BUILD/tests"
+
+# How long, in wall-clock seconds, any wait for something that must happen
+# may last before the test gives up: the one bound of every such wait. Only a
+# real fault reaches it, even on a loaded 2-core machine.
+E2E_PATIENCE=${E2E_PATIENCE:-60}
+
+# How much later than the product's stated time a timed thing (a blank after
+# the delay, a restore after input, an end after the X server went) may come
+# on a loaded 2-core machine before a test calls it a fault. The faults these
+# checks are for mean never, or after minutes.
+E2E_SLACK=${E2E_SLACK:-15}
+
+E2E_DIR=""
+E2E_PIDS=()        # processes the test started, stopped on exit
+E2E_SERVER_PIDS=() # its X servers, stopped after them
+E2E_AT_EXIT=()     # commands the clean-up runs once the processes are gone
+XVFB_PID=""
+ORVANE_PID=""
+ORVANE_LOG=""
+ORVANE_STATUS=""
+# shellcheck disable=SC2034 # for the tests: the newest Xvfb's size
+SCREEN_W=1024 SCREEN_H=768
+
+# --- Saying what happened -----------------------------------------------------
+
+note() { echo "-- $*"; }
+
+pass() { echo "ok - $*"; }
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# expect NAME ACTUAL EXPECTED: the check called NAME passes when ACTUAL is
+# EXPECTED, and fails the test otherwise.
+expect() {
+    [ "$2" = "$3" ] || fail "$1: expected '$3', got '$2'"
+    pass "$1: $2"
+}
+
+# --- Clocks and waiting -------------------------------------------------------
+
+# Microseconds and milliseconds since the epoch.
+now_us() {
+    local t=${EPOCHREALTIME/[.,]/}
+    echo $((10#$t))
+}
+
+now_ms() {
+    echo $(($(now_us) / 1000))
+}
+
+# Checks that something happens within $1 seconds (a decimal is fine): runs
+# the command again and again until it succeeds; false when a try that
+# started that long after the first one still fails, so a slow try never eats
+# the time it waits for. For the product's stated latencies; each caller says
+# why its bound is one only a fault reaches.
+wait_within() {
+    local deadline started
+    deadline=$(($(now_ms) + $(awk -v s="$1" 'BEGIN { print int(s * 1000) }')))
+    shift
+    while true; do
+        started=$(now_ms)
+        "$@" && return 0
+        ((started < deadline)) || return 1
+        sleep 0.02
+    done
+}
+
+# Waits for something to come up or to be over: the command is run until it
+# succeeds, for at most E2E_PATIENCE seconds.
+wait_until() {
+    wait_within "$E2E_PATIENCE" "$@"
+}
+
+# Checks that something does not happen: runs the command again and again
+# for $1 seconds of wall-clock time; false as soon as it fails.
+holds_for() {
+    local until_ms
+    until_ms=$(($(now_ms) + $1 * 1000))
+    shift
+    while (($(now_ms) < until_ms)); do
+        "$@" || return 1
+        sleep 0.1
+    done
+}
+
+# True once process $1 has ended (a zombie counts as ended).
+ended() {
+    ! ps -o stat= -p "$1" 2>/dev/null | grep -qv Z
+}
+
+# How a finished process ended, from its wait status: "exit N" or "signal N".
+how_it_ended() {
+    if (($1 > 128)); then
+        echo "signal $(($1 - 128))"
+    else
+        echo "exit $1"
+    fi
+}
+
+# --- Set-up and clean-up ------------------------------------------------------
+
+# A private folder with its own profile and runtime folders, and the clean-up
+# on exit, also when ctest's timeout or Ctrl+C ends the test.
+e2e_begin() {
+    E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/orvane-e2e.XXXXXX")
+    trap e2e_cleanup EXIT
+    trap 'exit 1' INT TERM
+    export XDG_CONFIG_HOME="$E2E_DIR/config"
+    export XDG_RUNTIME_DIR="$E2E_DIR/runtime"
+    mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    unset SESSION_MANAGER
+    PROFILE="$XDG_CONFIG_HOME/orvane/profile.ini"
+}
+
+# stop_at_exit PID...: processes the test started (`command & stop_at_exit $!`),
+# for the clean-up to stop should they still run.
+stop_at_exit() {
+    E2E_PIDS+=("$@")
+}
+
+# at_exit COMMAND [ARG]...: one more step of the clean-up (an unmount, a folder
+# elsewhere), run once the test's processes are stopped.
+at_exit() {
+    E2E_AT_EXIT+=("$(printf '%q ' "$@")")
+}
+
+# stop_process SIGNAL PID: sends the signal and reaps the process; quiet and
+# never failing when it has already ended.
+stop_process() {
+    kill "-$1" "$2" 2>/dev/null || true
+    wait "$2" 2>/dev/null || true
+    forget_process "$2"
+}
+
+forget_process() {
+    local i
+    for i in "${!E2E_PIDS[@]}"; do
+        [ "${E2E_PIDS[i]}" != "$1" ] || unset 'E2E_PIDS[i]'
+    done
+    for i in "${!E2E_SERVER_PIDS[@]}"; do
+        [ "${E2E_SERVER_PIDS[i]}" != "$1" ] || unset 'E2E_SERVER_PIDS[i]'
+    done
+}
+
+# Ends a process of the test's own for good: SIGTERM, SIGKILL when that has
+# not ended it within the slack, and reaps it.
+end_process() {
+    if ! ended "$1"; then
+        kill -TERM "$1" 2>/dev/null
+        wait_within "$E2E_SLACK" ended "$1" || kill -KILL "$1" 2>/dev/null
+    fi
+    wait "$1" 2>/dev/null
+    return 0
+}
+
+# Stops what the test started, newest first: its processes, then its own
+# clean-up steps, then its X servers; then removes its folder. After a
+# failure orvane's last words are shown.
+e2e_cleanup() {
+    local status=$? pids i
+    set +e
+    if ((status != 0)) && [ -s "$ORVANE_LOG" ]; then
+        note "orvane's output ($ORVANE_LOG):"
+        tail -n 20 "$ORVANE_LOG"
+    fi
+    pids=("${E2E_PIDS[@]}")
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do end_process "${pids[i]}"; done
+    for ((i = ${#E2E_AT_EXIT[@]} - 1; i >= 0; i--)); do eval "${E2E_AT_EXIT[i]}"; done
+    pids=("${E2E_SERVER_PIDS[@]}")
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do end_process "${pids[i]}"; done
+    [ -z "$E2E_DIR" ] || rm -rf "$E2E_DIR"
+    return 0
+}
+
+# --- X servers ------------------------------------------------------------------
+
+# start_xvfb [--size WxH] [--dpi N]: a private Xvfb (1024x768 and Xvfb's own
+# resolution unless told), which DISPLAY then names, XVFB_PID its process and
+# SCREEN_W and SCREEN_H its size. Called again, it starts one more; the test
+# keeps each DISPLAY it wants to come back to. No reset when the last client
+# leaves, so a test may run programs one after another.
+# shellcheck disable=SC2120 # the options are optional
+start_xvfb() {
+    local size=1024x768 dpi=""
+    while (($#)); do
+        case $1 in
+        --size) size=$2 ;;
+        --dpi) dpi=$2 ;;
+        *) fail "start_xvfb: unknown option $1" ;;
+        esac
+        shift 2
+    done
+    start_x_server Xvfb -screen 0 "${size}x24" ${dpi:+-dpi "$dpi"} -noreset -nolisten tcp
+    XVFB_PID=$X_SERVER_PID
+    # shellcheck disable=SC2034 # for the tests
+    SCREEN_W=${size%x*} SCREEN_H=${size#*x}
+}
+
+# start_nested WxH: a resizable Xephyr of that size inside the current
+# display, with a backdrop of its own, becomes DISPLAY. Xvfb cannot change its
+# size; Xephyr can, through RandR (xrandr -s).
+start_nested() {
+    start_x_server Xephyr -screen "$1" -resizeable -nolisten tcp
+    start_backdrop
+}
+
+# start_x_server PROGRAM ARG...: starts the X server on a display number it
+# picks itself (-displayfd), so parallel runs never collide, and waits until
+# it answers; DISPLAY then names it and X_SERVER_PID is its process.
+start_x_server() {
+    local numberFile
+    numberFile=$(mktemp "$E2E_DIR/display.XXXXXX")
+    "$@" -displayfd 5 5>"$numberFile" 2>"$numberFile.log" &
+    X_SERVER_PID=$!
+    E2E_SERVER_PIDS+=("$X_SERVER_PID")
+    wait_until x_server_answers_or_ended "$numberFile" || fail "$1 did not report a display"
+    ended "$X_SERVER_PID" && fail "$1 did not start: $(cat "$numberFile.log")"
+    return 0
+}
+
+# True once the display whose number the server wrote to $1 answers (DISPLAY
+# then names it), or once the server has ended.
+x_server_answers_or_ended() {
+    if [ -s "$1" ] && [ "$(tail -c1 "$1" | od -An -c | tr -d ' ')" = '\n' ]; then
+        export DISPLAY=":$(head -n1 "$1")"
+        xdpyinfo >/dev/null 2>&1 && return 0
+    fi
+    ended "$X_SERVER_PID"
+}
+
+# stop_xvfb [SIGNAL]: stops the newest Xvfb (SIGTERM unless told), for a test
+# that runs on several in turn or takes the server away under orvane.
+# shellcheck disable=SC2120 # the signal is optional
+stop_xvfb() {
+    stop_process "${1:-TERM}" "$XVFB_PID"
+    XVFB_PID=""
+}
+
+# WxH of the root window now.
+screen_size() {
+    xwininfo -root | awk '/Width:/ { w = $NF } /Height:/ { h = $NF } END { print w "x" h }'
+}
+
+# A window that fills the screen with a picture (the X servers' own root is
+# black), so that a black screen means a cover.
+start_backdrop() {
+    xlogo -geometry "$(screen_size)+0+0" 2>/dev/null &
+    stop_at_exit $!
+    wait_until window_shown xlogo || fail "the backdrop window did not appear"
+    wait_until backdrop_drawn || fail "the backdrop window drew no logo"
+}
+
+# The logo on its white ground: two colours where the bare root is black only.
+backdrop_drawn() {
+    [ "$(xwd -root -silent | convert xwd:- -format '%k' info:)" -ge 2 ]
+}
+
+# --- orvane -------------------------------------------------------------------
+
+# start_orvane [--window | --ready] [--log FILE] [COMMAND [ARG]...]: starts
+# orvane (or the command given, such as orvane under strace) in the
+# background, its output to FILE (orvane.log in the test's folder unless told);
+# ORVANE_PID is the process. With --window it waits until orvane's window is
+# painted (see wait_for_window); with --ready also until its saver listens to
+# the whole screen's input.
+start_orvane() {
+    local wait=""
+    ORVANE_LOG="$E2E_DIR/orvane.log"
+    while (($#)); do
+        case $1 in
+        --window | --ready) wait=$1 ;;
+        --log)
+            ORVANE_LOG=$2
+            shift
+            ;;
+        *) break ;;
+        esac
+        shift
+    done
+    (($#)) || set -- "$ORVANE_BIN"
+    ORVANE_STATUS=""
+    "$@" >"$ORVANE_LOG" 2>&1 &
+    ORVANE_PID=$!
+    stop_at_exit "$ORVANE_PID"
+    [ -z "$wait" ] || wait_for_window
+    [ "$wait" != --ready ] || wait_for_saver
+}
+
+# Sends a signal and waits for orvane to end; its exit status lands in
+# ORVANE_STATUS.
+stop_orvane() {
+    kill "-$1" "$ORVANE_PID"
+    wait_for_orvane_end "orvane did not end on SIG$1"
+}
+
+# wait_for_orvane_end MESSAGE: waits for orvane to end, failing with MESSAGE
+# when it does not; its exit status lands in ORVANE_STATUS.
+wait_for_orvane_end() {
+    wait_until ended "$ORVANE_PID" || fail "$1"
+    ORVANE_STATUS=0
+    wait "$ORVANE_PID" || ORVANE_STATUS=$?
+    forget_process "$ORVANE_PID"
+    ORVANE_PID=""
+}
+
+# Waits until orvane's frame is mapped and its first paint is done; FRAME and
+# CLIENT then name its two windows.
+wait_for_window() {
+    FRAME=""
+    wait_until window_painted_or_orvane_ended || fail "orvane showed no window in $E2E_PATIENCE s"
+    [ -n "$FRAME" ] || fail "orvane ended early: $(cat "$ORVANE_LOG" 2>/dev/null)"
+}
+
+# Waits until orvane's saver listens to the whole screen's input: the shared
+# area holds the screen's size once it does.
+wait_for_saver() {
+    local size
+    size=$(screen_size)
+    wait_until saver_area_is screenCx "${size%x*}" screenCy "${size#*x}" ||
+        fail "orvane's saver did not install on the $size screen"
+}
+
+# The id of orvane's frame window (a top-level window whose WM_CLASS is
+# Orvane), empty while there is none.
+frame_window() {
+    xdotool search --all --class --name '^Orvane$' 2>/dev/null | head -n1 || true
+}
+
+# True once the frame is viewable and the client window shows something other
+# than black (the root, seen through a window not yet painted), or once
+# orvane has ended. With a short saver delay the saver's black cover may be
+# up before the first look: then nothing of the window can be seen, and its
+# being viewable is all there is to wait for.
+window_painted_or_orvane_ended() {
+    local id client brightest
+    [ -n "$ORVANE_PID" ] && ended "$ORVANE_PID" && return 0
+    id=$(frame_window)
+    [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' || return 1
+    client=$(client_window "$id" 2>/dev/null)
+    [ -n "$client" ] || return 1
+    if ! cover_shown; then
+        brightest=$(xwd -silent -id "$client" 2>/dev/null | convert xwd:- -format '%[max]' info: 2>/dev/null)
+        [ -n "$brightest" ] && [ "$brightest" != 0 ] || return 1
+    fi
+    FRAME=$id
+    CLIENT=$client
+}
+
+client_window() {
+    xwininfo -id "$1" -children | awk '/ child(ren)?:$/ {getline; print $1; exit}'
+}
+
+# window_shown NAME: a window of that name is viewable.
+window_shown() {
+    xwininfo -name "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+
+# Whether the saver's black cover window is up.
+cover_shown() {
+    window_shown tessmir
+}
+
+cover_gone() { ! cover_shown; }
+
+# "x y width height" of a window, x and y absolute from the screen's top left.
+geometry() {
+    xwininfo -id "$1" | awk '
+        /Absolute upper-left X:/ {x = $4}
+        /Absolute upper-left Y:/ {y = $4}
+        /^  Width:/ {w = $2}
+        /^  Height:/ {h = $2}
+        END {print x, y, w, h}'
+}
+
+# Waits until the window's geometry differs from $2 ("x y w h"), for moves
+# that take effect asynchronously; prints the new geometry (the old one when
+# it never changed).
+wait_for_geometry_change() {
+    GEOMETRY_NOW=$2
+    wait_until geometry_differs "$1" "$2" || true
+    echo "$GEOMETRY_NOW"
+}
+
+geometry_differs() {
+    GEOMETRY_NOW=$(geometry "$1")
+    [ "$GEOMETRY_NOW" != "$2" ]
+}
+
+# Moves the pointer into the middle of the client window with real motion.
+pointer_to_client() {
+    local x y w h
+    read -r x y w h <<<"$(geometry "$CLIENT")"
+    pointer_to $((x + w / 2)) $((y + h / 2))
+}
+
+# pointer_to X Y: moves the pointer there and waits until the server has it
+# there.
+pointer_to() {
+    xte "mousemove $1 $2"
+    wait_until pointer_at "$1" "$2" || fail "the pointer did not reach $1,$2"
+}
+
+pointer_at() {
+    [ "$(xdotool getmouselocation 2>/dev/null | cut -d' ' -f1-2)" = "x:$1 y:$2" ]
+}
+
+# True while window $1 (an id in any base) holds the keyboard focus.
+has_keyboard() {
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(($1))" ]
+}
+
+# How many override-redirect top-level windows are viewable: the sides of a
+# move's outline while one is under way.
+outline_windows() {
+    local id
+    xwininfo -root -children | awk '/^     0x/ {print $1}' | while read -r id; do
+        xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' &&
+            xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && echo "$id"
+    done | wc -l
+}
+
+# Waits until the outline has $1 viewable sides (4: a move is under way and
+# has the keyboard; 0: it is over).
+wait_for_outline() {
+    wait_until outline_has "$1" || fail "the move's outline has $(outline_windows) sides, not $1"
+}
+
+outline_has() {
+    [ "$(outline_windows)" = "$1" ]
+}
+
+# --- What the screen shows ------------------------------------------------------
+
+# screenshot WINDOW NAME: a PNG of the window, or of the whole screen when
+# WINDOW is empty, kept under the name NAME in the test's folder and, when
+# ORVANE_SCREENSHOT_DIR is set, there too (how the README's pictures are
+# made); prints the test's copy.
+screenshot() {
+    if [ -n "$1" ]; then
+        xwd -silent -id "$1"
+    else
+        xwd -silent -root
+    fi | convert xwd:- "$E2E_DIR/$2"
+    if [ -n "${ORVANE_SCREENSHOT_DIR:-}" ]; then
+        cp "$E2E_DIR/$2" "$ORVANE_SCREENSHOT_DIR/$2"
+    fi
+    echo "$E2E_DIR/$2"
+}
+
+# shot NAME: the whole screen as NAME.png in the test's folder, to compare with.
+shot() {
+    xwd -root -silent | convert xwd:- "png:$E2E_DIR/$1.png"
+}
+
+# The brightest channel value on the screen right now: 0 when all is black.
+screen_max() {
+    xwd -root -silent | convert xwd:- -format '%[max]' info:
+}
+
+screen_black() {
+    [ "$(screen_max)" = 0 ]
+}
+
+screen_lit() {
+    [ "$(screen_max)" != 0 ]
+}
+
+# The screen now against the shot NAME, with orvane's window painted over in
+# both (its clock moves on every second): the number of pixels that differ.
+differs_from() {
+    local geometry a
+    geometry=$(xwininfo -name Orvane 2>/dev/null |
+        awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+             /Width:/ { w = $NF } /Height:/ { h = $NF }
+             END { if (w) printf "%d,%d %d,%d", x - 4, y - 4, x + w + 4, y + h + 4; else print "0,0 0,0" }')
+    shot now
+    for a in "$1" now; do
+        convert "$E2E_DIR/$a.png" -fill black -draw "rectangle $geometry" "$E2E_DIR/$a-masked.png"
+    done
+    compare -metric AE "$E2E_DIR/$1-masked.png" "$E2E_DIR/now-masked.png" null: 2>&1 >/dev/null
+}
+
+same_as() {
+    [ "$(differs_from "$1")" = 0 ]
+}
+
+# How many pixels of the image ($1) have exactly the colour $2 (#RRGGBB),
+# within the geometry $3 (WxH+X+Y) when given.
+pixels_of() {
+    convert "$1" ${3:+-crop "$3" +repage} -fill black +opaque "$2" -fill white -opaque "$2" \
+        -format '%[fx:round(mean*w*h)]' info:
+}
+
+# --- The profile ----------------------------------------------------------------
+
+# The value of a key of the [Orvane] section of the profile, empty if absent.
+profile_value() {
+    [ -f "$PROFILE" ] || return 0
+    awk -v key="$1" '
+        /^\[/ {inside = ($0 == "[Orvane]")}
+        inside {
+            line = $0
+            split(line, part, "=")
+            name = part[1]; gsub(/[ \t]/, "", name)
+            if (name == key) {sub(/^[^=]*=[ \t]*/, "", line); print line}
+        }' "$PROFILE"
+}
+
+# The settings record "Config": 18 bytes, nine little-endian 16-bit values in
+# this order, stored as hex; and what a profile without it means.
+CONFIG_FIELDS=(updateInterval minimumSize beanCount saverEnabled blank8514 blankVGA blankEGA blankMono saverDelay)
+CONFIG_DEFAULTS=(1 1024 0 1 1 1 1 1 300)
+
+# config_hex VALUE...: the record of the nine values as the profile stores it.
+config_hex() {
+    (($# == ${#CONFIG_FIELDS[@]})) || fail "a Config record has ${#CONFIG_FIELDS[@]} values, not $#: $*"
+    local hex="" value
+    for value in "$@"; do
+        hex+=$(printf '%02x%02x' $((value & 0xFF)) $((value >> 8 & 0xFF)))
+    done
+    echo "hex:$hex"
+}
+
+# config_values [FIELD=VALUE]...: the nine values, the defaults but for the
+# fields named.
+config_values() {
+    local values=("${CONFIG_DEFAULTS[@]}") pair index
+    for pair in "$@"; do
+        index=$(config_index "${pair%%=*}")
+        values[index]=${pair#*=}
+    done
+    echo "${values[*]}"
+}
+
+config_index() {
+    local index
+    for index in "${!CONFIG_FIELDS[@]}"; do
+        [ "${CONFIG_FIELDS[index]}" != "$1" ] || {
+            echo "$index"
+            return 0
+        }
+    done
+    fail "no Config field $1"
+}
+
+# store_config [FIELD=VALUE]...: a profile under XDG_CONFIG_HOME holding the
+# record alone, the defaults but for the fields named.
+store_config() {
+    local profile="$XDG_CONFIG_HOME/orvane/profile.ini" values record
+    values=$(config_values "$@")
+    # shellcheck disable=SC2086 # the nine values split on purpose
+    record=$(config_hex $values)
+    mkdir -p "${profile%/*}"
+    printf '[Orvane]\nConfig = %s\n' "$record" >"$profile"
+}
+
+# config_field FIELD: that field of the record the profile stores, in decimal.
+config_field() {
+    local hex index
+    hex=$(profile_value Config)
+    hex=${hex#hex:}
+    [ ${#hex} -eq 36 ] || fail "no 18-byte Config in the profile: '$hex'"
+    index=$(config_index "$1")
+    echo $((16#${hex:index * 4 + 2:2}${hex:index * 4:2}))
+}
+
+config_is() { [ "$(config_field "$1")" = "$2" ]; }
+
+# position_hex LEFT BOTTOM RIGHT TOP: the window's place as the profile stores
+# it ("Position": four little-endian signed 32-bit numbers, hex).
+position_hex() {
+    local value hex=""
+    for value in "$@"; do
+        value=$((value & 0xFFFFFFFF))
+        hex+=$(printf '%02x%02x%02x%02x' $((value & 255)) $((value >> 8 & 255)) $((value >> 16 & 255)) $((value >> 24 & 255)))
+    done
+    echo "hex:$hex"
+}
+
+# The stored bytes of "hex:..." as little-endian signed 32-bit numbers.
+hex_to_longs() {
+    local hex=${1#hex:}
+    local i value
+    for ((i = 0; i < ${#hex}; i += 8)); do
+        local chunk=${hex:i:8}
+        value=$((16#${chunk:6:2}${chunk:4:2}${chunk:2:2}${chunk:0:2}))
+        ((value >= 2147483648)) && value=$((value - 4294967296))
+        printf '%s ' "$value"
+    done
+    echo
+}
+
+# Moves XDG_CONFIG_HOME onto tmpfs (/dev/shm) where there is one: fsync costs
+# nothing there, and a killed save tests the rename that makes it atomic just
+# the same.
+config_on_tmpfs() {
+    if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+        XDG_CONFIG_HOME=$(mktemp -d /dev/shm/orvane-drill.XXXXXX)
+        at_exit rm -rf "$XDG_CONFIG_HOME"
+        export XDG_CONFIG_HOME
+        PROFILE="$XDG_CONFIG_HOME/orvane/profile.ini"
+    fi
+}
+
+# --- The saver's shared area ----------------------------------------------------
+
+# saver_area FIELD: a 16-bit field of the saver's shared area of $DISPLAY in
+# this test's runtime folder, in decimal; empty while there is no area. What
+# the library's threads and processes have done shows there first.
+declare -A SAVER_AREA_OFFSETS=([countdown]=8 [screenBlanked]=22 [cornerHold]=24
+    [lastPointerX]=26 [lastPointerY]=28 [screenCx]=30 [screenCy]=32)
+saver_area() {
+    local offset=${SAVER_AREA_OFFSETS[$1]:?no such field of the saver area: $1}
+    od -An -t d2 -j "$offset" -N 2 "$XDG_RUNTIME_DIR/tessmir.shared@$DISPLAY" 2>/dev/null | tr -d ' '
+}
+
+# saver_area_is FIELD VALUE [FIELD VALUE]...: true while every field has its value.
+saver_area_is() {
+    while (($# >= 2)); do
+        [ "$(saver_area "$1")" = "$2" ] || return 1
+        shift 2
+    done
+}
+
+# Moves the pointer into the bottom-right corner of the 1024 x 768 screen,
+# where the saver's countdown holds, onto whichever of the corner's two pixels
+# it is not on already (a move onto the pixel it is on is no motion at all).
+# With the countdown held, a screen restored by input stays restored until a
+# test has looked at it, however short the saver's delay.
+pointer_into_hold_corner() {
+    local y=767
+    [ "$(xdotool getmouselocation 2>/dev/null | cut -d' ' -f1-2)" = "x:1023 y:767" ] && y=766
+    xte "mousemove 1023 $y"
+}
