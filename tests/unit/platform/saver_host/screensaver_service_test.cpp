@@ -125,6 +125,23 @@ TEST_F(ServiceFixture, BlanksAndRestoresOfTheLibraryAreSignalledOnTheNextTick)
     EXPECT_THAT(Take(), ElementsAre("ActiveChanged true", "ActiveChanged false"));
 }
 
+// The hold thread sleeps but while a hold keeps a lit screen lit: only then
+// is a key due every second.
+TEST_F(ServiceFixture, OnlyAHoldOverALitScreenNeedsTheSecondTick)
+{
+    EXPECT_FALSE(service.Feeding());
+    Call("Inhibit", {"mpv", "video"});
+    EXPECT_TRUE(service.Feeding());
+    saver.state.blanked = true; // the top-right corner
+    Tick();
+    EXPECT_FALSE(service.Feeding());
+    saver.state.blanked = false; // a key
+    Tick();
+    EXPECT_TRUE(service.Feeding());
+    Call("UnInhibit", {}, 1);
+    EXPECT_FALSE(service.Feeding());
+}
+
 TEST_F(ServiceFixture, TheServersHoldsHoldAndTheStatusListsThem)
 {
     Tick({Hold{0, "fullscreen", "mpv", "full-screen window", ""}});
