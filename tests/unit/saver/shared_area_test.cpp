@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <optional>
 #include <pwd.h>
 #include <sstream>
 #include <sys/mman.h>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "platform/saver_host.h"
+#include "scoped_variable.h"
 #include "shared_data.h"
 #include "tessmir.h"
 
@@ -48,22 +48,12 @@ class SharedArea : public ::testing::Test {
 protected:
     SharedArea()
     {
-        char folder[] = "/tmp/tessmir-test-XXXXXX";
-        folder_ = mkdtemp(folder);
-        SaveVariable("XDG_RUNTIME_DIR", savedRuntime_);
-        SaveVariable("TMPDIR", savedTmp_);
-        SaveVariable("DISPLAY", savedDisplay_);
-        setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
-        setenv("DISPLAY", ":41", 1);
         UseSaverData(nullptr);
         privateArea_ = &SaverData();
     }
     ~SharedArea() override
     {
         UseSaverData(nullptr);
-        RestoreVariable("XDG_RUNTIME_DIR", savedRuntime_);
-        RestoreVariable("TMPDIR", savedTmp_);
-        RestoreVariable("DISPLAY", savedDisplay_);
         std::string remove = "rm -rf '" + folder_ + "'";
         EXPECT_EQ(std::system(remove.c_str()), 0);
     }
@@ -71,23 +61,18 @@ protected:
     std::string Path() const { return folder_ + "/" + AREA + "@:41"; }
     bool UsingPrivateArea() { return &SaverData() == privateArea_; }
 
-    std::string folder_;
+    static std::string MakeFolder()
+    {
+        char folder[] = "/tmp/tessmir-test-XXXXXX";
+        return mkdtemp(folder);
+    }
+
+    std::string folder_ = MakeFolder();
 
 private:
-    static void SaveVariable(const char* name, std::optional<std::string>& saved)
-    {
-        if (const char* value = std::getenv(name))
-            saved = value;
-    }
-    static void RestoreVariable(const char* name, const std::optional<std::string>& saved)
-    {
-        if (saved)
-            setenv(name, saved->c_str(), 1);
-        else
-            unsetenv(name);
-    }
-
-    std::optional<std::string> savedRuntime_, savedTmp_, savedDisplay_;
+    ScopedVariable runtime_{"XDG_RUNTIME_DIR", folder_.c_str()};
+    ScopedVariable tmp_{"TMPDIR", std::getenv("TMPDIR")};
+    ScopedVariable display_{"DISPLAY", ":41"};
     TessmirShared* privateArea_ = nullptr;
 };
 

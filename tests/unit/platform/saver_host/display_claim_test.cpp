@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <string>
 
@@ -15,6 +14,7 @@
 
 #include "display_key.h"
 #include "hook_claim.h"
+#include "scoped_variable.h"
 
 namespace fs = std::filesystem;
 
@@ -42,20 +42,9 @@ TEST(DisplayKeyTest, OneNamePerDisplayHoweverItIsWritten)
 
 class HookClaimTest : public testing::Test {
 protected:
-    HookClaimTest()
-    {
-        char pattern[] = "/tmp/hook-claim-XXXXXX";
-        folder_ = mkdtemp(pattern);
-        Save("XDG_RUNTIME_DIR", runtime_);
-        Save("DISPLAY", display_);
-        setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
-        setenv("DISPLAY", ":41", 1);
-    }
     ~HookClaimTest() override
     {
         ReleaseDisplayHook();
-        Restore("XDG_RUNTIME_DIR", runtime_);
-        Restore("DISPLAY", display_);
         fs::remove_all(folder_);
     }
 
@@ -86,19 +75,17 @@ protected:
         return text.str();
     }
 
-    fs::path folder_;
+    static fs::path MakeFolder()
+    {
+        char pattern[] = "/tmp/hook-claim-XXXXXX";
+        return mkdtemp(pattern);
+    }
+
+    fs::path folder_ = MakeFolder();
 
 private:
-    static void Save(const char* name, std::optional<std::string>& saved)
-    {
-        if (const char* value = std::getenv(name))
-            saved = value;
-    }
-    static void Restore(const char* name, const std::optional<std::string>& saved)
-    {
-        saved ? setenv(name, saved->c_str(), 1) : unsetenv(name);
-    }
-    std::optional<std::string> runtime_, display_;
+    ScopedVariable runtime_{"XDG_RUNTIME_DIR", folder_.c_str()};
+    ScopedVariable display_{"DISPLAY", ":41"};
 };
 
 TEST_F(HookClaimTest, ASecondProcessOnTheDisplayIsRefusedAndSaysWhoHasIt)
