@@ -144,8 +144,8 @@ USHORT LinuxControlProgramService::MemAvail(uint64_t* bytes)
 bool LinuxControlProgramService::MapSegmentTable()
 {
     if (!segments_) {
-        void* table = mmap(nullptr, MAX_SEGMENTS * sizeof(Segment), PROT_READ | PROT_WRITE,
-                           MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* table = mmap(nullptr, MAX_SEGMENTS * sizeof(Segment), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                           -1, 0);
         segments_ = table == MAP_FAILED ? nullptr : static_cast<Segment*>(table);
     }
     return segments_ != nullptr;
