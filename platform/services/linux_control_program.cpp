@@ -4,6 +4,7 @@
 // program installs. Threads and priority are in
 // linux_threads.cpp, memory and segments in linux_memory.cpp.
 #include <sched.h>
+#include <sys/mman.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -21,6 +22,8 @@ LinuxControlProgramService::~LinuxControlProgramService()
 {
     if (meminfoFd_ >= 0)
         close(meminfoFd_);
+    if (segments_)
+        munmap(segments_, MAX_SEGMENTS * sizeof(Segment));
 }
 
 USHORT LinuxControlProgramService::Sleep(ULONG milliseconds)

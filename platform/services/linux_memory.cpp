@@ -140,6 +140,17 @@ USHORT LinuxControlProgramService::MemAvail(uint64_t* bytes)
     return 0;
 }
 
+// Called with the segments' lock held.
+bool LinuxControlProgramService::MapSegmentTable()
+{
+    if (!segments_) {
+        void* table = mmap(nullptr, MAX_SEGMENTS * sizeof(Segment), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                           -1, 0);
+        segments_ = table == MAP_FAILED ? nullptr : static_cast<Segment*>(table);
+    }
+    return segments_ != nullptr;
+}
+
 USHORT LinuxControlProgramService::AllocSeg(USHORT size, SEL* selector, USHORT flags)
 {
     const uint64_t bytes = size == 0 ? SEGMENT_LIMIT : size;
@@ -156,7 +167,7 @@ USHORT LinuxControlProgramService::AllocSeg(USHORT size, SEL* selector, USHORT f
     if (base == MAP_FAILED)
         return ERROR_NOT_ENOUGH_MEMORY;
     const std::lock_guard<std::mutex> guard(segmentsLock_);
-    for (size_t tried = 0; tried < MAX_SEGMENTS; ++tried) {
+    for (size_t tried = 0; MapSegmentTable() && tried < MAX_SEGMENTS; ++tried) {
         const size_t slot = (nextSegment_ + tried) % MAX_SEGMENTS;
         if (!segments_[slot].base) {
             segments_[slot] = {base, bytes};
@@ -172,7 +183,7 @@ USHORT LinuxControlProgramService::AllocSeg(USHORT size, SEL* selector, USHORT f
 USHORT LinuxControlProgramService::FreeSeg(SEL selector)
 {
     const std::lock_guard<std::mutex> guard(segmentsLock_);
-    if (selector == 0 || selector > MAX_SEGMENTS || !segments_[selector - 1].base)
+    if (!segments_ || selector == 0 || selector > MAX_SEGMENTS || !segments_[selector - 1].base)
         return ERROR_INVALID_PARAMETER;
     Segment& segment = segments_[selector - 1];
     munmap(segment.base, segment.size);
@@ -183,5 +194,5 @@ USHORT LinuxControlProgramService::FreeSeg(SEL selector)
 void* LinuxControlProgramService::SegmentAddress(SEL selector)
 {
     const std::lock_guard<std::mutex> guard(segmentsLock_);
-    return selector == 0 || selector > MAX_SEGMENTS ? nullptr : segments_[selector - 1].base;
+    return !segments_ || selector == 0 || selector > MAX_SEGMENTS ? nullptr : segments_[selector - 1].base;
 }

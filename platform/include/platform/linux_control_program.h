@@ -41,12 +41,16 @@ private:
     static constexpr uint64_t NOT_ASKED_YET = UINT64_MAX;
 
     bool ReadAvailable(uint64_t* bytes);
+    bool MapSegmentTable();
 
     const char* meminfoPath_;
     int meminfoFd_ = -1; // only the thread that asks for the figure touches it
     // The figure MemAvail last reported, which AllocSeg holds a request to.
     std::atomic<uint64_t> lastAvailable_ = NOT_ASKED_YET;
     std::mutex segmentsLock_;
-    Segment segments_[MAX_SEGMENTS] = {};
+    // MAX_SEGMENTS slots on an anonymous mapping of their own, made by the
+    // first AllocSeg: a page of slots is touched only once a selector in it is
+    // handed out (slots zeroed at construction kept all 64 KiB resident).
+    Segment* segments_ = nullptr;
     size_t nextSegment_ = 0;
 };

@@ -267,6 +267,9 @@ TEST(ControlProgramMemoryTest, SegmentsAreDistinctWritableMappingsThatFreeSegRel
 TEST(ControlProgramMemoryTest, BadSegmentRequestsAreRefused)
 {
     LinuxControlProgramService program;
+    // Before the first segment the table does not exist yet.
+    EXPECT_NE(program.FreeSeg(1), 0);
+    EXPECT_EQ(program.SegmentAddress(1), nullptr);
     SEL selector = 0;
     EXPECT_NE(program.AllocSeg(16, nullptr, SEG_NONSHARED), 0);
     EXPECT_NE(program.AllocSeg(16, &selector, 1), 0);
