@@ -6,10 +6,13 @@
 
 void TraceFirstPaint()
 {
-    static bool traced = false;
-    if (traced || !std::getenv("ORVANE_TRACE_FIRST_PAINT"))
+    // Asked once: every later paint returns at the first test.
+    static bool asked = false;
+    if (asked)
         return;
-    traced = true;
+    asked = true;
+    if (!std::getenv("ORVANE_TRACE_FIRST_PAINT"))
+        return;
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     std::fprintf(stderr, "first-paint %lld.%09ld\n", static_cast<long long>(now.tv_sec), now.tv_nsec);
