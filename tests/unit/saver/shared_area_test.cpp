@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/saver_host.h"
-#include "scoped_variable.h"
+#include "private_runtime.h"
 #include "shared_data.h"
 #include "tessmir.h"
 
@@ -51,29 +51,18 @@ protected:
         UseSaverData(nullptr);
         privateArea_ = &SaverData();
     }
-    ~SharedArea() override
-    {
-        UseSaverData(nullptr);
-        std::string remove = "rm -rf '" + folder_ + "'";
-        EXPECT_EQ(std::system(remove.c_str()), 0);
-    }
+    ~SharedArea() override { UseSaverData(nullptr); }
 
     std::string Path() const { return folder_ + "/" + AREA + "@:41"; }
     bool UsingPrivateArea() { return &SaverData() == privateArea_; }
 
-    static std::string MakeFolder()
-    {
-        char folder[] = "/tmp/tessmir-test-XXXXXX";
-        return mkdtemp(folder);
-    }
-
-    std::string folder_ = MakeFolder();
-
 private:
-    ScopedVariable runtime_{"XDG_RUNTIME_DIR", folder_.c_str()};
+    PrivateRuntime runtime_;
     ScopedVariable tmp_{"TMPDIR", std::getenv("TMPDIR")};
-    ScopedVariable display_{"DISPLAY", ":41"};
     TessmirShared* privateArea_ = nullptr;
+
+protected:
+    const std::string folder_ = runtime_.Folder();
 };
 
 TEST_F(SharedArea, FirstProcessMakesItWithTheInitialValuesAsAFileOnlyWeMayUse)

@@ -14,7 +14,7 @@
 
 #include "display_key.h"
 #include "hook_claim.h"
-#include "scoped_variable.h"
+#include "private_runtime.h"
 
 namespace fs = std::filesystem;
 
@@ -45,7 +45,6 @@ protected:
     ~HookClaimTest() override
     {
         ReleaseDisplayHook();
-        fs::remove_all(folder_);
     }
 
     // Claims the hook in a child process on `display`; its stderr lands in
@@ -75,17 +74,11 @@ protected:
         return text.str();
     }
 
-    static fs::path MakeFolder()
-    {
-        char pattern[] = "/tmp/hook-claim-XXXXXX";
-        return mkdtemp(pattern);
-    }
-
-    fs::path folder_ = MakeFolder();
-
 private:
-    ScopedVariable runtime_{"XDG_RUNTIME_DIR", folder_.c_str()};
-    ScopedVariable display_{"DISPLAY", ":41"};
+    PrivateRuntime runtime_;
+
+protected:
+    const fs::path folder_ = runtime_.Folder();
 };
 
 TEST_F(HookClaimTest, ASecondProcessOnTheDisplayIsRefusedAndSaysWhoHasIt)
