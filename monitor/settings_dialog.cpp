@@ -93,7 +93,7 @@ void ApplyDialog(HWND dialog)
     WinDismissDlg(dialog, 1);
 }
 
-void Terminate(HWND dialog)
+void EndProgram(HWND dialog)
 {
     WinDismissDlg(dialog, 1);
     WinSendMsg(clientWindow, WM_CLOSE, 0, 0);
@@ -109,7 +109,7 @@ MRESULT Command(HWND dialog, USHORT command)
         WinDismissDlg(dialog, 1);
         break;
     case ID_TERMINATE:
-        Terminate(dialog);
+        EndProgram(dialog);
         break;
     default:
         break;
