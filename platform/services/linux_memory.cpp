@@ -167,7 +167,8 @@ USHORT LinuxControlProgramService::AllocSeg(USHORT size, SEL* selector, USHORT f
     if (base == MAP_FAILED)
         return ERROR_NOT_ENOUGH_MEMORY;
     const std::lock_guard<std::mutex> guard(segmentsLock_);
-    for (size_t tried = 0; MapSegmentTable() && tried < MAX_SEGMENTS; ++tried) {
+    const bool table = MapSegmentTable();
+    for (size_t tried = 0; table && tried < MAX_SEGMENTS; ++tried) {
         const size_t slot = (nextSegment_ + tried) % MAX_SEGMENTS;
         if (!segments_[slot].base) {
             segments_[slot] = {base, bytes};

@@ -25,14 +25,20 @@ name_owned() { dbus-send --session --print-reply --dest=org.freedesktop.DBus /or
     org.freedesktop.DBus.NameHasOwner string:org.freedesktop.ScreenSaver | grep -q 'boolean true'; }
 wait_until name_owned || fail "orvane did not take org.freedesktop.ScreenSaver"
 
-# A player: its stdin is a FIFO the test writes to, its answers go to a file.
+# start_inhibitor APPLICATION REASON OUT: an inhibitor whose stdin is a FIFO
+# the test writes to through descriptor 7 and whose answers go to OUT; waits
+# for its first cookie. INHIBITOR_PID names it.
 mkfifo "$E2E_DIR/player.in"
-"$INHIBITOR" mpv "Playing video" <"$E2E_DIR/player.in" >"$E2E_DIR/player.out" &
-PLAYER_PID=$!
-stop_at_exit "$PLAYER_PID"
-exec 7>"$E2E_DIR/player.in"
-first_line() { [ -s "$E2E_DIR/player.out" ]; }
-wait_until first_line || fail "the player got no cookie"
+start_inhibitor() {
+    "$INHIBITOR" "$1" "$2" <"$E2E_DIR/player.in" >"$3" &
+    INHIBITOR_PID=$!
+    stop_at_exit "$INHIBITOR_PID"
+    exec 7>"$E2E_DIR/player.in"
+    wait_until test -s "$3" || fail "$1 got no cookie"
+}
+
+start_inhibitor mpv "Playing video" "$E2E_DIR/player.out"
+PLAYER_PID=$INHIBITOR_PID
 echo inhibit >&7
 two_lines() { [ "$(wc -l <"$E2E_DIR/player.out")" -ge 2 ]; }
 wait_until two_lines || fail "the player got no second cookie"
@@ -54,12 +60,8 @@ xte 'key a'
 wait_within "$E2E_SLACK" screen_lit || fail "a key did not light the screen"
 
 # UnInhibit gives the hold back without leaving the bus.
-"$INHIBITOR" talk "Presenting" <"$E2E_DIR/player.in" >"$E2E_DIR/talk.out" &
-TALK_PID=$!
-stop_at_exit "$TALK_PID"
-exec 7>"$E2E_DIR/player.in"
-talk_cookie() { [ -s "$E2E_DIR/talk.out" ]; }
-wait_until talk_cookie || fail "the presenter got no cookie"
+start_inhibitor talk "Presenting" "$E2E_DIR/talk.out"
+TALK_PID=$INHIBITOR_PID
 holds_for 10 screen_lit || fail "the screen blanked while the presenter held it"
 echo "uninhibit $(head -1 "$E2E_DIR/talk.out")" >&7
 given_back=$(now_ms)
