@@ -75,7 +75,7 @@ ${memavail} available]]
 
 DETAIL_METRICS = [
     "paint_ms", "mapped_ms", "trace_paint_ms", "rss_kib", "pss_kib", "bus_owned", "idle_cpu_ms", "idle_switches",
-    "phase_ms", "phase_spread_ms", "motion_cpu_ms", "motion_switches", "motion_rate_hz", "motion_gap_ms",
+    "idle_preempted", "phase_ms", "phase_spread_ms", "motion_cpu_ms", "motion_switches", "motion_rate_hz", "motion_gap_ms",
     "paired_cpu_ms", "paired_switches", "paired_rate_hz", "corner_mapped_ms", "corner_black_ms", "key_unmapped_ms",
     "key_restored_ms", "readback_ms", "lit_switches", "dark_switches",
 ]
@@ -158,9 +158,11 @@ def parse_motion(text):
     return (float(words[2]), float(words[3])) if len(words) == 4 else (None, None)
 
 
-def count_switches(status_text):
-    """Voluntary and involuntary context switches in a /proc task status."""
-    return sum(int(n) for n in re.findall(r"^(?:non)?voluntary_ctxt_switches:\s+(\d+)", status_text, re.MULTILINE))
+def count_switches(status_text, kinds="(?:non)?"):
+    """Voluntary and involuntary context switches in a /proc task status, or
+    only the involuntary ones (kinds="non"): the thread was preempted, by the
+    X server it had just woken as often as not."""
+    return sum(int(n) for n in re.findall(rf"^{kinds}voluntary_ctxt_switches:\s+(\d+)", status_text, re.MULTILINE))
 
 
 def shown(value):
@@ -218,6 +220,7 @@ def table_rows(figures, s):
         (f"context switches over {idle}", "idle_switches", None, None, idle_goal),
         (f"context switches over {idle}", "idle_switches", "xclock", None, None),
         (f"context switches over {idle}", "idle_switches", "conky", None, None),
+        (f"of them involuntary (preempted) over {idle}", "idle_preempted", "xclock", None, None),
         ("paint's phase in the wall-clock second, median, ms", "phase_ms", "xclock", None, 5),
         ("paint's phase in the wall-clock second, spread, ms", "phase_spread_ms", "xclock", None, None),
         (f"CPU during {motion}, each alone, ms", "motion_cpu_ms", "xscreensaver", 0.25, None),
@@ -344,9 +347,12 @@ def thread_texts(pgid, name):
 
 
 def usage(pgid):
-    """CPU time (ns) and context switches of every thread of the group."""
+    """CPU time (ns), context switches and of them the involuntary ones, of
+    every thread of the group."""
     cpu = sum(int(text.split()[0]) for text in thread_texts(pgid, "schedstat"))
-    return cpu, sum(count_switches(text) for text in thread_texts(pgid, "status"))
+    statuses = list(thread_texts(pgid, "status"))
+    return (cpu, sum(count_switches(text) for text in statuses),
+            sum(count_switches(text, "non") for text in statuses))
 
 
 def proc_field(path, field):
@@ -554,9 +560,10 @@ class Bench:
         before = {name: usage(p.pid) for name, p in started.items()}
         time.sleep(self.s.idle_seconds)
         for name, process in started.items():
-            cpu, switches = usage(process.pid)
+            cpu, switches, preempted = usage(process.pid)
             self.figures.record("idle_cpu_ms", name, (cpu - before[name][0]) / 1e6)
             self.figures.record("idle_switches", name, switches - before[name][1])
+            self.figures.record("idle_preempted", name, preempted - before[name][2])
             self.figures.record("rss_kib", name, proc_field(f"/proc/{process.pid}/status", "VmRSS"))
             self.figures.record("pss_kib", name, proc_field(f"/proc/{process.pid}/smaps_rollup", "Pss"))
         self.figures.record("bus_owned", "orvane", int(bus_name_owner() == started["orvane"].pid))
@@ -591,7 +598,7 @@ class Bench:
                                  "motion", timeout=self.s.motion_seconds + 30)
         rate, gap = parse_motion(out)
         for name, process in programs.items():
-            cpu, switches = usage(process.pid)
+            cpu, switches, _ = usage(process.pid)
             self.figures.record(f"{stretch}_cpu_ms", name, (cpu - before[name][0]) / 1e6)
             self.figures.record(f"{stretch}_switches", name, switches - before[name][1])
             self.figures.record(f"{stretch}_rate_hz", name, rate)

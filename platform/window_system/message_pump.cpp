@@ -1,11 +1,12 @@
 // The thread's message queue on FLTK's event loop. Start with TakeMessage:
-// FLTK runs expired timeouts only at the start of a wait and then blocks again,
-// so the pump polls (Fl::check) before it blocks, or every timer message would
-// come one period late; and it blocks with a long timeout, since Fl::wait()
-// returns at once while no window is shown. A timer of whole seconds rings
-// through a descriptor instead (timers.h), whose callback runs inside the
-// wait it wakes: idle, one wake-up per tick. All of this runs on the
-// program's main thread.
+// one Fl::wait per wake-up, with a long timeout, since Fl::wait() returns at
+// once while no window is shown. FLTK runs expired timeouts, then paints, then
+// blocks, all inside that one wait: a message posted by a timeout or a paint
+// would sit in the queue until the next event, so a post made inside the wait
+// keeps FLTK from blocking (an idle callback) until the queue is drained. A
+// timer of whole seconds rings through a descriptor instead (timers.h), whose
+// callback runs inside the wait it wakes: idle, one wake-up and one flush per
+// tick. All of this runs on the program's main thread.
 #include <time.h>
 
 #include <map>
@@ -18,10 +19,31 @@
 
 namespace {
 
+MessageQueue queue;
+bool insideFltkWait = false;
+
+// FLTK calls it at the start of every wait, and does not block while it is set.
+void KeepAwake(void*)
+{
+    if (queue.Empty())
+        Fl::remove_idle(KeepAwake);
+}
+
+void KeepFltkAwake()
+{
+    if (insideFltkWait && !Fl::has_idle(KeepAwake))
+        Fl::add_idle(KeepAwake);
+}
+
 class FltkWaiter : public EventWaiter {
 public:
-    void Poll() override { Fl::check(); }
-    void Block() override { Fl::wait(BLOCK_SECONDS); }
+    void Block() override
+    {
+        const bool outer = insideFltkWait;
+        insideFltkWait = true;
+        Fl::wait(BLOCK_SECONDS);
+        insideFltkWait = outer;
+    }
 
 private:
     static constexpr double BLOCK_SECONDS = 3600.0;
@@ -29,7 +51,6 @@ private:
 
 FltkWaiter fltkWaiter;
 EventWaiter* waiter = &fltkWaiter;
-MessageQueue queue;
 HeldKeys heldKeys;
 std::map<HWND, PFNWP> procedures;
 HWND nextHandle = 0x80000001u;
@@ -48,11 +69,6 @@ ULONG Milliseconds()
 bool NextMessage(QMSG* qmsg, const std::function<bool()>& done)
 {
     for (;;) {
-        if (queue.Take(qmsg))
-            return true;
-        if (done && done())
-            return false;
-        waiter->Poll();
         if (queue.Take(qmsg))
             return true;
         if (done && done())
@@ -97,6 +113,7 @@ QMSG MakeMessage(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
 void PostWindowMessage(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
 {
     queue.Post(MakeMessage(hwnd, msg, mp1, mp2));
+    KeepFltkAwake();
 }
 
 void NotePointerPosition(POINTL position) { pointerPosition = position; }

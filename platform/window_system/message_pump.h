@@ -25,13 +25,12 @@ bool PumpMessagesUntil(const std::function<bool()>& done);
 // Calls the window procedure of hwnd directly and returns its result.
 MRESULT SendToWindow(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
 
-// How the pump waits for FLTK: Poll runs whatever is due (expired timeouts,
-// pending X events, redraws) without blocking; Block waits for the next event
-// or timeout. Tests install a scripted one.
+// How the pump waits for FLTK: Block runs whatever is due (expired timeouts,
+// pending X events, redraws) and returns at once if that posted a message,
+// else waits for the next event or timeout. Tests install a scripted one.
 class EventWaiter {
 public:
     virtual ~EventWaiter() = default;
-    virtual void Poll() = 0;
     virtual void Block() = 0;
 };
 // Installs the waiter the pump uses (nullptr: FLTK's); returns the previous one.

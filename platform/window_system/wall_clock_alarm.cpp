@@ -1,6 +1,7 @@
 // The real wall-clock alarm: a timerfd on CLOCK_REALTIME, set for an absolute
-// time with TFD_TIMER_CANCEL_ON_SET, read by FLTK's loop when it becomes
-// readable. It wakes the thread exactly when it rings and at no other time.
+// time with TFD_TIMER_CANCEL_ON_SET and a period of one second, read by FLTK's
+// loop when it becomes readable. It wakes the thread exactly when it rings;
+// every ring is answered by a new RingAt or a Stop.
 #include "wall_clock_alarm.h"
 
 #include <sys/timerfd.h>
@@ -22,9 +23,17 @@ public:
     {
         handler_ = handler;
         Fl::remove_timeout(Expired, this);
+        // Armed to ring again every second: a clock that ticks each second
+        // needs no system call to set it again.
+        if (when == next_)
+            return;
+        next_ = NOT_ARMED;
         itimerspec ring{};
         ring.it_value = {static_cast<time_t>(when / NANOS_PER_SECOND), static_cast<long>(when % NANOS_PER_SECOND)};
-        if (!Open() || timerfd_settime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &ring, nullptr) != 0)
+        ring.it_interval = {1, 0};
+        if (Open() && timerfd_settime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &ring, nullptr) == 0)
+            next_ = when;
+        else
             // No timerfd (no descriptor left, a time it refuses): FLTK's own
             // timeout, so the clock still turns, if not on the second.
             Fl::add_timeout(static_cast<double>(when - Now()) / NANOS_PER_SECOND, Expired, this);
@@ -33,6 +42,7 @@ public:
     void Stop() override
     {
         Fl::remove_timeout(Expired, this);
+        next_ = NOT_ARMED;
         const itimerspec off{};
         if (fd_ >= 0)
             timerfd_settime(fd_, 0, &off, nullptr);
@@ -53,10 +63,15 @@ private:
     {
         auto* self = static_cast<TimerfdAlarm*>(data);
         uint64_t expirations = 0;
-        if (read(fd, &expirations, sizeof expirations) == sizeof expirations)
+        if (read(fd, &expirations, sizeof expirations) == sizeof expirations) {
+            // The read moved the timer on by as many seconds as it rang.
+            self->next_ += static_cast<int64_t>(expirations) * NANOS_PER_SECOND;
             self->handler_(false);
-        else if (errno == ECANCELED)
+        } else if (errno == ECANCELED) {
+            // A cancelled timer that had rung is not moved on: set it anew.
+            self->next_ = NOT_ARMED;
             self->handler_(true);
+        }
     }
 
     static void Expired(void* data)
@@ -65,7 +80,9 @@ private:
         self->handler_(false);
     }
 
+    static constexpr int64_t NOT_ARMED = INT64_MIN;
     int fd_ = -1;
+    int64_t next_ = NOT_ARMED; // when the armed timerfd rings next
     Handler handler_ = nullptr;
 };
 

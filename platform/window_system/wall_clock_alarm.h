@@ -13,8 +13,9 @@ public:
     virtual ~WallClockAlarm() = default;
     // Now on the wall clock, nanoseconds since the epoch.
     virtual int64_t Now() = 0;
-    // Rings once at when (never earlier), or sooner with clockWasSet; replaces
-    // any earlier setting.
+    // Rings at when (never earlier), or sooner with clockWasSet; replaces any
+    // earlier setting. The handler answers every ring with RingAt or Stop:
+    // the real alarm would ring again a second later.
     virtual void RingAt(int64_t when, Handler handler) = 0;
     virtual void Stop() = 0;
 };

@@ -61,6 +61,7 @@ class ParsingTest(unittest.TestCase):
     def test_switches_add_voluntary_and_involuntary(self):
         status = "Name:\torvane\nvoluntary_ctxt_switches:\t60\nnonvoluntary_ctxt_switches:\t3\n"
         self.assertEqual(cp.count_switches(status), 63)
+        self.assertEqual(cp.count_switches(status, "non"), 3)
 
 
 class TableTest(unittest.TestCase):

@@ -394,11 +394,12 @@ TEST(WallClockSleepTest, AClockSetAtTheVeryEndOfASleepEndsIt)
 }
 
 // On the real clock: whole seconds end on the grid, never before their time
-// (how soon after it is the benchmark's figure, not a test's).
+// (how soon after it is the benchmark's figure, not a test's), whether a sleep
+// follows the last one's second or needs the timer set anew.
 TEST(ControlProgramSleepTest, WholeSecondsEndOnTheWallClockGridNeverEarly)
 {
     ControlProgram& program = LinuxControlProgram();
-    for (ULONG milliseconds : {1000u, 2000u}) {
+    for (ULONG milliseconds : {1000u, 1000u, 2000u, 1000u}) {
         const int64_t before = WallClockNow();
         EXPECT_EQ(program.Sleep(milliseconds), 0);
         EXPECT_GE(WallClockNow(), AlignedWakeUp(before, milliseconds * ms, WALL_SECOND_LEAD)) << milliseconds;

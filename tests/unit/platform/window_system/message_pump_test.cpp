@@ -1,39 +1,32 @@
-// The message pump against a scripted event loop: when it polls and blocks,
-// how modal loops end, where WM_QUIT goes, which key-ups reach a window, and
+// The message pump against a scripted event loop: when it blocks, how modal
+// loops end, where WM_QUIT goes, which key-ups reach a window, and
 // the default processing.
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <FL/Fl.H>
 #include <gtest/gtest.h>
 
 #include "message_pump.h"
 
 namespace {
 
-// Stands in for FLTK: a timer falls due while the pump blocks, and only the
-// next poll runs it (posts its WM_TIMER), as FLTK does.
+// Stands in for FLTK: a timer falls due while the pump blocks and posts its
+// WM_TIMER inside the wait.
 class ScriptedLoop : public EventWaiter {
 public:
-    void Poll() override
-    {
-        journal.push_back("poll");
-        if (timerDue && timerWindow) {
-            timerDue = false;
-            PostWindowMessage(timerWindow, WM_TIMER, 4711, 0);
-        }
-    }
     void Block() override
     {
         journal.push_back("block");
-        timerDue = true;
+        if (timerWindow)
+            PostWindowMessage(timerWindow, WM_TIMER, 4711, 0);
         if (onBlock)
             onBlock();
     }
 
     std::vector<std::string> journal;
     HWND timerWindow = 0;
-    bool timerDue = false;
     std::function<void()> onBlock;
 };
 
@@ -92,13 +85,13 @@ TEST_F(MessagePumpTest, AWaitingMessageIsTakenWithoutTouchingTheEventLoop)
     EXPECT_TRUE(loop.journal.empty());
 }
 
-TEST_F(MessagePumpTest, ATimerThatFellDueWhileBlockedIsTakenAfterOnePollNotASecondBlock)
+TEST_F(MessagePumpTest, ATimerThatFellDueWhileBlockedIsTakenAfterThatOneBlock)
 {
     const QMSG qmsg = Take();
     EXPECT_EQ(qmsg.msg, WM_TIMER);
     EXPECT_EQ(qmsg.hwnd, window);
     EXPECT_EQ(qmsg.mp1, 4711u);
-    EXPECT_EQ(loop.journal, (std::vector<std::string>{"poll", "block", "poll"}));
+    EXPECT_EQ(loop.journal, (std::vector<std::string>{"block"}));
 }
 
 TEST_F(MessagePumpTest, PostedMessagesCarryTheLastPointerPosition)
@@ -139,7 +132,7 @@ TEST_F(MessagePumpTest, AModalLoopEndedFromTheEventLoopReturnsWithoutBlockingAga
     loop.timerWindow = 0;
     loop.onBlock = [&] { done = true; };
     EXPECT_TRUE(PumpMessagesUntil([&] { return done; }));
-    EXPECT_EQ(loop.journal, (std::vector<std::string>{"poll", "block"}));
+    EXPECT_EQ(loop.journal, (std::vector<std::string>{"block"}));
     EXPECT_TRUE(delivered.empty());
 }
 
@@ -251,6 +244,72 @@ TEST_F(MessagePumpTest, SendingCallsTheProcedureAtOnceAndReturnsItsResult)
     ASSERT_EQ(delivered.size(), 1u);
     EXPECT_EQ(delivered[0].msg, WM_PAINT);
     EXPECT_TRUE(loop.journal.empty());
+}
+
+// FLTK's own loop, no display needed: its timeouts post as a sub-second
+// window timer does. A post made inside the wait must not sit there until the
+// next event (the give-up timeout, half a minute away), and once the queue is
+// drained the wait must block again rather than spin.
+class FltkPumpTest : public testing::Test {
+protected:
+    FltkPumpTest()
+    {
+        ClearMessageQueue();
+        previous = SetEventWaiter(nullptr);
+        window = NewWindowHandle(RecordingProc);
+        Fl::add_timeout(GIVE_UP_SECONDS, Post, &giveUp);
+        Fl::add_check(CountPass, &passes);
+    }
+    ~FltkPumpTest() override
+    {
+        Fl::remove_check(CountPass, &passes);
+        Fl::remove_timeout(Post);
+        ForgetWindowHandle(window);
+        ClearMessageQueue();
+        SetEventWaiter(previous);
+    }
+    struct Posting {
+        HWND* hwnd;
+        USHORT msg;
+        bool posted = false;
+    };
+    static void Post(void* data)
+    {
+        auto* posting = static_cast<Posting*>(data);
+        posting->posted = true;
+        PostWindowMessage(*posting->hwnd, posting->msg, 0, 0);
+    }
+    static void CountPass(void* data) { ++*static_cast<int*>(data); }
+    USHORT Take()
+    {
+        QMSG qmsg{};
+        TakeMessage(&qmsg);
+        return qmsg.msg;
+    }
+
+    static constexpr double GIVE_UP_SECONDS = 30.0;
+    EventWaiter* previous = nullptr;
+    HWND window = 0;
+    Posting timer{&window, WM_TIMER};
+    Posting save{&window, WM_SAVEAPPLICATION};
+    Posting giveUp{&window, WM_CLOSE};
+    int passes = 0;
+};
+
+TEST_F(FltkPumpTest, AMessagePostedByATimeoutIsTakenFromThatWaitAndTheNextWaitBlocks)
+{
+    Fl::add_timeout(0.01, Post, &timer);
+    EXPECT_EQ(Take(), WM_TIMER);
+    // Without the post keeping FLTK awake that wait would have blocked until
+    // the give-up timeout.
+    EXPECT_FALSE(giveUp.posted);
+    const int passesForTheFirst = passes;
+
+    Fl::add_timeout(0.2, Post, &save);
+    EXPECT_EQ(Take(), WM_SAVEAPPLICATION);
+    EXPECT_FALSE(giveUp.posted);
+    // A wait that never blocked again would run thousands of passes in 0.2 s.
+    EXPECT_LE(passes - passesForTheFirst, 3);
 }
 
 }

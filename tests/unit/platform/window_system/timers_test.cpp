@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <FL/Fl.H>
 #include <gtest/gtest.h>
 
 #include "message_pump.h"
@@ -44,7 +45,6 @@ MRESULT PaintingProc(HWND, USHORT msg, MPARAM, MPARAM)
 // FLTK's part: nothing happens in it, and blocking means the queue is drained.
 class IdleLoop : public EventWaiter {
 public:
-    void Poll() override {}
     void Block() override { drained = true; }
     bool drained = false;
 };
@@ -198,20 +198,28 @@ TEST_F(TimersTest, StoppingTheLastTimerStopsTheAlarmAndDropsItsWaitingTick)
 }
 
 // The real alarm and FLTK's loop: the ticks come, and never before their
-// second (late is possible on a busy machine; that is the benchmark's part).
+// second (late is possible on a busy machine; that is the benchmark's part),
+// also for a timer stopped and started again. A give-up timeout, far beyond
+// any tick, stands for a clock that stopped turning.
 TEST(TimersOnTheRealClock, TickNeverComesBeforeItsSecond)
 {
     ClearMessageQueue();
     const HWND window = NewWindowHandle(nullptr);
-    const int64_t first = FirstWholeSecondAfter(WallClockNow()) / NANOS_PER_SECOND;
-    StartWindowTimer(window, 4711, 1000);
-    for (int i = 0; i < 3; ++i) {
-        QMSG qmsg{};
-        TakeMessage(&qmsg);
-        EXPECT_EQ(qmsg.msg, WM_TIMER);
-        EXPECT_GE(WallClockNow() / NANOS_PER_SECOND, first + i) << "tick " << i;
+    const auto giveUp = [](void* hwnd) { PostWindowMessage(*static_cast<HWND*>(hwnd), WM_CLOSE, 0, 0); };
+    HWND giveUpWindow = window;
+    Fl::add_timeout(20.0, giveUp, &giveUpWindow);
+    for (int start = 0; start < 2; ++start) {
+        const int64_t first = FirstWholeSecondAfter(WallClockNow()) / NANOS_PER_SECOND;
+        StartWindowTimer(window, 4711, 1000);
+        for (int i = 0; i < 2; ++i) {
+            QMSG qmsg{};
+            TakeMessage(&qmsg);
+            EXPECT_EQ(qmsg.msg, WM_TIMER) << "start " << start << ", tick " << i;
+            EXPECT_GE(WallClockNow() / NANOS_PER_SECOND, first + i) << "start " << start << ", tick " << i;
+        }
+        StopWindowTimers(window);
     }
-    StopWindowTimers(window);
+    Fl::remove_timeout(giveUp, &giveUpWindow);
     ForgetWindowHandle(window);
 }
 
