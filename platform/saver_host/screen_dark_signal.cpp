@@ -13,14 +13,16 @@ int ScreenDarkChangedFd()
 
 void SignalScreenDarkChanged()
 {
+    const int fd = ScreenDarkChangedFd();
     uint64_t one = 1;
-    if (ScreenDarkChangedFd() >= 0)
-        [[maybe_unused]] ssize_t written = write(ScreenDarkChangedFd(), &one, sizeof one);
+    if (fd >= 0)
+        [[maybe_unused]] ssize_t written = write(fd, &one, sizeof one);
 }
 
 void TakeScreenDarkChanged()
 {
+    const int fd = ScreenDarkChangedFd();
     uint64_t count = 0;
-    if (ScreenDarkChangedFd() >= 0)
-        [[maybe_unused]] ssize_t got = read(ScreenDarkChangedFd(), &count, sizeof count);
+    if (fd >= 0)
+        [[maybe_unused]] ssize_t got = read(fd, &count, sizeof count);
 }

@@ -4,12 +4,11 @@
 // set, so a clock stepped back an hour cannot hold the sleep for an hour.
 #include "wall_clock_sleep.h"
 
-#include <sys/timerfd.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <cerrno>
 
+#include "platform/second_timer.h"
 #include "platform/wall_seconds.h"
 
 namespace {
@@ -25,19 +24,10 @@ void SleepFor(int64_t length)
     }
 }
 
-// One per sleeping thread, kept for its life. Armed to ring every second, so a
-// thread that sleeps to each second in turn makes one system call a sleep.
+// One per sleeping thread, kept for its life: a thread that sleeps to each
+// second in turn makes one system call a sleep.
 class TimerfdSleeper : public WallSleeper {
 public:
-    TimerfdSleeper() : fd_(timerfd_create(CLOCK_REALTIME, TFD_CLOEXEC)) {}
-    ~TimerfdSleeper() override
-    {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    TimerfdSleeper(const TimerfdSleeper&) = delete;
-    TimerfdSleeper& operator=(const TimerfdSleeper&) = delete;
-
     int64_t WallNow() override { return WallClockNow(); }
     int64_t MonotonicNow() override
     {
@@ -48,45 +38,21 @@ public:
 
     bool SleepUntil(int64_t deadline) override
     {
-        if (deadline != next_ && !Arm(deadline)) {
+        if (!timer_.RingAt(deadline)) {
             SleepFor(deadline - WallClockNow());
             return true;
         }
-        uint64_t expirations = 0;
         for (;;) {
-            if (read(fd_, &expirations, sizeof expirations) == sizeof expirations) {
-                // The read moved the timer on by as many seconds as it rang.
-                next_ += static_cast<int64_t>(expirations) * NANOS_PER_SECOND;
-                return true;
-            }
-            if (errno == ECANCELED) {
-                // A cancelled timer that had rung is not moved on.
-                next_ = NOT_ARMED;
-                return false;
-            }
-            if (errno != EINTR) {
-                next_ = NOT_ARMED;
-                return true;
+            switch (timer_.Read()) {
+            case SecondTimer::Ring::NotYet: continue;
+            case SecondTimer::Ring::ClockSet: return false;
+            default: return true;
             }
         }
     }
 
 private:
-    bool Arm(int64_t deadline)
-    {
-        itimerspec when{};
-        when.it_value = ToTimespec(deadline);
-        when.it_interval = {1, 0};
-        next_ = NOT_ARMED;
-        if (fd_ < 0 || timerfd_settime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &when, nullptr) != 0)
-            return false;
-        next_ = deadline;
-        return true;
-    }
-
-    static constexpr int64_t NOT_ARMED = INT64_MIN;
-    int fd_;
-    int64_t next_ = NOT_ARMED; // when the armed timerfd rings next
+    SecondTimer timer_{false};
 };
 
 }
