@@ -75,9 +75,9 @@ ${memavail} available]]
 
 DETAIL_METRICS = [
     "paint_ms", "mapped_ms", "trace_paint_ms", "rss_kib", "pss_kib", "bus_owned", "idle_cpu_ms", "idle_switches",
-    "idle_preempted", "phase_ms", "phase_spread_ms", "motion_cpu_ms", "motion_switches", "motion_rate_hz", "motion_gap_ms",
-    "paired_cpu_ms", "paired_switches", "paired_rate_hz", "corner_mapped_ms", "corner_black_ms", "key_unmapped_ms",
-    "key_restored_ms", "readback_ms", "lit_switches", "dark_switches",
+    "idle_preempted", "phase_ms", "phase_spread_ms", "motion_cpu_ms", "motion_switches", "motion_rate_hz",
+    "motion_gap_ms", "paired_cpu_ms", "paired_switches", "paired_rate_hz", "paired_gap_ms", "corner_mapped_ms",
+    "corner_black_ms", "key_unmapped_ms", "key_restored_ms", "readback_ms", "lit_switches", "dark_switches",
 ]
 
 
@@ -246,7 +246,7 @@ def table_rows(figures, s):
 
 def bus_summary(figures):
     """Whether orvane held its name on the session bus when its memory was read."""
-    owned = [v for v in figures.all("bus_owned", "orvane") if v is not None]
+    owned = figures.all("bus_owned", "orvane")
     state = "connected" if owned and all(owned) else "NOT connected in every round"
     return (f"orvane's session bus: {state} ({BUS_NAME} owned by orvane at the end of {sum(owned)} of "
             f"{len(owned)} idle stretches)")
@@ -336,23 +336,20 @@ def group_members(pgid):
     return members
 
 
-def thread_texts(pgid, name):
-    """The /proc/PID/task/TID/NAME file of every thread of the group."""
-    for pid in group_members(pgid):
-        for path in glob.glob(f"/proc/{pid}/task/*/{name}"):
-            try:
-                yield Path(path).read_text()
-            except OSError:
-                pass  # the thread ended
-
-
 def usage(pgid):
     """CPU time (ns), context switches and of them the involuntary ones, of
-    every thread of the group."""
-    cpu = sum(int(text.split()[0]) for text in thread_texts(pgid, "schedstat"))
-    statuses = list(thread_texts(pgid, "status"))
-    return (cpu, sum(count_switches(text) for text in statuses),
-            sum(count_switches(text, "non") for text in statuses))
+    every thread of the group, each thread's two files read together."""
+    cpu = switches = involuntary = 0
+    for pid in group_members(pgid):
+        for task in glob.glob(f"/proc/{pid}/task/*"):
+            try:
+                schedstat, status = (Path(task, name).read_text() for name in ("schedstat", "status"))
+            except OSError:
+                continue  # the thread ended
+            cpu += int(schedstat.split()[0])
+            switches += count_switches(status)
+            involuntary += count_switches(status, "non")
+    return cpu, switches, involuntary
 
 
 def proc_field(path, field):

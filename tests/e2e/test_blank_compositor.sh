@@ -34,9 +34,6 @@ for kind in override above; do
     wait_until window_shown white || fail "the $kind white window did not map"
     wait_within "$E2E_SLACK" screen_black || fail "the $kind white window stayed visible over the cover"
     pass "an $kind white window mapped over the cover under picom: all black again $(($(now_ms) - mapped)) ms later"
-    for _ in $(seq 4); do
-        screen_black || fail "the $kind white window came back over the cover"
-        sleep 0.25
-    done
+    holds_for 1 screen_black || fail "the $kind white window came back over the cover"
     stop_process TERM "$WHITE_PID"
 done

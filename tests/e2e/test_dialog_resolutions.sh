@@ -8,7 +8,6 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/harness_dialog.sh"
 e2e_begin
-mkdir -p "$XDG_CONFIG_HOME/orvane"
 FIT=$TOOLS/dialog_fit
 declare -A SIZE # "<dpi> <template>" -> "width height"
 

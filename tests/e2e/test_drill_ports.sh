@@ -10,7 +10,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 e2e_begin
 start_xvfb
 command -v strace >/dev/null || fail "strace is not installed (scripts/setup.sh installs it)"
-mkdir -p "$XDG_CONFIG_HOME/orvane"
 
 # Config with saverDelay 1, every adapter flag on; then any further lines.
 store_profile() {
@@ -30,12 +29,10 @@ start_traced() {
 
 end_traced() {
     kill -TERM "$ORVANE_PID"
-    local status=0
-    wait "$STRACE_PID" || status=$?
-    forget_process "$STRACE_PID"
     forget_process "$ORVANE_PID"
-    ORVANE_PID=""
-    expect "$1: orvane's end on SIGTERM" "$(how_it_ended "$status")" "exit 0"
+    ORVANE_PID=$STRACE_PID
+    wait_for_orvane_end "$1: orvane did not end on SIGTERM"
+    expect "$1: orvane's end on SIGTERM" "$(how_it_ended "$ORVANE_STATUS")" "exit 0"
 }
 
 port_requests() {

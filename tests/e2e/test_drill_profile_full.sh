@@ -65,11 +65,8 @@ note "SIGTERM on a full file system, orvane under strace"
 # Until the window shows ORVANE_PID is the tracer, which ends when orvane does.
 start_orvane --window strace -f -qq -o "$E2E_DIR/strace.log" -e trace=write,rename "$ORVANE_BIN"
 kill -TERM "$(pgrep -P "$ORVANE_PID")"
-status=0
-wait "$ORVANE_PID" || status=$? # strace ends as orvane did
-forget_process "$ORVANE_PID"
-ORVANE_PID=""
-expect "orvane's end after its save failed" "$(how_it_ended "$status")" "exit 0"
+wait_for_orvane_end "orvane did not end on SIGTERM" # strace ends as orvane did
+expect "orvane's end after its save failed" "$(how_it_ended "$ORVANE_STATUS")" "exit 0"
 grep -q 'write(.*= -1 ENOSPC' "$E2E_DIR/strace.log" || fail "no save ran into ENOSPC: $(cat "$E2E_DIR/strace.log")"
 note "the saves ran into ENOSPC: $(grep -c 'write(.*= -1 ENOSPC' "$E2E_DIR/strace.log") writes"
 ! grep -q 'rename(' "$E2E_DIR/strace.log" || fail "a save replaced the file: $(grep 'rename(' "$E2E_DIR/strace.log")"

@@ -9,7 +9,6 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/harness_dialog.sh"
 e2e_begin
 ulimit -c unlimited # a crash would leave its core in orvane's working folder
-mkdir -p "$XDG_CONFIG_HOME/orvane"
 
 # saverDelay 1 where the case wants the screen blanked, 600 elsewhere.
 store_profile() {
@@ -20,15 +19,14 @@ store_profile() {
 # Kills Xvfb and times orvane's end: within two seconds, stated; the faults
 # this is for (a hang in a grab, a thread left waiting) never end it.
 lose_the_server() {
-    local case=$1 lost status=0
+    local case=$1 lost status
     lost=$(now_us)
     stop_xvfb KILL
     wait_within $((2 + E2E_SLACK)) ended "$ORVANE_PID" ||
         fail "$case: orvane still runs $((2 + E2E_SLACK)) s after the X server went away"
     local took_ms=$((($(now_us) - lost) / 1000))
-    wait "$ORVANE_PID" || status=$?
-    forget_process "$ORVANE_PID"
-    ORVANE_PID=""
+    wait_for_orvane_end "$case: orvane did not end"
+    status=$ORVANE_STATUS
     note "$case: orvane ended $took_ms ms after the server, with $(how_it_ended "$status"): $(tr '\n' ' ' <"$E2E_DIR/orvane.log")"
     ((status < 128)) || fail "$case: orvane died of $(how_it_ended "$status")"
     [ -z "$(find "$E2E_DIR/cwd" -name 'core*')" ] || fail "$case: orvane left a core file"

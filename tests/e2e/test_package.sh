@@ -6,7 +6,6 @@
 # folder.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
-: "${ORVANE_BUILD:?}" "${ORVANE_SOURCE:?}"
 
 export ORVANE_PACKAGE_DIR="$ORVANE_BUILD/package"
 package=$(bash "$ORVANE_SOURCE/scripts/package.sh" 2>"$ORVANE_BUILD/package-lintian.txt") ||

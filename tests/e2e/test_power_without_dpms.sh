@@ -19,10 +19,7 @@ for round in 1 2; do
     xte 'mousemove 1023 0'
     wait_within "$E2E_SLACK" screen_black || fail "the top-right corner did not blank the screen (round $round)"
     # Past the 1-second power-off time, which finds no DPMS to use.
-    for _ in $(seq 10); do
-        screen_black || fail "the screen lit up by itself after the power-off time (round $round)"
-        sleep 0.25
-    done
+    holds_for 3 screen_black || fail "the screen lit up by itself after the power-off time (round $round)"
     xte "mousemove 600 $((300 + round))"
     wait_within "$E2E_SLACK" screen_lit || fail "input did not bring the screen back after the power-off time (round $round)"
 done

@@ -31,10 +31,7 @@ for signal in TERM INT KILL; do
     start_orvane --ready
     xset s reset
     # Twice the server's timeout and more: long enough for it to have fired.
-    for _ in $(seq 24); do
-        server_saver off || fail "the server's own saver fired while orvane ran"
-        sleep 0.25
-    done
+    holds_for 6 server_saver off || fail "the server's own saver fired while orvane ran"
     [ "$(xset q)" = "$before" ] || fail "xset q changed while orvane ran: $(diff <(echo "$before") <(xset q))"
     pass "the server's own saver stays off while orvane runs; xset q as before"
 

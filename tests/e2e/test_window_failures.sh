@@ -26,7 +26,7 @@ mkdir "$E2E_DIR/alone"
 cp "$ORVANE_BIN" "$E2E_DIR/alone/orvane"
 start_orvane "$E2E_DIR/alone/orvane"
 wait_for_orvane_end "orvane started without libtessmir.so beside it (window: $(frame_window))"
-((ORVANE_STATUS != 0)) || fail "orvane ended with 0 without its library"
+expect "the loader's refusal" "$ORVANE_STATUS" 127
 grep -q "libtessmir.so" "$ORVANE_LOG" || fail "the loader did not name the library: $(cat "$ORVANE_LOG")"
 expect "window without the library" "$(frame_window)" ""
 note "exit code $ORVANE_STATUS"
