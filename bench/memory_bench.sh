@@ -15,13 +15,8 @@ rounds=${ROUNDS:-3}
 [ -x "$orvane" ] || { echo "not built: $orvane" >&2; exit 1; }
 orvane=$(realpath "$orvane")
 
-work=$(mktemp -d)
-xvfb=""
-cleanup() {
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source tests/e2e/harness.sh
+e2e_begin
 
 # KiB resident in orvane's own files, [heap] and anonymous mappings.
 own_mappings() {
@@ -34,17 +29,11 @@ own_mappings() {
 export -f own_mappings
 
 for round in $(seq "$rounds"); do
-    display=""
-    for n in $(seq 150 250); do
-        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
-    done
-    Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb=$!
-    for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
-    dir=$work/round$round
+    start_xvfb
+    dir=$E2E_DIR/round$round
     export HOME=$dir/home XDG_CONFIG_HOME=$dir/config XDG_RUNTIME_DIR=$dir/runtime XDG_CACHE_HOME=$dir/cache
     mkdir -p -m 700 "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$XDG_CACHE_HOME"
-    DISPLAY=$display dbus-run-session -- bash -c '
+    dbus-run-session -- bash -c '
         "$1" >/dev/null 2>&1 &
         orvane=$!
         xclock -digital -update 1 >/dev/null 2>&1 &
@@ -53,16 +42,14 @@ for round in $(seq "$rounds"); do
         rss() { awk "/^VmRSS:/ { print \$2 }" "/proc/$1/status"; }
         echo "$(rss $orvane) $(rss $xclock) $(own_mappings $orvane)"
         kill $orvane $xclock
-        wait' round "$orvane" "$idle" 2>/dev/null | tee -a "$work/figures"
-    kill "$xvfb"
-    wait "$xvfb" 2>/dev/null || true
-    xvfb=""
+        wait' round "$orvane" "$idle" 2>/dev/null | tee -a "$E2E_DIR/figures"
+    stop_xvfb
 done >/dev/null
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 echo "VmRSS after ${idle} s, KiB (orvane, xclock, ratio; orvane's own mappings):"
-awk '{ printf "  round %d: %d %d %.3f; %d\n", NR, $1, $2, $1 / $2, $3 }' "$work/figures"
-o=$(cut -d' ' -f1 "$work/figures" | median)
-x=$(cut -d' ' -f2 "$work/figures" | median)
-m=$(cut -d' ' -f3 "$work/figures" | median)
+awk '{ printf "  round %d: %d %d %.3f; %d\n", NR, $1, $2, $1 / $2, $3 }' "$E2E_DIR/figures"
+o=$(cut -d' ' -f1 "$E2E_DIR/figures" | median)
+x=$(cut -d' ' -f2 "$E2E_DIR/figures" | median)
+m=$(cut -d' ' -f3 "$E2E_DIR/figures" | median)
 awk -v o="$o" -v x="$x" -v m="$m" 'BEGIN { printf "median: orvane %s, xclock %s, ratio %.3f; own mappings %s\n", o, x, o / x, m }'

@@ -21,38 +21,33 @@ if [ ! -x "$build/monitor/orvane" ]; then
     nice -n 10 cmake --build "$build" --target orvane
 fi
 
-work=$(mktemp -d)
-xvfb=""
-cleanup() {
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-    [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"
-}
-trap cleanup EXIT
-[ -z "${KEEP_WORK:-}" ] || echo "work: $work"
+# The library's bus service comes up on a session bus of the run's own.
+[ -n "${ORVANE_LINK_ORDER_BUS:-}" ] ||
+    ORVANE_LINK_ORDER_BUS=1 exec dbus-run-session -- bash "$PWD/scripts/link_order.sh" "$build" "$seconds"
 
-display=""
-for n in $(seq 150 250); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
-done
-[ -n "$display" ] || { echo "no free display number" >&2; exit 1; }
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
-
-export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime XDG_CACHE_HOME=$work/cache
-mkdir -p -m 700 "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$XDG_CACHE_HOME"
-echo "Running orvane under callgrind for $seconds s on $display ..."
+source tests/e2e/harness.sh
+e2e_begin
+work=$E2E_DIR
+if [ -n "${KEEP_WORK:-}" ]; then
+    kept=$(mktemp -d)
+    at_exit cp -a "$work/." "$kept"
+    echo "work: $kept"
+fi
+export HOME=$work/home XDG_CACHE_HOME=$work/cache
+mkdir -p -m 700 "$HOME" "$XDG_CACHE_HOME"
+start_xvfb
+echo "Running orvane under callgrind for $seconds s on $DISPLAY ..."
+valgrind --tool=callgrind --demangle=no --callgrind-out-file="$work/callgrind.out" "$build/monitor/orvane" \
+    >"$work/run.log" 2>&1 &
+orvane=$!
+stop_at_exit "$orvane"
+wait_until window_shown Orvane || fail "orvane showed no window under callgrind: $(cat "$work/run.log")"
+xclock -digital -update 1 >/dev/null 2>&1 &
+stop_at_exit $!
+sleep "$seconds" # the idle stretch whose functions are wanted
 # Interrupted, callgrind writes its figures before the process ends.
-DISPLAY=$display dbus-run-session -- bash -c '
-    valgrind --tool=callgrind --demangle=no --callgrind-out-file="$1/callgrind.out" "$2" &
-    orvane=$!
-    sleep 5
-    xclock -digital -update 1 &
-    sleep "$3"
-    kill -INT $orvane
-    wait $orvane
-    kill $!' run "$work" "$build/monitor/orvane" "$seconds" >"$work/run.log" 2>&1 || true
-[ -s "$work/callgrind.out" ] || { cat "$work/run.log" >&2; exit 1; }
+stop_process INT "$orvane"
+[ -s "$work/callgrind.out" ] || fail "no figures from callgrind: $(cat "$work/run.log")"
 
 # Every function that ran, by the object it lives in. Callgrind names an
 # object or function in full once (where it runs or where it is called), then
@@ -72,9 +67,6 @@ functions_of() {
 }
 functions_of '/orvane$' >monitor/orvane.order
 functions_of '/libtessmir\\.so[.0-9]*$' >saver/tessmir.order
-if [ ! -s monitor/orvane.order ] || [ ! -s saver/tessmir.order ]; then
-    echo "orvane did not run under callgrind:" >&2
-    cat "$work/run.log" >&2
-    exit 1
-fi
+[ -s monitor/orvane.order ] && [ -s saver/tessmir.order ] ||
+    fail "orvane did not run under callgrind: $(cat "$work/run.log")"
 echo "monitor/orvane.order: $(wc -l <monitor/orvane.order) functions; saver/tessmir.order: $(wc -l <saver/tessmir.order)"
