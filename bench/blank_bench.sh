@@ -30,6 +30,19 @@ await() {
     fail "no $1 event"
 }
 
+# True once xev reports pointer motion: moves the pointer each time it is
+# asked, since the first moves may come before xev has selected its events.
+MOVES=0
+motion_seen() {
+    local line
+    MOVES=$((MOVES + 1))
+    xte "mousemove $((400 + MOVES % 2)) 400"
+    while read -r -t 0.2 line <&"${XEV[0]}"; do
+        [[ $line != "MotionNotify event"* ]] || return 0
+    done
+    return 1
+}
+
 ms() { awk -v d="$(($2 - $1))" 'BEGIN { printf "%.1f", d / 1000 }'; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
@@ -40,9 +53,7 @@ store_config saverDelay=300
 start_orvane --ready
 coproc XEV { stdbuf -oL xev -root -event mouse -event substructure 2>/dev/null; }
 stop_at_exit "$XEV_PID"
-sleep 0.5 # xev has selected its events
-xte 'mousemove 400 400'
-await MotionNotify >/dev/null
+wait_until motion_seen || fail "xev saw no pointer motion"
 shot before
 
 exact=0

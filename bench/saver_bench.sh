@@ -61,7 +61,7 @@ printf 'timeout: 60\nlock: False\nmode: blank\nsplash: False\n' >"$HOME/.xscreen
 xscreensaver -no-splash >"$E2E_DIR/xscreensaver.log" 2>&1 &
 xss_pid=$!
 stop_at_exit "$xss_pid"
-sleep 2
+wait_until xscreensaver-command -time >/dev/null 2>&1 || fail "xscreensaver did not come up"
 measure "xscreensaver" "$xss_pid"
 stop_process TERM "$xss_pid"
 

@@ -18,9 +18,10 @@ calc() { awk "BEGIN {printf \"%.${2:-3}f\", $1}"; }
 elapsed_ms() { calc "($2 - $1) / 1000" 1; }
 
 # Polls every 5 ms until a top-level window named $1 is viewable; prints when.
+# Gives up as every wait of the harness does.
 viewable_at() {
-    local id
-    while :; do
+    local id until_ms=$(($(now_ms) + E2E_PATIENCE * 1000))
+    while (($(now_ms) < until_ms)); do
         id=$(xdotool search --name "$1" 2>/dev/null | head -n1 || true)
         if [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q IsViewable; then
             now_us
@@ -28,6 +29,7 @@ viewable_at() {
         fi
         sleep 0.005
     done
+    fail "no viewable window named $1"
 }
 
 cpu_seconds() {

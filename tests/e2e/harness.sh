@@ -652,6 +652,6 @@ saver_area_is() {
 # test has looked at it, however short the saver's delay.
 pointer_into_hold_corner() {
     local y=767
-    [ "$(xdotool getmouselocation 2>/dev/null | cut -d' ' -f1-2)" = "x:1023 y:767" ] && y=766
+    pointer_at 1023 767 && y=766
     xte "mousemove 1023 $y"
 }

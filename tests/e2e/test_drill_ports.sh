@@ -68,4 +68,4 @@ end_traced "Ports = hardware"
 grep -v 'INJECTED' "$E2E_DIR/ports.log" | grep -qE '(ioperm|iopl)\(' &&
     fail "a port request reached the kernel: $(grep -v INJECTED "$E2E_DIR/ports.log")"
 note "with Ports = hardware: $(port_requests) requests, every one refused before the kernel"
-echo "ok - real ports are requested only when [System] Ports = hardware asks for them"
+pass "real ports are requested only when [System] Ports = hardware asks for them"

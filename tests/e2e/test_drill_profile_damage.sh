@@ -96,4 +96,4 @@ for ((first = 0; first < COUNT; first += BATCH)); do
     done
 done
 note "orvane started, loaded and saved $saved damaged profiles in $((($(now_us) - started) / 1000)) ms"
-echo "ok - $COUNT damaged profiles through the store and $saved through orvane: defaults where damaged, every other line kept"
+pass "$COUNT damaged profiles through the store and $saved through orvane: defaults where damaged, every other line kept"

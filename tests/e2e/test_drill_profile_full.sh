@@ -93,4 +93,4 @@ expect "stored height and vertical place" "$bottom $top" "200 220"
 expect "saved Config" "$(profile_value Config)" "hex:010000040000010001000100010001005802"
 grep -qx '; kept by every save' "$PROFILE" && grep -qx 'Note = the old profile' "$PROFILE" ||
     fail "the save lost other lines: $(cat "$PROFILE")"
-echo "ok - saves onto a full file system keep the old profile and orvane running"
+pass "saves onto a full file system keep the old profile and orvane running"

@@ -95,4 +95,4 @@ spoiled "longer" longer
 spoiled "foreign mark" foreign_mark
 spoiled "a FIFO in its place" fifo_in_its_place
 spoiled "a link to a good area" link_to_a_good_area
-echo "ok - a spoiled shared area is never trusted and the saver works on without it"
+pass "a spoiled shared area is never trusted and the saver works on without it"

@@ -57,4 +57,4 @@ pointer_to_client
 xte 'keydown Alt_L' 'key F7' 'keyup Alt_L'
 wait_for_outline 4
 lose_the_server "keyboard move under way"
-echo "ok - orvane ends by itself, without a crash, when the X server goes away"
+pass "orvane ends by itself, without a crash, when the X server goes away"

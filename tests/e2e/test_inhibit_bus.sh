@@ -51,7 +51,7 @@ holds_for 15 screen_lit || fail "the screen blanked while a player held it"
 $BUS org.orvane.Saver.Status | grep -q '"Playing video"' || fail "the status does not list the player's hold"
 pass "held well past the 6-second delay; the status lists the hold"
 
-kill -9 "$PLAYER_PID"
+stop_process KILL "$PLAYER_PID"
 exec 7>&-
 killed=$(now_ms)
 wait_within $((6 + E2E_SLACK)) screen_black || fail "the screen did not blank after the player was killed"

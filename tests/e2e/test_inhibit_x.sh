@@ -40,14 +40,15 @@ echo resume >&7
 wait_until said resumed || fail "the suspender did not resume"
 blanks_after "the client resumed"
 exec 7>&-
-wait "$SUSPENDER_PID"
+wait_until ended "$SUSPENDER_PID" || fail "the suspender did not end when its input closed"
+stop_process TERM "$SUSPENDER_PID"
 "$SUSPENDER" <"$E2E_DIR/suspender.in" >"$E2E_DIR/suspender.out" &
 SUSPENDER_PID=$!
 stop_at_exit "$SUSPENDER_PID"
 exec 7>"$E2E_DIR/suspender.in"
 wait_until said suspended || fail "the second suspender did not start"
 holds_for 10 screen_lit || fail "the screen blanked while the second client suspended the X saver"
-kill -9 "$SUSPENDER_PID"
+stop_process KILL "$SUSPENDER_PID"
 exec 7>&-
 blanks_after "the suspending client was killed"
 

@@ -153,4 +153,4 @@ xte "mousemove $((SCREEN_W / 2)) $((SCREEN_H / 2))"
 wait_until screen_lit || fail "the display did not come back"
 stop_orvane TERM
 expect "orvane -display exit status" "$ORVANE_STATUS" 0
-echo "ok - installed tree, run path, header, pkg-config, man pages, entries, command line"
+pass "installed tree, run path, header, pkg-config, man pages, entries, command line"

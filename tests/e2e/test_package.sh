@@ -12,7 +12,7 @@ package=$(bash "$ORVANE_SOURCE/scripts/package.sh" 2>"$ORVANE_BUILD/package-lint
     fail "scripts/package.sh failed: $(tail -20 "$ORVANE_BUILD/package-lintian.txt")"
 [ -f "$package" ] || fail "no package: $package"
 ! grep -q '^E: ' "$ORVANE_BUILD/package-lintian.txt" || fail "lintian errors: $(grep '^E: ' "$ORVANE_BUILD/package-lintian.txt")"
-echo "ok - built $(basename "$package"), lintian reports no errors"
+pass "built $(basename "$package"), lintian reports no errors"
 
 arch=$(dpkg --print-architecture)
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
@@ -33,7 +33,7 @@ LIST
 )
 files=$(dpkg-deb -c "$package" | awk '$1 !~ /^d/ { $1 = $2 = $3 = $4 = $5 = ""; sub(/^ +/, ""); print }' | sort)
 [ "$files" = "$expected" ] || fail "the package's files differ: $(diff <(echo "$expected") <(echo "$files"))"
-echo "ok - the package's file list"
+pass "the package's file list"
 
 [ "$(dpkg-deb -f "$package" Architecture)" = "$arch" ] || fail "architecture: $(dpkg-deb -f "$package" Architecture)"
 depends=$(dpkg-deb -f "$package" Depends)
@@ -47,4 +47,4 @@ dpkg-deb -e "$package" "$control"
 grep -qx 'libtessmir 1 orvane (>= [0-9.]*)' "$control/shlibs" || fail "shlibs: $(cat "$control/shlibs")"
 grep -qx 'activate-noawait ldconfig' "$control/triggers" || fail "triggers: $(cat "$control/triggers")"
 grep -qx '/etc/xdg/autostart/orvane.desktop' "$control/conffiles" || fail "conffiles: $(cat "$control/conffiles")"
-echo "ok - dependencies from the binaries ($depends), shlibs, ldconfig trigger, conffile"
+pass "dependencies from the binaries ($depends), shlibs, ldconfig trigger, conffile"

@@ -14,12 +14,12 @@ program=$ORVANE_BIN
 dynamic=$(readelf -d "$program")
 grep -q 'NEEDED.*\[libtessmir.so.1\]' <<<"$dynamic" || fail "orvane does not need libtessmir.so.1"
 grep -Eq 'FLAGS.*(BIND_NOW|NOW)' <<<"$dynamic" || fail "orvane does not bind at load time"
-echo "ok - orvane needs libtessmir.so.1 and binds it at load time"
+pass "orvane needs libtessmir.so.1 and binds it at load time"
 imports=$(nm -D --undefined-only "$program")
 for symbol in INSTALLSAVER ADVANCESAVER ADJUSTSAVER REMOVESAVER; do
     grep -qw "$symbol" <<<"$imports" || fail "orvane does not import $symbol"
 done
-echo "ok - orvane imports the four exports"
+pass "orvane imports the four exports"
 
 # A libtessmir.so.1 without ADVANCESAVER, found first through the run path's
 # $ORIGIN: the loader must refuse to start orvane at all, not fail on the
@@ -35,4 +35,4 @@ status=$?
 set -e
 [ "$status" -eq 127 ] && grep -q "undefined symbol: ADVANCESAVER" "$E2E_DIR/loader.txt" ||
     fail "orvane started without ADVANCESAVER (status $status: $(cat "$E2E_DIR/loader.txt"))"
-echo "ok - without one of the exports the loader refuses to start orvane"
+pass "without one of the exports the loader refuses to start orvane"

@@ -25,7 +25,8 @@ start_xvfb
 mkdir "$E2E_DIR/alone"
 cp "$ORVANE_BIN" "$E2E_DIR/alone/orvane"
 start_orvane "$E2E_DIR/alone/orvane"
-wait_for_orvane_end "orvane started without libtessmir.so beside it (window: $(frame_window))"
+wait_until ended "$ORVANE_PID" || fail "orvane started without libtessmir.so beside it (window: $(frame_window))"
+wait_for_orvane_end "orvane did not end"
 expect "the loader's refusal" "$ORVANE_STATUS" 127
 grep -q "libtessmir.so" "$ORVANE_LOG" || fail "the loader did not name the library: $(cat "$ORVANE_LOG")"
 expect "window without the library" "$(frame_window)" ""

@@ -135,7 +135,8 @@ moved=$(wait_for_geometry_change "$FRAME" "$moved_from")
 [ ! -e "$PROFILE" ] || fail "the profile was written before the session asked"
 kill -USR1 "$SESSION_PID"
 
-wait_for_orvane_end "orvane is still running; session: $(cat "$E2E_DIR/session.log")"
+wait_until ended "$ORVANE_PID" || fail "orvane is still running; session: $(cat "$E2E_DIR/session.log")"
+wait_for_orvane_end "orvane did not end"
 expect "exit code after Die" "$ORVANE_STATUS" 0
 expect "session steps" "$(tr '\n' ',' <"$E2E_DIR/session.log")" \
     "registered,asking to save,save done,asking to die,closed,"
