@@ -75,9 +75,10 @@ ${memavail} available]]
 
 DETAIL_METRICS = [
     "paint_ms", "mapped_ms", "trace_paint_ms", "rss_kib", "pss_kib", "bus_owned", "idle_cpu_ms", "idle_switches",
-    "idle_preempted", "phase_ms", "phase_spread_ms", "motion_cpu_ms", "motion_switches", "motion_rate_hz",
-    "motion_gap_ms", "paired_cpu_ms", "paired_switches", "paired_rate_hz", "paired_gap_ms", "corner_mapped_ms",
-    "corner_black_ms", "key_unmapped_ms", "key_restored_ms", "readback_ms", "lit_switches", "dark_switches",
+    "idle_preempted", "phase_ms", "phase_spread_ms", "motion_cpu_ms", "motion_switches", "motion_preempted",
+    "motion_rate_hz", "motion_gap_ms", "paired_cpu_ms", "paired_switches", "paired_preempted", "paired_rate_hz",
+    "paired_gap_ms", "corner_mapped_ms", "corner_black_ms", "key_unmapped_ms", "key_restored_ms", "readback_ms",
+    "lit_switches", "dark_switches",
 ]
 
 
@@ -556,11 +557,8 @@ class Bench:
         time.sleep(2)
         before = {name: usage(p.pid) for name, p in started.items()}
         time.sleep(self.s.idle_seconds)
+        self.record_usage("idle", started, before)
         for name, process in started.items():
-            cpu, switches, preempted = usage(process.pid)
-            self.figures.record("idle_cpu_ms", name, (cpu - before[name][0]) / 1e6)
-            self.figures.record("idle_switches", name, switches - before[name][1])
-            self.figures.record("idle_preempted", name, preempted - before[name][2])
             self.figures.record("rss_kib", name, proc_field(f"/proc/{process.pid}/status", "VmRSS"))
             self.figures.record("pss_kib", name, proc_field(f"/proc/{process.pid}/smaps_rollup", "Pss"))
         self.figures.record("bus_owned", "orvane", int(bus_name_owner() == started["orvane"].pid))
@@ -594,12 +592,19 @@ class Bench:
         out = self.processes.run([str(self.probe), "motion", str(self.s.motion_seconds), str(self.s.motion_hz)],
                                  "motion", timeout=self.s.motion_seconds + 30)
         rate, gap = parse_motion(out)
-        for name, process in programs.items():
-            cpu, switches, _ = usage(process.pid)
-            self.figures.record(f"{stretch}_cpu_ms", name, (cpu - before[name][0]) / 1e6)
-            self.figures.record(f"{stretch}_switches", name, switches - before[name][1])
+        self.record_usage(stretch, programs, before)
+        for name in programs:
             self.figures.record(f"{stretch}_rate_hz", name, rate)
             self.figures.record(f"{stretch}_gap_ms", name, gap)
+
+    def record_usage(self, stretch, programs, before):
+        """Each program's CPU time, context switches and involuntary ones since
+        BEFORE (its usage() then), as STRETCH_cpu_ms, _switches, _preempted."""
+        for name, process in programs.items():
+            cpu, switches, preempted = (now - then for now, then in zip(usage(process.pid), before[name]))
+            self.figures.record(f"{stretch}_cpu_ms", name, cpu / 1e6)
+            self.figures.record(f"{stretch}_switches", name, switches)
+            self.figures.record(f"{stretch}_preempted", name, preempted)
 
     def start_xscreensaver(self):
         return self.processes.start(["xscreensaver", "-no-splash"], "xscreensaver.log")
