@@ -22,6 +22,7 @@ public:
     LONG QuerySysValue(HWND, SHORT index) override { return index == SV_CXSCREEN ? 1024 : 768; }
     void WatchScreenSize(saverhost::PFNSCREENSIZE) override {}
     void ShareSaverState(saverhost::PFNSAVERSTATE) override {}
+    void AttachHookCompanion(saverhost::HookCompanion*) override {}
 
 private:
     GINFOSEG infoSeg{{}, 1, 16};

@@ -74,6 +74,7 @@ public:
     void WatchScreenSize(saverhost::PFNSCREENSIZE) override {}
     // Nothing outside the library reads the fuzzed state.
     void ShareSaverState(saverhost::PFNSAVERSTATE) override {}
+    void AttachHookCompanion(saverhost::HookCompanion*) override {}
 
     static constexpr HMODULE MODULE = 0x2A;
 };

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/command_line.h"
+#include "session/command_line.h"
 #include "platform/fltk_window_system.h"
 #include "platform/linux_services.h"
 

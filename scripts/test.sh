@@ -35,7 +35,7 @@ stage "unit and end-to-end tests" build ""
 for sanitizer in address thread; do
     ASAN_OPTIONS="detect_leaks=1" TSAN_OPTIONS="halt_on_error=1" \
         stage "unit tests under the $sanitizer sanitizer" "build-$sanitizer" \
-        "-DORVANE_SANITIZER=$sanitizer -DCMAKE_BUILD_TYPE=Debug" monitor_tests platform_tests saver_tests
+        "-DORVANE_SANITIZER=$sanitizer -DCMAKE_BUILD_TYPE=Debug" monitor_tests platform_tests saver_tests session_tests
 done
 for target in fuzz_profile fuzz_saver; do
     if bash scripts/fuzz.sh 60 "$target"; then

@@ -4,21 +4,23 @@
 // an adapter that matches what the saver expects.
 #include "port_system.h"
 
-#include "display_cover.h"
+#include <atomic>
+
 #include "platform/system_settings.h"
 
 namespace {
 
-// The screen follows the adapter that drives it. The cover is opened at the
-// first change, so a process that never blanks never connects to X for it.
+std::atomic<PFNSCREENDARK> screen{nullptr};
+
 void ShowOnScreen(bool dark)
 {
-    static ScreenCover* const cover = ScreenCover::Open();
-    if (cover != nullptr)
-        cover->Show(dark);
+    if (PFNSCREENDARK show = screen.load())
+        show(dark);
 }
 
 } // namespace
+
+void ShowScreenOn(PFNSCREENDARK show) { screen.store(show); }
 
 PortSettings ReadPortSettings()
 {

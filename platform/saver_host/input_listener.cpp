@@ -113,10 +113,6 @@ bool InputListener::Connect()
     screenHeight_ = DisplayHeight(display_, DefaultScreen(display_));
     SelectEvents(display_);
     foreground_ = std::make_unique<ForegroundWatch>(display_);
-    // The saver blanks and powers the monitors down itself; held on this
-    // connection, the hold ends with it however the process ends.
-    power_ = MakeXDisplayPower(display_);
-    power_->HoldServerSaver(true);
     return true;
 }
 
@@ -128,14 +124,9 @@ void InputListener::Disconnect()
     wakeFd_ = -1;
     listening_ = nullptr;
     // A connection the server dropped is left as it is: closing it would
-    // only talk to a server that is gone, and the server's saver has no hold
-    // to end.
-    if (display_ && !connectionLost_) {
-        if (power_)
-            power_->HoldServerSaver(false);
+    // only talk to a server that is gone.
+    if (display_ && !connectionLost_)
         XCloseDisplay(display_);
-    }
-    power_.reset();
     display_ = nullptr;
 }
 

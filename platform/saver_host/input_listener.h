@@ -4,8 +4,7 @@
 // input message per event. It sleeps in poll() until the server, a terminal
 // switch or Stop() wakes it; nothing runs while nothing happens. A pointer
 // that keeps moving is looked at once per short pause, not once per event.
-// While it listens, the X server's own saver and DPMS timers stand down, and
-// it follows the screen's size when the screen changes (RandR).
+// It follows the screen's size when the screen changes (RandR).
 #pragma once
 
 #include <X11/Xlib.h>
@@ -13,7 +12,6 @@
 #include <memory>
 #include <thread>
 
-#include "display_power.h"
 #include "foreground_group.h"
 #include "platform/saver_host.h"
 
@@ -34,10 +32,6 @@ public:
     // Called on the listener's thread with the new size whenever the screen
     // changes size while it runs.
     void WatchScreenSize(saverhost::PFNSCREENSIZE watcher) { sizeWatcher_ = watcher; }
-    // The resource base of the listener's connection, which tells its own
-    // requests from other clients'; 0 while it is not running. Xlib keeps it
-    // in the field its public header calls private3.
-    unsigned long ResourceBase() const { return display_ ? reinterpret_cast<_XPrivDisplay>(display_)->private3 : 0; }
 
 private:
     bool Connect();
@@ -57,7 +51,6 @@ private:
     std::atomic<int> screenWidth_{0};
     std::atomic<int> screenHeight_{0};
     std::atomic<saverhost::PFNSCREENSIZE> sizeWatcher_{nullptr};
-    std::unique_ptr<DisplayPower> power_;
     int wakeFd_ = -1;
     std::atomic<PFNHOOK> hook_{nullptr};
     std::atomic<bool> stopping_{false};

@@ -1,11 +1,10 @@
 // The real saver host: the module handle from the dynamic loader, the input
 // hook as an XInput2 listener thread (one per display), the information segment from the
 // virtual terminals, the version from the platform settings, the screen size
-// from the X server; with the hook, the thread of the holds.
+// from the X server; with the hook, whatever the desktop session attached.
 #include <X11/Xlib.h>
 
 #include "foreground_group.h"
-#include "hold_thread.h"
 #include "hook_claim.h"
 #include "input_listener.h"
 #include "module_lookup.h"
@@ -58,7 +57,8 @@ public:
             return FALSE;
         }
         listening_ = true;
-        holds_.Start(hook, stateReader_, listener_.ResourceBase());
+        if (companion_)
+            companion_->HookSet(hook, stateReader_);
         return TRUE;
     }
 
@@ -67,7 +67,8 @@ public:
         if (type != HK_INPUT || hmq != 0)
             return FALSE;
         listening_ = false;
-        holds_.Stop();
+        if (companion_)
+            companion_->HookReleased();
         const bool stopped = listener_.Stop();
         ReleaseDisplayHook();
         return stopped ? TRUE : FALSE;
@@ -105,9 +106,11 @@ public:
 
     void ShareSaverState(PFNSAVERSTATE reader) override { stateReader_ = reader; }
 
+    void AttachHookCompanion(HookCompanion* companion) override { companion_ = companion; }
+
 private:
     InputListener listener_;
-    HoldThread holds_;
+    HookCompanion* companion_ = nullptr;
     PFNSAVERSTATE stateReader_ = nullptr;
     bool listening_ = false;
 };

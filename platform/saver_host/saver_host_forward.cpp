@@ -31,5 +31,6 @@ USHORT DosGetVersion(USHORT* version) { return Host().GetVersion(version); }
 LONG WinQuerySysValue(HWND desktop, SHORT index) { return Host().QuerySysValue(desktop, index); }
 void WatchScreenSize(PFNSCREENSIZE watcher) { Host().WatchScreenSize(watcher); }
 void ShareSaverState(PFNSAVERSTATE reader) { Host().ShareSaverState(reader); }
+void AttachHookCompanion(HookCompanion* companion) { Host().AttachHookCompanion(companion); }
 
 } // namespace saverhost

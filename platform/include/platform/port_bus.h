@@ -21,6 +21,12 @@ public:
 constexpr USHORT PORTS_REQUEST = 0;
 constexpr USHORT PORTS_RELEASE = 1;
 
+// The screen the driving adapter's picture shows on: told at every change
+// whether it is now dark (nullptr: nobody). The desktop session puts its cover
+// here; a process that never blanks never shows one.
+using PFNSCREENDARK = void (*)(bool dark);
+void ShowScreenOn(PFNSCREENDARK screen);
+
 // Installs the bus every port call forwards to (nullptr: the system bus again);
 // returns the previously installed one.
 PortBus* SetPortBus(PortBus* bus);

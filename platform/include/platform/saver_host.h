@@ -38,6 +38,16 @@ struct SaverState {
 };
 using PFNSAVERSTATE = void (*)(SaverState* state);
 
+// What the desktop session adds around the hook (the holds, the server's own
+// saver): told, on the thread that sets the hook, once the hook is set in this
+// process, and told before it is released.
+class HookCompanion {
+public:
+    virtual ~HookCompanion() = default;
+    virtual void HookSet(PFNHOOK hook, PFNSAVERSTATE reader) = 0;
+    virtual void HookReleased() = 0;
+};
+
 class SaverHost {
 public:
     virtual ~SaverHost() = default;
@@ -58,6 +68,7 @@ public:
     virtual void WatchScreenSize(PFNSCREENSIZE watcher) = 0;
     // How the platform reads the countdown's state while the hook is set.
     virtual void ShareSaverState(PFNSAVERSTATE reader) = 0;
+    virtual void AttachHookCompanion(HookCompanion* companion) = 0;
 };
 
 // Installs the host every call below forwards to (nullptr: the real one);
@@ -73,6 +84,8 @@ USHORT DosGetVersion(USHORT* version);
 LONG WinQuerySysValue(HWND desktop, SHORT index);
 void WatchScreenSize(PFNSCREENSIZE watcher);
 void ShareSaverState(PFNSAVERSTATE reader);
+// nullptr: nobody is told.
+void AttachHookCompanion(HookCompanion* companion);
 
 // The per-user folder for the library's shared area: $XDG_RUNTIME_DIR, else
 // tessmir-<uid> under $TMPDIR (or /tmp), created 0700 and checked to be our

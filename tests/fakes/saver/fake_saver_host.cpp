@@ -71,3 +71,8 @@ void FakeSaverHost::ShareSaverState(saverhost::PFNSAVERSTATE reader)
     journal.push_back(reader ? "ShareSaverState" : "ShareSaverState none");
     stateReader = reader;
 }
+
+void FakeSaverHost::AttachHookCompanion(saverhost::HookCompanion* companion)
+{
+    journal.push_back(companion ? "AttachHookCompanion" : "AttachHookCompanion none");
+}

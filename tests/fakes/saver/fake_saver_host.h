@@ -35,6 +35,7 @@ public:
     LONG QuerySysValue(HWND desktop, SHORT index) override;
     void WatchScreenSize(saverhost::PFNSCREENSIZE watcher) override;
     void ShareSaverState(saverhost::PFNSAVERSTATE reader) override;
+    void AttachHookCompanion(saverhost::HookCompanion* companion) override;
 };
 
 struct FakeSaverHost::Scope {

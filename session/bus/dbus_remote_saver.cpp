@@ -3,7 +3,6 @@
 // orvane's own interface on the same object.
 #include <dbus/dbus.h>
 #include <signal.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdarg>
@@ -11,23 +10,12 @@
 #include <string>
 #include <ctime>
 
-#include "platform/remote_saver.h"
+#include "session/bus_names.h"
+#include "session/remote_saver.h"
 
 namespace {
 
 constexpr int callTimeoutMs = 5000;
-
-std::string SessionBusAddress()
-{
-    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address)
-        return address;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    struct stat info {};
-    if (!runtime || !*runtime)
-        return {};
-    const std::string socket = std::string(runtime) + "/bus";
-    return stat(socket.c_str(), &info) == 0 && S_ISSOCK(info.st_mode) ? "unix:path=" + socket : std::string();
-}
 
 class DBusRemoteSaver final : public RemoteSaver {
 public:
@@ -41,18 +29,18 @@ public:
         if (!bus_ || !dbus_bus_register(bus_, nullptr))
             return false;
         dbus_connection_set_exit_on_disconnect(bus_, FALSE);
-        return dbus_bus_name_has_owner(bus_, "org.freedesktop.ScreenSaver", nullptr);
+        return dbus_bus_name_has_owner(bus_, SCREENSAVER_NAME, nullptr);
     }
 
     bool SetActive(bool active) override
     {
         dbus_bool_t flag = active ? TRUE : FALSE;
-        return Done(Call("org.freedesktop.ScreenSaver", "SetActive", DBUS_TYPE_BOOLEAN, &flag, DBUS_TYPE_INVALID));
+        return Done(Call(SCREENSAVER_INTERFACE, "SetActive", DBUS_TYPE_BOOLEAN, &flag, DBUS_TYPE_INVALID));
     }
 
     bool Inhibit(const char* application, const char* reason, uint32_t* cookie) override
     {
-        DBusMessage* reply = Call("org.freedesktop.ScreenSaver", "Inhibit", DBUS_TYPE_STRING, &application,
+        DBusMessage* reply = Call(SCREENSAVER_INTERFACE, "Inhibit", DBUS_TYPE_STRING, &application,
                                   DBUS_TYPE_STRING, &reason, DBUS_TYPE_INVALID);
         dbus_uint32_t value = 0;
         const bool ok = reply && dbus_message_get_args(reply, nullptr, DBUS_TYPE_UINT32, &value, DBUS_TYPE_INVALID);
@@ -63,16 +51,16 @@ public:
     bool UnInhibit(uint32_t cookie) override
     {
         dbus_uint32_t value = cookie;
-        return Done(Call("org.freedesktop.ScreenSaver", "UnInhibit", DBUS_TYPE_UINT32, &value, DBUS_TYPE_INVALID));
+        return Done(Call(SCREENSAVER_INTERFACE, "UnInhibit", DBUS_TYPE_UINT32, &value, DBUS_TYPE_INVALID));
     }
 
     bool Status(RemoteStatus* status) override
     {
-        DBusMessage* reply = Call("org.orvane.Saver", "Status", DBUS_TYPE_INVALID);
+        DBusMessage* reply = Call(ORVANE_INTERFACE, "Status", DBUS_TYPE_INVALID);
         DBusMessageIter it, array, entry;
         if (!reply)
             return false;
-        if (!dbus_message_has_signature(reply, "bia(sss)")) {
+        if (!dbus_message_has_signature(reply, STATUS_SIGNATURE)) {
             dbus_message_unref(reply);
             return false;
         }
@@ -114,7 +102,7 @@ public:
 private:
     DBusMessage* Call(const char* interface, const char* member, int firstType, ...)
     {
-        DBusMessage* call = dbus_message_new_method_call("org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver",
+        DBusMessage* call = dbus_message_new_method_call(SCREENSAVER_NAME, SCREENSAVER_PATH,
                                                          interface, member);
         if (!call)
             return nullptr;

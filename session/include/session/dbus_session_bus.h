@@ -7,7 +7,7 @@
 
 #include <dbus/dbus.h>
 
-#include "session_bus.h"
+#include "session/session_bus.h"
 
 class DBusSessionBus final : public SessionBus {
 public:

@@ -17,8 +17,10 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/port_bus.h"
 #include "power_schedule.h"
-#include "screen_dark_signal.h"
+#include "session/desktop_session.h"
+#include "session/screen_dark_signal.h"
 
 namespace {
 
@@ -177,4 +179,15 @@ ScreenCover* ScreenCover::Open()
     }
     XCloseDisplay(display);
     return nullptr;
+}
+
+// The cover is opened at the first change, so a process that never blanks
+// never connects to X for it.
+void AttachScreenCover()
+{
+    ShowScreenOn([](bool dark) {
+        static ScreenCover* const cover = ScreenCover::Open();
+        if (cover != nullptr)
+            cover->Show(dark);
+    });
 }

@@ -2,8 +2,9 @@
 // extension (libXtst): a client's ScreenSaverSuspend holds until it resumes
 // or its connection closes; ForceScreenSaver reset (`xset s reset`) is
 // activity, activate (`xset s activate`) a blank. The server itself exposes
-// no one's suspend, and our own listener suspends it too: requests from the
-// client whose resource base is ours are left out. A full-screen window is
+// no one's suspend, and we suspend it too, on the watch's own connection:
+// requests from the client whose resource base is that connection's are left
+// out. A full-screen window is
 // a mapped top-level window (the window manager's _NET_CLIENT_LIST, else the
 // root's children) whose _NET_WM_STATE holds _NET_WM_STATE_FULLSCREEN; they
 // are looked up again only after the server reported a change to that list,
@@ -21,8 +22,7 @@
 
 class XHoldWatch {
 public:
-    // ownBase: the resource base of our listener's connection.
-    explicit XHoldWatch(unsigned long ownBase) : ownBase_(ownBase) {}
+    XHoldWatch() = default;
     ~XHoldWatch();
     XHoldWatch(const XHoldWatch&) = delete;
     XHoldWatch& operator=(const XHoldWatch&) = delete;
@@ -30,6 +30,8 @@ public:
     // False without a display or without RECORD; the watch then does nothing.
     // Full-screen windows are followed only when asked for.
     bool Open(bool followFullscreen);
+    // The connection the window changes come on; nullptr while not open.
+    Display* Connection() const { return control_; }
     // The connections to poll: recorded requests, and the window changes.
     int RecordFd() const;
     int EventFd() const;
@@ -55,7 +57,7 @@ private:
     void FindFullscreenWindows();
     bool Fullscreen(Window window);
 
-    unsigned long ownBase_;
+    unsigned long ownBase_ = 0;
     Display* control_ = nullptr;
     Display* data_ = nullptr;
     std::atomic<bool> lost_{false}; // the server dropped a connection: the watch sees nothing more

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "display_power.h"
+#include "session/display_power.h"
 
 class RecordingDisplayPower : public DisplayPower {
 public:

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/command_line.h"
-#include "platform/remote_saver.h"
+#include "session/command_line.h"
+#include "session/remote_saver.h"
 
 using ::testing::ElementsAre;
 

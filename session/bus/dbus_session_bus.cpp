@@ -1,34 +1,18 @@
-#include "dbus_session_bus.h"
-
-#include <sys/stat.h>
+// SessionBus on libdbus-1; see dbus_session_bus.h.
+#include "session/dbus_session_bus.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "session/bus_names.h"
+
 namespace {
-
-const char* const paths[] = {"/org/freedesktop/ScreenSaver", "/ScreenSaver"};
-
-// libdbus alone would fall back to autolaunch, which starts a bus daemon.
-std::string BusAddress()
-{
-    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address)
-        return address;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (!runtime || !*runtime)
-        return {};
-    const std::string socket = std::string(runtime) + "/bus";
-    struct stat info {};
-    if (stat(socket.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode))
-        return {};
-    return "unix:path=" + socket;
-}
 
 bool OurPath(const char* path)
 {
-    for (const char* ours : paths)
+    for (const char* ours : SCREENSAVER_PATHS)
         if (path && std::strcmp(path, ours) == 0)
             return true;
     return false;
@@ -77,7 +61,7 @@ bool Departure(DBusMessage* message, BusCall& call)
 
 bool DBusSessionBus::Open()
 {
-    const std::string address = BusAddress();
+    const std::string address = SessionBusAddress();
     if (address.empty())
         return false;
     DBusError error;
@@ -204,7 +188,7 @@ void DBusSessionBus::ReplyStatus(const BusCall& call, bool blanked, int32_t seco
     dbus_message_iter_init_append(reply, &it);
     dbus_message_iter_append_basic(&it, DBUS_TYPE_BOOLEAN, &flag);
     dbus_message_iter_append_basic(&it, DBUS_TYPE_INT32, &seconds);
-    dbus_message_iter_open_container(&it, DBUS_TYPE_ARRAY, "(sss)", &array);
+    dbus_message_iter_open_container(&it, DBUS_TYPE_ARRAY, STATUS_HOLD_SIGNATURE, &array);
     for (const Hold& hold : holds) {
         dbus_message_iter_open_container(&array, DBUS_TYPE_STRUCT, nullptr, &entry);
         for (const std::string* text : {&hold.source, &hold.application, &hold.reason}) {
@@ -228,7 +212,7 @@ void DBusSessionBus::ReplyError(const BusCall& call, const char* name, const std
 void DBusSessionBus::ActiveChanged(bool active)
 {
     dbus_bool_t flag = active ? TRUE : FALSE;
-    for (const char* path : paths) {
+    for (const char* path : SCREENSAVER_PATHS) {
         DBusMessage* signal = dbus_message_new_signal(path, SCREENSAVER_INTERFACE, "ActiveChanged");
         if (signal)
             dbus_message_append_args(signal, DBUS_TYPE_BOOLEAN, &flag, DBUS_TYPE_INVALID);

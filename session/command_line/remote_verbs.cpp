@@ -1,5 +1,5 @@
 // What each remote verb asks and prints.
-#include "platform/remote_saver.h"
+#include "session/remote_saver.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // orvane's command line: what each option means, and what is printed for it.
-#include "platform/command_line.h"
+#include "session/command_line.h"
 
 #include <cerrno>
 #include <cstdlib>

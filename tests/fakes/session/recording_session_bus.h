@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "saver_control.h"
-#include "session_bus.h"
+#include "session/session_bus.h"
 
 struct ServiceJournal {
     std::vector<std::string> entries;

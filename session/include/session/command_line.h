@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/remote_saver.h"
+#include "session/remote_saver.h"
 
 enum class CommandAction { Run, Help, Version, Misuse, Remote };
 

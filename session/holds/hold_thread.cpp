@@ -1,3 +1,4 @@
+// The thread of the holds; see hold_thread.h.
 #include "hold_thread.h"
 
 #include <poll.h>
@@ -6,9 +7,11 @@
 
 #include <chrono>
 
-#include "dbus_session_bus.h"
+#include "session/dbus_session_bus.h"
 #include "platform/system_settings.h"
-#include "screen_dark_signal.h"
+#include "session/desktop_session.h"
+#include "session/display_power.h"
+#include "session/screen_dark_signal.h"
 #include "screensaver_service.h"
 #include "x_hold_watch.h"
 
@@ -24,7 +27,7 @@ int64_t SteadySeconds()
 
 } // namespace
 
-void HoldThread::Start(PFNHOOK hook, saverhost::PFNSAVERSTATE reader, unsigned long ownBase)
+void HoldThread::Start(PFNHOOK hook, saverhost::PFNSAVERSTATE reader)
 {
     if (thread_.joinable() || (wakeFd_ = eventfd(0, EFD_CLOEXEC)) < 0)
         return;
@@ -34,10 +37,21 @@ void HoldThread::Start(PFNHOOK hook, saverhost::PFNSAVERSTATE reader, unsigned l
     // handler of the connection's own can be given to it; here that can only
     // happen while the hook is being set, as for the listener's connection.
     const bool fullscreenHolds = SystemSettingInt("FullscreenHolds", 1) != 0;
-    auto watch = std::make_unique<XHoldWatch>(ownBase);
+    auto watch = std::make_unique<XHoldWatch>();
     watch->Open(fullscreenHolds);
+    // Held on the watch's connection, the server's saver comes back when it
+    // closes, however the process ends.
+    std::shared_ptr<DisplayPower> power;
+    if (watch->Connection()) {
+        power = MakeXDisplayPower(watch->Connection());
+        power->HoldServerSaver(true);
+    }
     thread_ = std::thread(
-        [=, this, watch = std::move(watch)] { Run(hook, reader, *watch, fullscreenHolds); });
+        [=, this, watch = std::move(watch)] {
+            Run(hook, reader, *watch, fullscreenHolds);
+            if (power && !watch->Lost())
+                power->HoldServerSaver(false);
+        });
 }
 
 void HoldThread::Stop()
@@ -89,4 +103,10 @@ void HoldThread::Run(PFNHOOK hook, saverhost::PFNSAVERSTATE reader, XHoldWatch& 
         // Full-screen windows count only while the screen is lit.
         service.Tick(watch.Holds(fullscreenHolds && !saver->State().blanked), now);
     }
+}
+
+void AttachHolds()
+{
+    static HoldThread holds;
+    saverhost::AttachHookCompanion(&holds);
 }

@@ -1,5 +1,6 @@
 // The thread of the holds, started with the hook and only in the process that
-// holds the display's hook: it serves org.freedesktop.ScreenSaver on the
+// holds the display's hook: it holds the X server's own saver and DPMS timers
+// off (the saver blanks and powers the monitors down itself), serves org.freedesktop.ScreenSaver on the
 // session bus, watches the X server for other clients' suspends, resets,
 // activations and full-screen windows, and keeps the countdown standing
 // while anything holds (screensaver_service.h). It sleeps in poll() on the
@@ -15,18 +16,19 @@
 
 class XHoldWatch;
 
-class HoldThread {
+class HoldThread final : public saverhost::HookCompanion {
 public:
     HoldThread() = default;
-    ~HoldThread() { Stop(); }
+    ~HoldThread() override { Stop(); }
     HoldThread(const HoldThread&) = delete;
     HoldThread& operator=(const HoldThread&) = delete;
 
-    // ownBase: the resource base of the listener's X connection.
-    void Start(PFNHOOK hook, saverhost::PFNSAVERSTATE reader, unsigned long ownBase);
-    void Stop();
+    void HookSet(PFNHOOK hook, saverhost::PFNSAVERSTATE reader) override { Start(hook, reader); }
+    void HookReleased() override { Stop(); }
 
 private:
+    void Start(PFNHOOK hook, saverhost::PFNSAVERSTATE reader);
+    void Stop();
     void Run(PFNHOOK hook, saverhost::PFNSAVERSTATE reader, XHoldWatch& watch, bool fullscreenHolds);
 
     int wakeFd_ = -1;

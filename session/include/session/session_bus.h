@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "hold_list.h"
+#include "session/hold.h"
 
 // One method call, or (member empty) a bus name that left the bus.
 struct BusCall {
@@ -33,8 +33,3 @@ public:
     // On both object paths.
     virtual void ActiveChanged(bool active) = 0;
 };
-
-// The well-known name, its interface, and our own interface for the status.
-constexpr const char* SCREENSAVER_NAME = "org.freedesktop.ScreenSaver";
-constexpr const char* SCREENSAVER_INTERFACE = "org.freedesktop.ScreenSaver";
-constexpr const char* ORVANE_INTERFACE = "org.orvane.Saver";

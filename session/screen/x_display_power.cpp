@@ -5,7 +5,7 @@
 #include <X11/extensions/dpms.h>
 #include <X11/extensions/scrnsaver.h>
 
-#include "display_power.h"
+#include "session/display_power.h"
 
 namespace {
 

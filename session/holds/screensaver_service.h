@@ -13,7 +13,8 @@
 
 #include "hold_list.h"
 #include "saver_control.h"
-#include "session_bus.h"
+#include "session/bus_names.h"
+#include "session/session_bus.h"
 
 class ScreenSaverService {
 public:

@@ -1,4 +1,5 @@
-#include "screen_dark_signal.h"
+// The process-wide eventfd behind screen_dark_signal.h.
+#include "session/screen_dark_signal.h"
 
 #include <sys/eventfd.h>
 #include <unistd.h>

@@ -1,3 +1,5 @@
+// What other X clients ask of the server's saver, and the full-screen
+// windows; see x_hold_watch.h.
 #include "x_hold_watch.h"
 
 #include <X11/Xatom.h>
@@ -109,6 +111,8 @@ bool XHoldWatch::Open(bool followFullscreen)
     }
     watching = control_;
     watchingData = data_;
+    // Xlib keeps the resource base in the field its public header calls private3.
+    ownBase_ = reinterpret_cast<_XPrivDisplay>(control_)->private3;
     XIOErrorHandler previousIo = XSetIOErrorHandler(IgnoreOwnLoss);
     if (previousIo != IgnoreOwnLoss)
         previousIoHandler = previousIo;

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <optional>
 
-#include "display_power.h"
+#include "session/display_power.h"
 
 class PowerSchedule {
 public:

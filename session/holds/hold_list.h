@@ -4,17 +4,10 @@
 // full-screen window), which the watch of the server sets and clears.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
-struct Hold {
-    uint32_t cookie = 0; // 0 for the X server's holds, which have none
-    std::string source;  // "dbus", "x-suspend", "fullscreen"
-    std::string application;
-    std::string reason;
-    std::string owner; // the unique bus name that took it
-};
+#include "session/hold.h"
 
 class HoldList {
 public:

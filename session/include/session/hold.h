@@ -1,0 +1,14 @@
+// One hold that keeps the countdown standing, as the holds' list keeps it and
+// as orvane's status reply carries it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct Hold {
+    uint32_t cookie = 0; // 0 for the X server's holds, which have none
+    std::string source;  // "dbus", "x-suspend", "fullscreen"
+    std::string application;
+    std::string reason;
+    std::string owner; // the unique bus name that took it
+};
