@@ -2,7 +2,7 @@
 // memory line, and one bean count against the real segment allocator.
 #include <benchmark/benchmark.h>
 
-#include "platform/linux_services.h"
+#include "platform/cp_services.h"
 
 #include "national_format.h"
 #include "paint.h"
@@ -35,7 +35,6 @@ BENCHMARK(BM_FormatMemoryText);
 // 512 segments of 64 KiB from the real allocator, published and freed.
 void BM_BeanCount(benchmark::State& state)
 {
-    SetControlProgram(&LinuxControlProgram());
     ConfigRecord.minimumSize = 1024;
     for (auto _ : state)
         CountFreeMemory();

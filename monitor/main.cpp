@@ -1,13 +1,12 @@
-// Process start-up: reads the command line, installs the real platform
-// services, hands the platform the dialog templates, takes the system version,
-// then runs the entry routine.
+// Process start-up: reads the command line, hands the platform the dialog
+// templates, takes the system version, then runs the entry routine.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "session/command_line.h"
-#include "platform/fltk_window_system.h"
-#include "platform/linux_services.h"
+#include "platform/cp_services.h"
+#include "platform/pm_dialog_template.h"
 
 #include "dialog_templates.h"
 #include "lifecycle.h"
@@ -23,9 +22,6 @@ int main(int argc, char** argv)
         return early;
     RestartOnNamedDisplay(displayAtStart, argv);
 
-    SetWindowSystem(&FltkWindowSystem());
-    SetProfileService(&UserProfile());
-    SetControlProgram(&LinuxControlProgram());
     SetDialogTemplates(DIALOG_TEMPLATES, DIALOG_TEMPLATE_COUNT);
 
     USHORT version = 0;

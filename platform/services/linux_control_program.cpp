@@ -1,7 +1,6 @@
-// The Linux control program's home: its making and ending (so its table of
-// virtual functions lives here), sleeping (whole seconds on the wall clock's
-// grid, wall_clock_sleep.h), the version query, and the one instance the
-// program installs. Threads and priority are in
+// The Linux control program's home: its making and ending, sleeping (whole seconds on the wall clock's
+// grid, wall_clock_sleep.h), the version query, and the Dos* calls, which the
+// program's one instance answers. Threads and priority are in
 // linux_threads.cpp, memory and segments in linux_memory.cpp.
 #include <sched.h>
 #include <sys/mman.h>
@@ -13,7 +12,6 @@
 #include "platform/error_codes.h"
 #include "wall_clock_sleep.h"
 #include "platform/linux_control_program.h"
-#include "platform/linux_services.h"
 #include "platform/system_settings.h"
 
 LinuxControlProgramService::LinuxControlProgramService(const char* meminfoPath) : meminfoPath_(meminfoPath) {}
@@ -51,8 +49,22 @@ USHORT LinuxControlProgramService::GetVersion(USHORT* version)
     return 0;
 }
 
-ControlProgram& LinuxControlProgram()
+LinuxControlProgramService& LinuxControlProgram()
 {
     static LinuxControlProgramService program;
     return program;
 }
+
+USHORT DosCreateThread(PFNTHREAD start, TID* tid, BYTE* stackEnd, ULONG stackSize)
+{
+    return LinuxControlProgram().CreateThread(start, tid, stackEnd, stackSize);
+}
+USHORT DosSetPrty(USHORT scope, USHORT priorityClass, SHORT delta, USHORT id)
+{
+    return LinuxControlProgram().SetPrty(scope, priorityClass, delta, id);
+}
+USHORT DosMemAvail(uint64_t* bytes) { return LinuxControlProgram().MemAvail(bytes); }
+USHORT DosAllocSeg(USHORT size, SEL* selector, USHORT flags) { return LinuxControlProgram().AllocSeg(size, selector, flags); }
+USHORT DosFreeSeg(SEL selector) { return LinuxControlProgram().FreeSeg(selector); }
+USHORT DosSleep(ULONG milliseconds) { return LinuxControlProgram().Sleep(milliseconds); }
+USHORT DosGetVersion(USHORT* version) { return LinuxControlProgram().GetVersion(version); }

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/linux_services.h"
 #include "profile_file.h"
 #include "profile_text.h"
 
@@ -109,8 +108,29 @@ ULONG ProfileStore::QueryProfileString(HINI ini, const char* app, const char* ke
     return static_cast<ULONG>(length + 1);
 }
 
-ProfileService& UserProfile()
+// The Prf* calls: the store of the user's own file.
+namespace {
+ProfileStore& UserProfile()
 {
     static ProfileStore store{std::string()};
     return store;
+}
+} // namespace
+
+BOOL PrfQueryProfileData(HINI ini, const char* app, const char* key, void* buffer, ULONG* size)
+{
+    return UserProfile().QueryProfileData(ini, app, key, buffer, size);
+}
+BOOL PrfWriteProfileData(HINI ini, const char* app, const char* key, const void* data, ULONG size)
+{
+    return UserProfile().WriteProfileData(ini, app, key, data, size);
+}
+SHORT PrfQueryProfileInt(HINI ini, const char* app, const char* key, SHORT defaultValue)
+{
+    return UserProfile().QueryProfileInt(ini, app, key, defaultValue);
+}
+ULONG PrfQueryProfileString(HINI ini, const char* app, const char* key, const char* defaultValue, char* buffer,
+                            ULONG size)
+{
+    return UserProfile().QueryProfileString(ini, app, key, defaultValue, buffer, size);
 }

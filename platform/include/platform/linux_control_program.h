@@ -2,7 +2,8 @@
 // thread ids, nice values for priorities, MemAvailable of /proc/meminfo as the
 // largest free block, anonymous mappings as segments, nanosleep (whole seconds
 // end just before a second turns over on the wall clock). The meminfo
-// file is a parameter so that tests can stage the figure it reports.
+// file is a parameter so that tests can stage the figure it reports. The
+// Dos* calls (cp_services.h) are answered by the program's one instance.
 #pragma once
 
 #include <atomic>
@@ -11,22 +12,22 @@
 
 #include "platform/cp_services.h"
 
-class LinuxControlProgramService : public ControlProgram {
+class LinuxControlProgramService {
 public:
     explicit LinuxControlProgramService(const char* meminfoPath = "/proc/meminfo");
-    ~LinuxControlProgramService() override;
+    ~LinuxControlProgramService();
     LinuxControlProgramService(const LinuxControlProgramService&) = delete;
     LinuxControlProgramService& operator=(const LinuxControlProgramService&) = delete;
 
-    USHORT CreateThread(PFNTHREAD start, TID* tid, BYTE* stackEnd, ULONG stackSize) override;
+    USHORT CreateThread(PFNTHREAD start, TID* tid, BYTE* stackEnd, ULONG stackSize);
     // Only PRTYS_THREAD and PRTYC_REGULAR; PRTYD_MINIMUM gives nice 19 to that thread alone.
-    USHORT SetPrty(USHORT scope, USHORT priorityClass, SHORT delta, USHORT id) override;
-    USHORT MemAvail(uint64_t* bytes) override;
-    USHORT AllocSeg(USHORT size, SEL* selector, USHORT flags) override;
-    USHORT FreeSeg(SEL selector) override;
-    USHORT Sleep(ULONG milliseconds) override;
+    USHORT SetPrty(USHORT scope, USHORT priorityClass, SHORT delta, USHORT id);
+    USHORT MemAvail(uint64_t* bytes);
+    USHORT AllocSeg(USHORT size, SEL* selector, USHORT flags);
+    USHORT FreeSeg(SEL selector);
+    USHORT Sleep(ULONG milliseconds);
     // SystemSettingInt("Version", 10) as the major number, minor 0.
-    USHORT GetVersion(USHORT* version) override;
+    USHORT GetVersion(USHORT* version);
 
     // The first byte of a live segment, nullptr for any other selector.
     void* SegmentAddress(SEL selector);
@@ -54,3 +55,6 @@ private:
     Segment* segments_ = nullptr;
     size_t nextSegment_ = 0;
 };
+
+// The program's one instance, which the Dos* calls use.
+LinuxControlProgramService& LinuxControlProgram();

@@ -51,27 +51,18 @@ std::string Window(HWND hwnd)
 }
 }
 
-RecordingPlatform::RecordingPlatform()
-    : previousWindowSystem(SetWindowSystem(this)),
-      previousProfile(SetProfileService(this)),
-      previousControlProgram(SetControlProgram(this)),
-      previousCurrent(current)
-{
-    current = this;
-}
+RecordingPlatform::RecordingPlatform() : previousCurrent(current) { current = this; }
 
-RecordingPlatform::~RecordingPlatform()
-{
-    SetWindowSystem(previousWindowSystem);
-    SetProfileService(previousProfile);
-    SetControlProgram(previousControlProgram);
-    current = previousCurrent;
-}
+RecordingPlatform::~RecordingPlatform() { current = previousCurrent; }
 
 void RecordingPlatform::Record(std::string entry)
 {
-    std::lock_guard guard(lock);
-    journal.push_back(std::move(entry));
+    {
+        std::lock_guard guard(lock);
+        journal.push_back(entry);
+    }
+    if (onRecord)
+        onRecord(entry);
 }
 
 std::vector<std::string> RecordingPlatform::Journal() const
@@ -106,263 +97,300 @@ void RecordingPlatform::ClearJournal()
 
 // ---- window system ----------------------------------------------------------------
 
-HAB RecordingPlatform::Initialize(ULONG options)
+HAB WinInitialize(ULONG options)
 {
-    Record(CallText("WinInitialize", options));
-    return anchor;
+    RecordingPlatform& p = *RecordingPlatform::current;
+    p.Record(CallText("WinInitialize", options));
+    return p.anchor;
 }
 
-BOOL RecordingPlatform::Terminate(HAB hab)
+BOOL WinTerminate(HAB hab)
 {
-    Record(CallText("WinTerminate", hab));
+    RecordingPlatform& p = *RecordingPlatform::current;
+    p.Record(CallText("WinTerminate", hab));
     return TRUE;
 }
 
-HMQ RecordingPlatform::CreateMsgQueue(HAB hab, SHORT size)
+HMQ WinCreateMsgQueue(HAB hab, SHORT size)
 {
-    Record(CallText("WinCreateMsgQueue", hab, size));
-    return queue;
+    RecordingPlatform& p = *RecordingPlatform::current;
+    p.Record(CallText("WinCreateMsgQueue", hab, size));
+    return p.queue;
 }
 
-BOOL RecordingPlatform::DestroyMsgQueue(HMQ hmq)
+BOOL WinDestroyMsgQueue(HMQ hmq)
 {
-    Record(CallText("WinDestroyMsgQueue", hmq));
+    RecordingPlatform& p = *RecordingPlatform::current;
+    p.Record(CallText("WinDestroyMsgQueue", hmq));
     return TRUE;
 }
 
-BOOL RecordingPlatform::RegisterClass(HAB hab, const char* className, PFNWP proc, ULONG style, USHORT windowWords)
+BOOL WinRegisterClass(HAB hab, const char* className, PFNWP proc, ULONG style, USHORT windowWords)
 {
-    Record(CallText("WinRegisterClass", hab, className, style, windowWords));
-    registeredProc = proc;
+    RecordingPlatform& p = *RecordingPlatform::current;
+    p.Record(CallText("WinRegisterClass", hab, className, style, windowWords));
+    p.registeredProc = proc;
     return TRUE;
 }
 
-HWND RecordingPlatform::CreateStdWindow(HWND parent, ULONG style, ULONG* createFlags, const char* clientClass,
+HWND WinCreateStdWindow(HWND parent, ULONG style, ULONG* createFlags, const char* clientClass,
                                         const char* title, ULONG clientStyle, HMODULE module, USHORT id,
                                         HWND* clientOut)
 {
-    Record(CallText("WinCreateStdWindow", parent, style, *createFlags, clientClass, title ? title : "null",
+    RecordingPlatform& p = *RecordingPlatform::current;
+    p.Record(CallText("WinCreateStdWindow", parent, style, *createFlags, clientClass, title ? title : "null",
                     clientStyle, module, id));
-    *clientOut = client;
-    return frame;
+    *clientOut = p.client;
+    return p.frame;
 }
 
-BOOL RecordingPlatform::DestroyWindow(HWND hwnd)
+BOOL WinDestroyWindow(HWND hwnd)
 {
-    Record(CallText("WinDestroyWindow", hwnd));
+    RecordingPlatform& p = *RecordingPlatform::current;
+    p.Record(CallText("WinDestroyWindow", hwnd));
     return TRUE;
 }
 
-BOOL RecordingPlatform::SetWindowPos(HWND hwnd, HWND behind, SHORT x, SHORT y, SHORT cx, SHORT cy, USHORT fs)
+BOOL WinSetWindowPos(HWND hwnd, HWND behind, SHORT x, SHORT y, SHORT cx, SHORT cy, USHORT fs)
 {
-    Record(CallText("WinSetWindowPos", hwnd, behind, x, y, cx, cy, fs));
+    RecordingPlatform& p = *RecordingPlatform::current;
+    p.Record(CallText("WinSetWindowPos", hwnd, behind, x, y, cx, cy, fs));
     return TRUE;
 }
 
-BOOL RecordingPlatform::QueryWindowPos(HWND hwnd, SWP* swp)
+BOOL WinQueryWindowPos(HWND hwnd, SWP* swp)
 {
-    Record(CallText("WinQueryWindowPos", hwnd));
-    *swp = windowPos;
+    RecordingPlatform& p = *RecordingPlatform::current;
+    p.Record(CallText("WinQueryWindowPos", hwnd));
+    *swp = p.windowPos;
     return TRUE;
 }
 
-BOOL RecordingPlatform::QueryWindowRect(HWND hwnd, RECTL* rect)
+BOOL WinQueryWindowRect(HWND hwnd, RECTL* rect)
 {
-    Record(CallText("WinQueryWindowRect", hwnd));
-    *rect = clientRect;
+    RecordingPlatform& p = *RecordingPlatform::current;
+    p.Record(CallText("WinQueryWindowRect", hwnd));
+    *rect = p.clientRect;
     return TRUE;
 }
 
-BOOL RecordingPlatform::CalcFrameRect(HWND frameWindow, RECTL* rect, BOOL frameToClient)
+BOOL WinCalcFrameRect(HWND frameWindow, RECTL* rect, BOOL frameToClient)
 {
-    Record(CallText("WinCalcFrameRect", frameWindow, frameToClient));
-    const LONG inset = frameToClient ? FRAME_BORDER : -FRAME_BORDER;
+    RecordingPlatform& p = *RecordingPlatform::current;
+    p.Record(CallText("WinCalcFrameRect", frameWindow, frameToClient));
+    const LONG inset = frameToClient ? p.FRAME_BORDER : -p.FRAME_BORDER;
     *rect = {rect->xLeft + inset, rect->yBottom + inset, rect->xRight - inset, rect->yTop - inset};
     return TRUE;
 }
 
-LONG RecordingPlatform::QuerySysValue(HWND desktop, SHORT index)
+LONG WinQuerySysValue(HWND desktop, SHORT index)
 {
-    Record(CallText("WinQuerySysValue", desktop, index));
-    return index == SV_CXSCREEN ? screenCx : index == SV_CYSCREEN ? screenCy : 0;
+    RecordingPlatform& p = *RecordingPlatform::current;
+    p.Record(CallText("WinQuerySysValue", desktop, index));
+    return index == SV_CXSCREEN ? p.screenCx : index == SV_CYSCREEN ? p.screenCy : 0;
 }
 
-USHORT RecordingPlatform::StartTimer(HAB hab, HWND hwnd, USHORT id, USHORT milliseconds)
+USHORT WinStartTimer(HAB hab, HWND hwnd, USHORT id, USHORT milliseconds)
 {
-    Record(CallText("WinStartTimer", hab, hwnd, Id(id), milliseconds));
-    return startTimerResult;
+    RecordingPlatform& p = *RecordingPlatform::current;
+    p.Record(CallText("WinStartTimer", hab, hwnd, Id(id), milliseconds));
+    return p.startTimerResult;
 }
 
-BOOL RecordingPlatform::StopTimer(HAB hab, HWND hwnd, USHORT id)
+BOOL WinStopTimer(HAB hab, HWND hwnd, USHORT id)
 {
-    Record(CallText("WinStopTimer", hab, hwnd, Id(id)));
+    RecordingPlatform& p = *RecordingPlatform::current;
+    p.Record(CallText("WinStopTimer", hab, hwnd, Id(id)));
     return TRUE;
 }
 
-USHORT RecordingPlatform::MessageBox(HWND parent, HWND owner, const char* text, const char* caption, USHORT id,
+USHORT WinMessageBox(HWND parent, HWND owner, const char* text, const char* caption, USHORT id,
                                      USHORT style)
 {
-    Record(CallText("WinMessageBox", parent, owner, text, caption, id, style));
+    RecordingPlatform& p = *RecordingPlatform::current;
+    p.Record(CallText("WinMessageBox", parent, owner, text, caption, id, style));
     return 1;
 }
 
-BOOL RecordingPlatform::GetMsg(HAB hab, QMSG* qmsg, HWND filter, USHORT first, USHORT last)
+BOOL WinGetMsg(HAB hab, QMSG* qmsg, HWND filter, USHORT first, USHORT last)
 {
-    Record(CallText("WinGetMsg", hab, filter, first, last));
-    if (messages.empty()) {
+    RecordingPlatform& p = *RecordingPlatform::current;
+    p.Record(CallText("WinGetMsg", hab, filter, first, last));
+    if (p.messages.empty()) {
         *qmsg = {};
         qmsg->msg = WM_QUIT;
         return FALSE;
     }
-    *qmsg = messages.front();
-    messages.pop_front();
+    *qmsg = p.messages.front();
+    p.messages.pop_front();
     return TRUE;
 }
 
-MRESULT RecordingPlatform::DispatchMsg(HAB hab, QMSG* qmsg)
+MRESULT WinDispatchMsg(HAB hab, QMSG* qmsg)
 {
-    Record(CallText("WinDispatchMsg", hab, Window(qmsg->hwnd), Message(qmsg->msg)));
-    return registeredProc ? registeredProc(qmsg->hwnd, qmsg->msg, qmsg->mp1, qmsg->mp2) : 0;
+    RecordingPlatform& p = *RecordingPlatform::current;
+    p.Record(CallText("WinDispatchMsg", hab, Window(qmsg->hwnd), Message(qmsg->msg)));
+    return p.registeredProc ? p.registeredProc(qmsg->hwnd, qmsg->msg, qmsg->mp1, qmsg->mp2) : 0;
 }
 
-MRESULT RecordingPlatform::DefWindowProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
+MRESULT WinDefWindowProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
 {
-    Record(CallText("WinDefWindowProc", Window(hwnd), Message(msg), mp1, mp2));
+    RecordingPlatform& p = *RecordingPlatform::current;
+    p.Record(CallText("WinDefWindowProc", Window(hwnd), Message(msg), mp1, mp2));
     return 0x5A5A;
 }
 
-MRESULT RecordingPlatform::SendMsg(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
+MRESULT WinSendMsg(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
 {
-    Record(CallText("WinSendMsg", Window(hwnd), Message(msg), mp1, mp2));
+    RecordingPlatform& p = *RecordingPlatform::current;
+    p.Record(CallText("WinSendMsg", Window(hwnd), Message(msg), mp1, mp2));
     if (hwnd > 0x10000 && msg == BM_QUERYCHECK)
-        return checks[static_cast<USHORT>(hwnd - 0x10000)];
+        return p.checks[static_cast<USHORT>(hwnd - 0x10000)];
     if (hwnd > 0x10000 && msg == BM_SETCHECK)
-        checks[static_cast<USHORT>(hwnd - 0x10000)] = SHORT1FROMMP(mp1);
+        p.checks[static_cast<USHORT>(hwnd - 0x10000)] = SHORT1FROMMP(mp1);
     return 0;
 }
 
-BOOL RecordingPlatform::InvalidateRect(HWND hwnd, const RECTL* rect, BOOL includeChildren)
+BOOL WinInvalidateRect(HWND hwnd, const RECTL* rect, BOOL includeChildren)
 {
-    Record(CallText("WinInvalidateRect", hwnd, rect ? "rect" : "null", includeChildren));
+    RecordingPlatform& p = *RecordingPlatform::current;
+    p.Record(CallText("WinInvalidateRect", hwnd, rect ? "rect" : "null", includeChildren));
     return TRUE;
 }
 
-BOOL RecordingPlatform::TrackRect(HWND hwnd, HPS hps, TRACKINFO* track)
+BOOL WinTrackRect(HWND hwnd, HPS hps, TRACKINFO* track)
 {
-    Record(CallText("WinTrackRect", hwnd, hps));
-    lastTrack = *track;
-    if (trackResult)
-        track->rclTrack = trackedRect;
-    return trackResult;
+    RecordingPlatform& p = *RecordingPlatform::current;
+    p.Record(CallText("WinTrackRect", hwnd, hps));
+    p.lastTrack = *track;
+    if (p.trackResult)
+        track->rclTrack = p.trackedRect;
+    return p.trackResult;
 }
 
-HPS RecordingPlatform::BeginPaint(HWND hwnd, HPS hps, RECTL* update)
+HPS WinBeginPaint(HWND hwnd, HPS hps, RECTL* update)
 {
-    Record(CallText("WinBeginPaint", hwnd, hps, update ? "rect" : "null"));
-    return ps;
+    RecordingPlatform& p = *RecordingPlatform::current;
+    p.Record(CallText("WinBeginPaint", hwnd, hps, update ? "rect" : "null"));
+    return p.ps;
 }
 
-BOOL RecordingPlatform::EndPaint(HPS hps)
+BOOL WinEndPaint(HPS hps)
 {
-    Record(CallText("WinEndPaint", hps));
+    RecordingPlatform& p = *RecordingPlatform::current;
+    p.Record(CallText("WinEndPaint", hps));
     return TRUE;
 }
 
-HPS RecordingPlatform::GetPS(HWND hwnd)
+HPS WinGetPS(HWND hwnd)
 {
-    Record(CallText("WinGetPS", hwnd));
-    return ps;
+    RecordingPlatform& p = *RecordingPlatform::current;
+    p.Record(CallText("WinGetPS", hwnd));
+    return p.ps;
 }
 
-BOOL RecordingPlatform::ReleasePS(HPS hps)
+BOOL WinReleasePS(HPS hps)
 {
-    Record(CallText("WinReleasePS", hps));
+    RecordingPlatform& p = *RecordingPlatform::current;
+    p.Record(CallText("WinReleasePS", hps));
     return TRUE;
 }
 
-LONG RecordingPlatform::DrawText(HPS hps, LONG length, const char* text, RECTL* rect, LONG foreground,
+LONG WinDrawText(HPS hps, LONG length, const char* text, RECTL* rect, LONG foreground,
                                  LONG background, USHORT flags)
 {
-    Record(CallText("WinDrawText", hps, length, text, rect->xLeft, rect->yBottom, rect->xRight, rect->yTop,
+    RecordingPlatform& p = *RecordingPlatform::current;
+    p.Record(CallText("WinDrawText", hps, length, text, rect->xLeft, rect->yBottom, rect->xRight, rect->yTop,
                     foreground, background, flags));
-    drawnTexts.emplace_back(text);
-    drawnRects.push_back(*rect);
+    p.drawnTexts.emplace_back(text);
+    p.drawnRects.push_back(*rect);
     return static_cast<LONG>(std::strlen(text));
 }
 
-BOOL RecordingPlatform::QueryTextBox(HPS hps, LONG length, const char* text, LONG count, POINTL* points)
+BOOL GpiQueryTextBox(HPS hps, LONG length, const char* text, LONG count, POINTL* points)
 {
-    Record(CallText("GpiQueryTextBox", hps, length, std::string(text, static_cast<size_t>(length)), count));
-    std::copy(textBox, textBox + std::min<LONG>(count, TXTBOX_COUNT), points);
+    RecordingPlatform& p = *RecordingPlatform::current;
+    p.Record(CallText("GpiQueryTextBox", hps, length, std::string(text, static_cast<size_t>(length)), count));
+    std::copy(p.textBox, p.textBox + std::min<LONG>(count, TXTBOX_COUNT), points);
     return TRUE;
 }
 
-USHORT RecordingPlatform::DlgBox(HWND parent, HWND owner, PFNWP, HMODULE module, USHORT id, void* createParams)
+USHORT WinDlgBox(HWND parent, HWND owner, PFNWP, HMODULE module, USHORT id, void* createParams)
 {
-    Record(CallText("WinDlgBox", parent, owner, module, Id(id), createParams ? "params" : "null"));
+    RecordingPlatform& p = *RecordingPlatform::current;
+    p.Record(CallText("WinDlgBox", parent, owner, module, Id(id), createParams ? "params" : "null"));
     return 1;
 }
 
-BOOL RecordingPlatform::DismissDlg(HWND dialogWindow, USHORT result)
+BOOL WinDismissDlg(HWND dialogWindow, USHORT result)
 {
-    Record(CallText("WinDismissDlg", dialogWindow, result));
+    RecordingPlatform& p = *RecordingPlatform::current;
+    p.Record(CallText("WinDismissDlg", dialogWindow, result));
     return TRUE;
 }
 
-MRESULT RecordingPlatform::DefDlgProc(HWND dialogWindow, USHORT msg, MPARAM mp1, MPARAM mp2)
+MRESULT WinDefDlgProc(HWND dialogWindow, USHORT msg, MPARAM mp1, MPARAM mp2)
 {
-    Record(CallText("WinDefDlgProc", dialogWindow, Message(msg), mp1, mp2));
+    RecordingPlatform& p = *RecordingPlatform::current;
+    p.Record(CallText("WinDefDlgProc", dialogWindow, Message(msg), mp1, mp2));
     return 0x5A5A;
 }
 
-HWND RecordingPlatform::WindowFromID(HWND, USHORT id)
+HWND WinWindowFromID(HWND, USHORT id)
 {
-    return ItemWindow(id);
+    RecordingPlatform& p = *RecordingPlatform::current;
+    return p.ItemWindow(id);
 }
 
-BOOL RecordingPlatform::QueryDlgItemShort(HWND dialogWindow, USHORT id, SHORT* result, BOOL isSigned)
+BOOL WinQueryDlgItemShort(HWND dialogWindow, USHORT id, SHORT* result, BOOL isSigned)
 {
-    Record(CallText("WinQueryDlgItemShort", dialogWindow, Id(id), isSigned));
-    *result = static_cast<SHORT>(numbers[id]);
+    RecordingPlatform& p = *RecordingPlatform::current;
+    p.Record(CallText("WinQueryDlgItemShort", dialogWindow, Id(id), isSigned));
+    *result = static_cast<SHORT>(p.numbers[id]);
     return TRUE;
 }
 
-BOOL RecordingPlatform::SetDlgItemShort(HWND dialogWindow, USHORT id, USHORT value, BOOL isSigned)
+BOOL WinSetDlgItemShort(HWND dialogWindow, USHORT id, USHORT value, BOOL isSigned)
 {
-    Record(CallText("WinSetDlgItemShort", dialogWindow, Id(id), value, isSigned));
-    numbers[id] = value;
+    RecordingPlatform& p = *RecordingPlatform::current;
+    p.Record(CallText("WinSetDlgItemShort", dialogWindow, Id(id), value, isSigned));
+    p.numbers[id] = value;
     return TRUE;
 }
 
-BOOL RecordingPlatform::SetPresParam(HWND hwnd, ULONG id, ULONG size, const void* value)
+BOOL WinSetPresParam(HWND hwnd, ULONG id, ULONG size, const void* value)
 {
+    RecordingPlatform& p = *RecordingPlatform::current;
     if (id == PP_FONTNAMESIZE)
-        Record(CallText("WinSetPresParam", Window(hwnd), Named(presParamNames, id), size, static_cast<const char*>(value)));
+        p.Record(CallText("WinSetPresParam", Window(hwnd), Named(presParamNames, id), size, static_cast<const char*>(value)));
     else
-        Record(CallText("WinSetPresParam", Window(hwnd), Named(presParamNames, id), size, *static_cast<const ULONG*>(value)));
+        p.Record(CallText("WinSetPresParam", Window(hwnd), Named(presParamNames, id), size, *static_cast<const ULONG*>(value)));
     return TRUE;
 }
 
-HDC RecordingPlatform::OpenWindowDC(HWND hwnd)
+HDC WinOpenWindowDC(HWND hwnd)
 {
-    Record(CallText("WinOpenWindowDC", hwnd));
-    return dc;
+    RecordingPlatform& p = *RecordingPlatform::current;
+    p.Record(CallText("WinOpenWindowDC", hwnd));
+    return p.dc;
 }
 
-BOOL RecordingPlatform::DevQueryCaps(HDC hdc, LONG first, LONG count, LONG* values)
+BOOL DevQueryCaps(HDC hdc, LONG first, LONG count, LONG* values)
 {
-    Record(CallText("DevQueryCaps", hdc, Named(capsNames, first), count));
-    values[0] = fontResolution;
+    RecordingPlatform& p = *RecordingPlatform::current;
+    p.Record(CallText("DevQueryCaps", hdc, Named(capsNames, first), count));
+    values[0] = p.fontResolution;
     return TRUE;
 }
 
 // ---- profile ----------------------------------------------------------------------
 
-BOOL RecordingPlatform::QueryProfileData(HINI ini, const char* app, const char* key, void* buffer, ULONG* size)
+BOOL PrfQueryProfileData(HINI ini, const char* app, const char* key, void* buffer, ULONG* size)
 {
-    Record(CallText("PrfQueryProfileData", ini, app, key, *size));
-    const auto entry = profileData.find(ProfileKey(app, key));
-    if (entry == profileData.end())
+    RecordingPlatform& p = *RecordingPlatform::current;
+    p.Record(CallText("PrfQueryProfileData", ini, app, key, *size));
+    const auto entry = p.profileData.find(ProfileKey(app, key));
+    if (entry == p.profileData.end())
         return FALSE;
     const std::vector<BYTE>& stored = entry->second;
     std::copy_n(stored.begin(), std::min<size_t>(*size, stored.size()), static_cast<BYTE*>(buffer));
@@ -370,27 +398,30 @@ BOOL RecordingPlatform::QueryProfileData(HINI ini, const char* app, const char* 
     return TRUE;
 }
 
-BOOL RecordingPlatform::WriteProfileData(HINI ini, const char* app, const char* key, const void* data, ULONG size)
+BOOL PrfWriteProfileData(HINI ini, const char* app, const char* key, const void* data, ULONG size)
 {
-    Record(CallText("PrfWriteProfileData", ini, app, key, size));
+    RecordingPlatform& p = *RecordingPlatform::current;
+    p.Record(CallText("PrfWriteProfileData", ini, app, key, size));
     const BYTE* bytes = static_cast<const BYTE*>(data);
-    profileData[ProfileKey(app, key)].assign(bytes, bytes + size);
+    p.profileData[ProfileKey(app, key)].assign(bytes, bytes + size);
     return TRUE;
 }
 
-SHORT RecordingPlatform::QueryProfileInt(HINI ini, const char* app, const char* key, SHORT defaultValue)
+SHORT PrfQueryProfileInt(HINI ini, const char* app, const char* key, SHORT defaultValue)
 {
-    Record(CallText("PrfQueryProfileInt", ini, app, key, defaultValue));
-    const auto entry = profileInts.find(ProfileKey(app, key));
-    return entry == profileInts.end() ? defaultValue : entry->second;
+    RecordingPlatform& p = *RecordingPlatform::current;
+    p.Record(CallText("PrfQueryProfileInt", ini, app, key, defaultValue));
+    const auto entry = p.profileInts.find(ProfileKey(app, key));
+    return entry == p.profileInts.end() ? defaultValue : entry->second;
 }
 
-ULONG RecordingPlatform::QueryProfileString(HINI ini, const char* app, const char* key, const char* defaultValue,
+ULONG PrfQueryProfileString(HINI ini, const char* app, const char* key, const char* defaultValue,
                                             char* buffer, ULONG size)
 {
-    Record(CallText("PrfQueryProfileString", ini, app, key, defaultValue, size));
-    const auto entry = profileStrings.find(ProfileKey(app, key));
-    const std::string value = entry == profileStrings.end() ? defaultValue : entry->second;
+    RecordingPlatform& p = *RecordingPlatform::current;
+    p.Record(CallText("PrfQueryProfileString", ini, app, key, defaultValue, size));
+    const auto entry = p.profileStrings.find(ProfileKey(app, key));
+    const std::string value = entry == p.profileStrings.end() ? defaultValue : entry->second;
     const size_t copied = std::min<size_t>(value.size(), size - 1);
     std::memcpy(buffer, value.data(), copied);
     buffer[copied] = '\0';
@@ -399,62 +430,69 @@ ULONG RecordingPlatform::QueryProfileString(HINI ini, const char* app, const cha
 
 // ---- control program ----------------------------------------------------------------
 
-USHORT RecordingPlatform::CreateThread(PFNTHREAD, TID* tid, BYTE*, ULONG stackSize)
+USHORT DosCreateThread(PFNTHREAD, TID* tid, BYTE*, ULONG stackSize)
 {
-    Record(CallText("DosCreateThread", stackSize));
-    if (createThreadResult == 0)
+    RecordingPlatform& p = *RecordingPlatform::current;
+    p.Record(CallText("DosCreateThread", stackSize));
+    if (p.createThreadResult == 0)
         *tid = 7;
-    return createThreadResult;
+    return p.createThreadResult;
 }
 
-USHORT RecordingPlatform::SetPrty(USHORT scope, USHORT priorityClass, SHORT delta, USHORT id)
+USHORT DosSetPrty(USHORT scope, USHORT priorityClass, SHORT delta, USHORT id)
 {
-    Record(CallText("DosSetPrty", scope, priorityClass, delta, id));
+    RecordingPlatform& p = *RecordingPlatform::current;
+    p.Record(CallText("DosSetPrty", scope, priorityClass, delta, id));
     return 0;
 }
 
-USHORT RecordingPlatform::MemAvail(uint64_t* bytes)
+USHORT DosMemAvail(uint64_t* bytes)
 {
-    Record("DosMemAvail");
-    std::lock_guard guard(lock);
-    if (memAvail.empty()) {
-        *bytes = memAvailAfterScript;
+    RecordingPlatform& p = *RecordingPlatform::current;
+    p.Record("DosMemAvail");
+    std::lock_guard guard(p.lock);
+    if (p.memAvail.empty()) {
+        *bytes = p.memAvailAfterScript;
     } else {
-        *bytes = memAvail.front();
-        memAvail.pop_front();
+        *bytes = p.memAvail.front();
+        p.memAvail.pop_front();
     }
     return 0;
 }
 
-USHORT RecordingPlatform::AllocSeg(USHORT size, SEL* selector, USHORT flags)
+USHORT DosAllocSeg(USHORT size, SEL* selector, USHORT flags)
 {
-    Record(CallText("DosAllocSeg", size, flags));
-    std::lock_guard guard(lock);
+    RecordingPlatform& p = *RecordingPlatform::current;
+    p.Record(CallText("DosAllocSeg", size, flags));
+    std::lock_guard guard(p.lock);
     USHORT result = 0;
-    if (!allocResults.empty()) {
-        result = allocResults.front();
-        allocResults.pop_front();
+    if (!p.allocResults.empty()) {
+        result = p.allocResults.front();
+        p.allocResults.pop_front();
     }
     if (result == 0)
-        *selector = nextSelector++;
+        *selector = p.nextSelector++;
     return result;
 }
 
-USHORT RecordingPlatform::FreeSeg(SEL selector)
+USHORT DosFreeSeg(SEL selector)
 {
-    Record(CallText("DosFreeSeg", selector));
+    RecordingPlatform& p = *RecordingPlatform::current;
+    p.Record(CallText("DosFreeSeg", selector));
     return 0;
 }
 
-USHORT RecordingPlatform::Sleep(ULONG milliseconds)
+USHORT DosSleep(ULONG milliseconds)
 {
-    Record(CallText("DosSleep", milliseconds));
+    RecordingPlatform& p = *RecordingPlatform::current;
+    p.Record(CallText("DosSleep", milliseconds));
     return 0;
 }
 
-USHORT RecordingPlatform::GetVersion(USHORT* versionOut)
+USHORT DosGetVersion(USHORT* versionOut)
 {
-    Record("DosGetVersion");
-    *versionOut = version;
+    RecordingPlatform& p = *RecordingPlatform::current;
+    p.Record("DosGetVersion");
+    *versionOut = p.version;
     return 0;
 }

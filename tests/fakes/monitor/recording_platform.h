@@ -1,12 +1,14 @@
-// A recording fake of the program's platform services (window system, profile,
-// control program) and of the saver library's exports. Every call is written
-// to one journal, in order, as "Name(arguments)"; results come from the public
-// script fields. Constructing one installs it; destroying it puts back what was
-// installed before.
+// A recording fake of the program's platform calls (window system, profile,
+// control program) and of the saver library's exports, linked into the
+// program's unit tests in place of the real ones. Every call is written to the
+// journal of the current RecordingPlatform, in order, as "Name(arguments)";
+// results come from its public script fields. Constructing one makes it the
+// current one; destroying it puts back the one before.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -18,7 +20,7 @@
 #include "platform/pm_profile.h"
 #include "platform/pm_window.h"
 
-class RecordingPlatform : public WindowSystem, public ProfileService, public ControlProgram {
+class RecordingPlatform {
 public:
     // Handles the fake hands out.
     static constexpr HAB anchor = 0x100;
@@ -33,7 +35,9 @@ public:
     static RecordingPlatform* current;
 
     RecordingPlatform();
-    ~RecordingPlatform() override;
+    ~RecordingPlatform();
+    RecordingPlatform(const RecordingPlatform&) = delete;
+    RecordingPlatform& operator=(const RecordingPlatform&) = delete;
 
     // ---- journal ----
     void Record(std::string entry);
@@ -78,73 +82,19 @@ public:
     std::deque<USHORT> allocResults; // successive DosAllocSeg results; 0 once empty
     USHORT version = 10 << 8;
 
+    // Called with every entry once it is journaled, for a test that acts at a
+    // call (it may throw to leave the code under test).
+    std::function<void(const std::string& entry)> onRecord;
+
     // ---- script: saver exports ----
     USHORT installSaverResult = 1;
 
-    // WindowSystem
-    HAB Initialize(ULONG options) override;
-    BOOL Terminate(HAB hab) override;
-    HMQ CreateMsgQueue(HAB hab, SHORT size) override;
-    BOOL DestroyMsgQueue(HMQ hmq) override;
-    BOOL RegisterClass(HAB hab, const char* className, PFNWP proc, ULONG style, USHORT windowWords) override;
-    HWND CreateStdWindow(HWND parent, ULONG style, ULONG* createFlags, const char* clientClass, const char* title,
-                         ULONG clientStyle, HMODULE module, USHORT id, HWND* clientOut) override;
-    BOOL DestroyWindow(HWND hwnd) override;
-    BOOL SetWindowPos(HWND hwnd, HWND behind, SHORT x, SHORT y, SHORT cx, SHORT cy, USHORT fs) override;
-    BOOL QueryWindowPos(HWND hwnd, SWP* swp) override;
-    BOOL QueryWindowRect(HWND hwnd, RECTL* rect) override;
-    BOOL CalcFrameRect(HWND frameWindow, RECTL* rect, BOOL frameToClient) override;
-    LONG QuerySysValue(HWND desktop, SHORT index) override;
-    USHORT StartTimer(HAB hab, HWND hwnd, USHORT id, USHORT milliseconds) override;
-    BOOL StopTimer(HAB hab, HWND hwnd, USHORT id) override;
-    USHORT MessageBox(HWND parent, HWND owner, const char* text, const char* caption, USHORT id,
-                      USHORT style) override;
-    BOOL GetMsg(HAB hab, QMSG* qmsg, HWND filter, USHORT first, USHORT last) override;
-    MRESULT DispatchMsg(HAB hab, QMSG* qmsg) override;
-    MRESULT DefWindowProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) override;
-    MRESULT SendMsg(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2) override;
-    BOOL InvalidateRect(HWND hwnd, const RECTL* rect, BOOL includeChildren) override;
-    BOOL TrackRect(HWND hwnd, HPS hps, TRACKINFO* track) override;
-    HPS BeginPaint(HWND hwnd, HPS hps, RECTL* update) override;
-    BOOL EndPaint(HPS hps) override;
-    HPS GetPS(HWND hwnd) override;
-    BOOL ReleasePS(HPS hps) override;
-    LONG DrawText(HPS hps, LONG length, const char* text, RECTL* rect, LONG foreground, LONG background,
-                  USHORT flags) override;
-    BOOL QueryTextBox(HPS hps, LONG length, const char* text, LONG count, POINTL* points) override;
-    USHORT DlgBox(HWND parent, HWND owner, PFNWP proc, HMODULE module, USHORT id, void* createParams) override;
-    BOOL DismissDlg(HWND dialogWindow, USHORT result) override;
-    MRESULT DefDlgProc(HWND dialogWindow, USHORT msg, MPARAM mp1, MPARAM mp2) override;
-    HWND WindowFromID(HWND parent, USHORT id) override;
-    BOOL QueryDlgItemShort(HWND dialogWindow, USHORT id, SHORT* result, BOOL isSigned) override;
-    BOOL SetDlgItemShort(HWND dialogWindow, USHORT id, USHORT value, BOOL isSigned) override;
-    BOOL SetPresParam(HWND hwnd, ULONG id, ULONG size, const void* value) override;
-    HDC OpenWindowDC(HWND hwnd) override;
-    BOOL DevQueryCaps(HDC hdc, LONG first, LONG count, LONG* values) override;
-
-    // ProfileService
-    BOOL QueryProfileData(HINI ini, const char* app, const char* key, void* buffer, ULONG* size) override;
-    BOOL WriteProfileData(HINI ini, const char* app, const char* key, const void* data, ULONG size) override;
-    SHORT QueryProfileInt(HINI ini, const char* app, const char* key, SHORT defaultValue) override;
-    ULONG QueryProfileString(HINI ini, const char* app, const char* key, const char* defaultValue, char* buffer,
-                             ULONG size) override;
-
-    // ControlProgram
-    USHORT CreateThread(PFNTHREAD start, TID* tid, BYTE* stackEnd, ULONG stackSize) override;
-    USHORT SetPrty(USHORT scope, USHORT priorityClass, SHORT delta, USHORT id) override;
-    USHORT MemAvail(uint64_t* bytes) override;
-    USHORT AllocSeg(USHORT size, SEL* selector, USHORT flags) override;
-    USHORT FreeSeg(SEL selector) override;
-    USHORT Sleep(ULONG milliseconds) override;
-    USHORT GetVersion(USHORT* versionOut) override;
+    // ---- the fake's own state, shared by the calls ----
+    mutable std::mutex lock;
+    SEL nextSelector = 1;
 
 private:
-    mutable std::mutex lock;
     std::vector<std::string> journal;
-    SEL nextSelector = 1;
-    WindowSystem* previousWindowSystem;
-    ProfileService* previousProfile;
-    ControlProgram* previousControlProgram;
     RecordingPlatform* previousCurrent;
 };
 

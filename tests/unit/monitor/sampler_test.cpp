@@ -69,28 +69,24 @@ TEST_F(SamplerTest, NeverAsksForAFiveHundredThirteenthSegment)
 }
 
 // Publishes before anything is freed, and frees the last segment first.
-struct FreeWatcher : RecordingPlatform {
-    std::vector<uint64_t> seenFreeBytes;
-    std::vector<USHORT> seenCapped;
-    USHORT FreeSeg(SEL selector) override
-    {
-        seenFreeBytes.push_back(freeBytes);
-        seenCapped.push_back(countCapped);
-        return RecordingPlatform::FreeSeg(selector);
-    }
-};
-
 TEST_F(SamplerTest, PublishesThenFreesInReverseOrder)
 {
-    FreeWatcher watcher;
-    watcher.memAvailAfterScript = 65536;
-    watcher.allocResults = {0, 0, 0, 0, 8};
+    std::vector<uint64_t> seenFreeBytes;
+    std::vector<USHORT> seenCapped;
+    platform.onRecord = [&](const std::string& entry) {
+        if (entry.starts_with("DosFreeSeg")) {
+            seenFreeBytes.push_back(freeBytes);
+            seenCapped.push_back(countCapped);
+        }
+    };
+    platform.memAvailAfterScript = 65536;
+    platform.allocResults = {0, 0, 0, 0, 8};
     ConfigRecord.minimumSize = 1024;
     CountFreeMemory();
-    EXPECT_EQ(watcher.Calls("DosFreeSeg"),
+    EXPECT_EQ(platform.Calls("DosFreeSeg"),
               (std::vector<std::string>{"DosFreeSeg(4)", "DosFreeSeg(3)", "DosFreeSeg(2)", "DosFreeSeg(1)"}));
-    EXPECT_EQ(watcher.seenFreeBytes, std::vector<uint64_t>(4, 262144));
-    EXPECT_EQ(watcher.seenCapped, std::vector<USHORT>(4, 0));
+    EXPECT_EQ(seenFreeBytes, std::vector<uint64_t>(4, 262144));
+    EXPECT_EQ(seenCapped, std::vector<USHORT>(4, 0));
 }
 
 TEST_F(SamplerTest, CycleSleepsTheIntervalInMilliseconds)
@@ -127,27 +123,20 @@ TEST_F(SamplerTest, BeanCountSwitchTakesEffectAtTheNextCycle)
 
 struct StopSampler {};
 
-// Lets the thread's endless loop run a few cycles, then leaves it.
-struct CycleLimit : RecordingPlatform {
-    int cyclesLeft = 3;
-    USHORT Sleep(ULONG milliseconds) override
-    {
-        RecordingPlatform::Sleep(milliseconds);
-        if (--cyclesLeft == 0)
-            throw StopSampler{};
-        return 0;
-    }
-};
-
 TEST_F(SamplerTest, ThreadLowersItsOwnPriorityFirstThenCyclesWithoutPauseBeforeTheSettings)
 {
-    CycleLimit limited;
+    // Lets the thread's endless loop run a few cycles, then leaves it.
+    int cyclesLeft = 3;
+    platform.onRecord = [&](const std::string& entry) {
+        if (entry.starts_with("DosSleep") && --cyclesLeft == 0)
+            throw StopSampler{};
+    };
     samplerThreadId = 7;
     EXPECT_THROW(MemorySamplerThread(), StopSampler);
-    const std::vector<std::string> journal = limited.Journal();
+    const std::vector<std::string> journal = platform.Journal();
     ASSERT_FALSE(journal.empty());
     EXPECT_EQ(journal.front(), "DosSetPrty(2,2,-31,7)");
-    EXPECT_EQ(limited.Calls("DosSleep"), std::vector<std::string>(3, "DosSleep(0)"));
+    EXPECT_EQ(platform.Calls("DosSleep"), std::vector<std::string>(3, "DosSleep(0)"));
 }
 
 TEST_F(SamplerTest, PublishedFiguresAreReadWholeWhileTheThreadRuns)

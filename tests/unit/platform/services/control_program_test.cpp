@@ -20,7 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/linux_control_program.h"
-#include "platform/linux_services.h"
+#include "platform/linux_control_program.h"
 #include "platform/wall_seconds.h"
 
 #include "wall_clock_sleep.h"
@@ -81,7 +81,7 @@ int NiceOf(pid_t kernelId) { return getpriority(PRIO_PROCESS, static_cast<id_t>(
 
 TEST(ControlProgramThreadTest, AThreadRunsOnTheStaticStackAndLowersOnlyItsOwnPriority)
 {
-    ControlProgram& program = LinuxControlProgram();
+    LinuxControlProgramService& program = LinuxControlProgram();
     const int mainNice = NiceOf(gettid());
     ASSERT_EQ(program.CreateThread(SecondThread, &secondId, secondStack + stackSize, stackSize), 0);
     ASSERT_TRUE(WaitFor([] { return secondKernelId.load() != 0; }));
@@ -107,7 +107,7 @@ void NeverRuns() { ADD_FAILURE() << "a refused thread ran"; }
 
 TEST(ControlProgramThreadTest, BadThreadRequestsAreRefused)
 {
-    ControlProgram& program = LinuxControlProgram();
+    LinuxControlProgramService& program = LinuxControlProgram();
     alignas(64) static BYTE tooSmall[4096];
     TID tid = 0;
     EXPECT_NE(program.CreateThread(NeverRuns, &tid, tooSmall + sizeof tooSmall, sizeof tooSmall), 0);
@@ -117,7 +117,7 @@ TEST(ControlProgramThreadTest, BadThreadRequestsAreRefused)
 
 TEST(ControlProgramThreadTest, PriorityRequestsForUnknownThreadsOrOtherScopesAreRefused)
 {
-    ControlProgram& program = LinuxControlProgram();
+    LinuxControlProgramService& program = LinuxControlProgram();
     const int mainNice = NiceOf(gettid());
     EXPECT_NE(program.SetPrty(PRTYS_THREAD, PRTYC_REGULAR, PRTYD_MINIMUM, 0), 0);
     EXPECT_NE(program.SetPrty(PRTYS_THREAD, PRTYC_REGULAR, PRTYD_MINIMUM, 60000), 0);
@@ -278,7 +278,7 @@ TEST(ControlProgramMemoryTest, BadSegmentRequestsAreRefused)
 
 TEST(ControlProgramSleepTest, SleepWaitsAtLeastTheTimeAndZeroOnlyYields)
 {
-    ControlProgram& program = LinuxControlProgram();
+    LinuxControlProgramService& program = LinuxControlProgram();
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(program.Sleep(0), 0);
     EXPECT_EQ(program.Sleep(30), 0);
@@ -398,7 +398,7 @@ TEST(WallClockSleepTest, AClockSetAtTheVeryEndOfASleepEndsIt)
 // follows the last one's second or needs the timer set anew.
 TEST(ControlProgramSleepTest, WholeSecondsEndOnTheWallClockGridNeverEarly)
 {
-    ControlProgram& program = LinuxControlProgram();
+    LinuxControlProgramService& program = LinuxControlProgram();
     for (ULONG milliseconds : {1000u, 1000u, 2000u, 1000u}) {
         const int64_t before = WallClockNow();
         EXPECT_EQ(program.Sleep(milliseconds), 0);

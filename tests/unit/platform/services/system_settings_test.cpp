@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/linux_services.h"
+#include "platform/linux_control_program.h"
 #include "platform/saver_host.h"
 #include "platform/system_settings.h"
 
