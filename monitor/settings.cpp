@@ -48,19 +48,16 @@ bool ReadStoredPosition()
     return PrfQueryProfileData(HINI_USERPROFILE, APP_NAME, "Position", &windowRect, &size) && size == POSITION_SIZE;
 }
 
-// Any 16 bytes are a stored rectangle: sums with its edges wrap in 32 bits,
-// as the original's did, rather than overflow.
-LONG Wrapped(int64_t sum) { return static_cast<LONG>(sum); }
-
 // A stored window keeps its height and vertical place; its width follows the
 // clock text, anchored on the right when it would come near the screen's edge.
+// Any 16 bytes are a stored rectangle, so the sums with its edges wrap.
 void FitStoredWindow(LONG textWidth, LONG screenCx)
 {
     WinCalcFrameRect(frameWindow, &windowRect, TRUE);
-    if (Wrapped(int64_t{windowRect.xLeft} + textWidth) >= screenCx - 32)
-        windowRect.xLeft = Wrapped(int64_t{windowRect.xRight} - textWidth);
+    if (WrappedSum<LONG>(windowRect.xLeft, textWidth) >= screenCx - 32)
+        windowRect.xLeft = WrappedSum<LONG>(windowRect.xRight, -int64_t{textWidth});
     else
-        windowRect.xRight = Wrapped(int64_t{windowRect.xLeft} + textWidth);
+        windowRect.xRight = WrappedSum<LONG>(windowRect.xLeft, textWidth);
 }
 
 void PlaceDefaultWindow(const TextExtent& text, LONG screenCx, LONG screenCy)

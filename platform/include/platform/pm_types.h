@@ -32,6 +32,11 @@ using MRESULT = ULONG;
 
 using PFNWP = MRESULT (*)(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
 
+// A sum cut to the width of SHORT or LONG, wrapping as the program's 16- and
+// 32-bit arithmetic does: a stored rectangle may hold any values, and sums
+// with its edges must wrap, never overflow.
+template <typename WORD> constexpr WORD WrappedSum(int64_t a, int64_t b) { return static_cast<WORD>(a + b); }
+
 struct POINTL {
     LONG x;
     LONG y;
