@@ -117,11 +117,12 @@ void LoadSettings()
     WinCalcFrameRect(frameWindow, &windowRect, FALSE);
 
     LoadConfig();
-    if (osMajorVersion >= 20) {
+    // With no memory display, free memory is asked of the system once a second.
+    if (osMajorVersion >= SAVER_ONLY_VERSION) {
         ConfigRecord.beanCount = 0;
         ConfigRecord.updateInterval = 1;
     }
-    settingsDialogId = osMajorVersion >= 20 ? IDD_SETTINGS_SAVER : IDD_SETTINGS_FULL;
+    settingsDialogId = osMajorVersion >= SAVER_ONLY_VERSION ? IDD_SETTINGS_SAVER : IDD_SETTINGS_FULL;
 }
 
 void SaveSettings()

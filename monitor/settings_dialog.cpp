@@ -51,7 +51,7 @@ void FillDialog(HWND dialog)
 {
     StyleDescription(dialog);
     const ConfigValues config = SnapshotConfig();
-    if (osMajorVersion < 20) {
+    if (osMajorVersion < SAVER_ONLY_VERSION) {
         SetCheck(dialog, ID_BEANCOUNT, config.beanCount);
         WinSetDlgItemShort(dialog, ID_MINIMUMSIZE, config.minimumSize, FALSE);
         WinSetDlgItemShort(dialog, ID_UPDATEINTERVAL, config.updateInterval, FALSE);
@@ -83,7 +83,7 @@ ConfigValues ReadDialog(HWND dialog, bool memoryGroup)
 
 void ApplyDialog(HWND dialog)
 {
-    const bool memoryGroup = osMajorVersion < 20;
+    const bool memoryGroup = osMajorVersion < SAVER_ONLY_VERSION;
     const ConfigValues config = ApplyDialogValues(SnapshotConfig(), ReadDialog(dialog, memoryGroup), memoryGroup);
     StoreConfig(config);
     if (saverInstalled)
