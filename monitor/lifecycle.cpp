@@ -48,8 +48,7 @@ void InstallSaver()
 {
     if (INSTALLSAVER() == 0)
         return;
-    ADJUSTSAVER(ConfigRecord.saverEnabled, ConfigRecord.saverDelay, ConfigRecord.blank8514, ConfigRecord.blankVGA,
-                ConfigRecord.blankEGA, ConfigRecord.blankMono);
+    AdjustSaver();
     saverInstalled = 1;
 }
 
