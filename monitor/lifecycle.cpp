@@ -35,22 +35,20 @@ void CreateMainWindow()
 }
 
 // The window system takes 16 bits of each; a stored rectangle may hold any
-// values, so its extent is worked out in 64 bits and cut like the rest.
-SHORT Extent(LONG low, LONG high) { return static_cast<SHORT>(int64_t{high} - low); }
-
+// values, so its extent wraps like the rest.
 void PlaceMainWindow()
 {
-    WinSetWindowPos(frameWindow, 0, static_cast<SHORT>(windowRect.xLeft), static_cast<SHORT>(windowRect.yBottom),
-                    Extent(windowRect.xLeft, windowRect.xRight), Extent(windowRect.yBottom, windowRect.yTop),
-                    SWP_SIZE | SWP_MOVE);
+    const SHORT cx = WrappedSum<SHORT>(windowRect.xRight, -int64_t{windowRect.xLeft});
+    const SHORT cy = WrappedSum<SHORT>(windowRect.yTop, -int64_t{windowRect.yBottom});
+    WinSetWindowPos(frameWindow, 0, static_cast<SHORT>(windowRect.xLeft), static_cast<SHORT>(windowRect.yBottom), cx,
+                    cy, SWP_SIZE | SWP_MOVE);
 }
 
 void InstallSaver()
 {
     if (INSTALLSAVER() == 0)
         return;
-    ADJUSTSAVER(ConfigRecord.saverEnabled, ConfigRecord.saverDelay, ConfigRecord.blank8514, ConfigRecord.blankVGA,
-                ConfigRecord.blankEGA, ConfigRecord.blankMono);
+    AdjustSaver();
     saverInstalled = 1;
 }
 

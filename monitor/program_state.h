@@ -13,5 +13,5 @@ extern HWND frameWindow;
 extern HWND clientWindow;
 extern USHORT saverInstalled;
 extern TID samplerThreadId;
-extern uint8_t osMajorVersion; // 20 or more: the saver-only platform
+extern uint8_t osMajorVersion;  // SAVER_ONLY_VERSION or more: the saver-only platform
 extern const char APP_NAME[];   // window class, profile application and caption

@@ -1,6 +1,7 @@
 // The settings record and the window rectangle: loading them from the user
 // profile (with the default size and place worked out from the clock text),
-// and saving them. Entries are raw little-endian images, recognised by size.
+// saving them, and handing the saver its fields. Entries are raw
+// little-endian images, recognised by size.
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -12,10 +13,11 @@
 #include "orvane.h"
 #include "program_state.h"
 #include "settings.h"
+#include "tessmir.h"
 
 static_assert(std::endian::native == std::endian::little, "profile images are little-endian");
 
-CONFIGRECORD ConfigRecord;
+CONFIGRECORD<> ConfigRecord;
 RECTL windowRect;
 USHORT settingsDialogId;
 
@@ -23,7 +25,7 @@ namespace {
 
 constexpr ULONG POSITION_SIZE = 16;
 constexpr ULONG CONFIG_SIZE = 18;
-static_assert(sizeof(ConfigValues) == CONFIG_SIZE);
+static_assert(sizeof(CONFIGRECORD<USHORT>) == CONFIG_SIZE);
 
 struct TextExtent {
     LONG width;
@@ -48,19 +50,16 @@ bool ReadStoredPosition()
     return PrfQueryProfileData(HINI_USERPROFILE, APP_NAME, "Position", &windowRect, &size) && size == POSITION_SIZE;
 }
 
-// Any 16 bytes are a stored rectangle: sums with its edges wrap in 32 bits,
-// as the original's did, rather than overflow.
-LONG Wrapped(int64_t sum) { return static_cast<LONG>(sum); }
-
 // A stored window keeps its height and vertical place; its width follows the
 // clock text, anchored on the right when it would come near the screen's edge.
+// Any 16 bytes are a stored rectangle, so the sums with its edges wrap.
 void FitStoredWindow(LONG textWidth, LONG screenCx)
 {
     WinCalcFrameRect(frameWindow, &windowRect, TRUE);
-    if (Wrapped(int64_t{windowRect.xLeft} + textWidth) >= screenCx - 32)
-        windowRect.xLeft = Wrapped(int64_t{windowRect.xRight} - textWidth);
+    if (WrappedSum<LONG>(windowRect.xLeft, textWidth) >= screenCx - 32)
+        windowRect.xLeft = WrappedSum<LONG>(windowRect.xRight, -int64_t{textWidth});
     else
-        windowRect.xRight = Wrapped(int64_t{windowRect.xLeft} + textWidth);
+        windowRect.xRight = WrappedSum<LONG>(windowRect.xLeft, textWidth);
 }
 
 void PlaceDefaultWindow(const TextExtent& text, LONG screenCx, LONG screenCy)
@@ -71,15 +70,20 @@ void PlaceDefaultWindow(const TextExtent& text, LONG screenCx, LONG screenCy)
     windowRect.yBottom = screenCy - 8 - text.height;
 }
 
+// A stored record is used as it is, but for the zeros its rules read as the default.
+void MendStoredZeros(CONFIGRECORD<USHORT>& stored)
+{
+    for (const CONFIGFIELD<USHORT>& row : CONFIG_FIELDS<USHORT>)
+        if (row.rule == NONZERO_NUMBER && stored.*row.field == 0)
+            stored.*row.field = row.initial;
+}
+
 void LoadConfig()
 {
-    ConfigValues stored;
+    CONFIGRECORD<USHORT> stored;
     ULONG size = CONFIG_SIZE;
     if (PrfQueryProfileData(HINI_USERPROFILE, APP_NAME, "Config", &stored, &size) && size == CONFIG_SIZE) {
-        // The dialog never stores 0; from a damaged or hand-made profile it
-        // would leave the sampler without a pause, busy on a whole CPU.
-        if (stored.updateInterval == 0)
-            stored.updateInterval = DEFAULT_CONFIG.updateInterval;
+        MendStoredZeros(stored);
         StoreConfig(stored);
     } else {
         StoreConfig(DEFAULT_CONFIG);
@@ -88,24 +92,18 @@ void LoadConfig()
 
 } // namespace
 
-ConfigValues SnapshotConfig()
+CONFIGRECORD<USHORT> SnapshotConfig()
 {
-    return {ConfigRecord.updateInterval, ConfigRecord.minimumSize, ConfigRecord.beanCount,
-            ConfigRecord.saverEnabled,   ConfigRecord.blank8514,   ConfigRecord.blankVGA,
-            ConfigRecord.blankEGA,       ConfigRecord.blankMono,   ConfigRecord.saverDelay};
+    CONFIGRECORD<USHORT> snapshot = {};
+    for (size_t i = 0; i < CONFIG_FIELD_COUNT; ++i)
+        snapshot.*CONFIG_FIELDS<USHORT>[i].field = ConfigRecord.*CONFIG_FIELDS<std::atomic<USHORT>>[i].field;
+    return snapshot;
 }
 
-void StoreConfig(const ConfigValues& values)
+void StoreConfig(const CONFIGRECORD<USHORT>& values)
 {
-    ConfigRecord.updateInterval = values.updateInterval;
-    ConfigRecord.minimumSize = values.minimumSize;
-    ConfigRecord.beanCount = values.beanCount;
-    ConfigRecord.saverEnabled = values.saverEnabled;
-    ConfigRecord.blank8514 = values.blank8514;
-    ConfigRecord.blankVGA = values.blankVGA;
-    ConfigRecord.blankEGA = values.blankEGA;
-    ConfigRecord.blankMono = values.blankMono;
-    ConfigRecord.saverDelay = values.saverDelay;
+    for (size_t i = 0; i < CONFIG_FIELD_COUNT; ++i)
+        ConfigRecord.*CONFIG_FIELDS<std::atomic<USHORT>>[i].field = values.*CONFIG_FIELDS<USHORT>[i].field;
 }
 
 void LoadSettings()
@@ -120,16 +118,23 @@ void LoadSettings()
     WinCalcFrameRect(frameWindow, &windowRect, FALSE);
 
     LoadConfig();
-    if (osMajorVersion >= 20) {
+    // With no memory display, free memory is asked of the system once a second.
+    if (osMajorVersion >= SAVER_ONLY_VERSION) {
         ConfigRecord.beanCount = 0;
         ConfigRecord.updateInterval = 1;
     }
-    settingsDialogId = osMajorVersion >= 20 ? IDD_SETTINGS_SAVER : IDD_SETTINGS_FULL;
+    settingsDialogId = osMajorVersion >= SAVER_ONLY_VERSION ? IDD_SETTINGS_SAVER : IDD_SETTINGS_FULL;
 }
 
 void SaveSettings()
 {
-    const ConfigValues image = SnapshotConfig();
+    const CONFIGRECORD<USHORT> image = SnapshotConfig();
     PrfWriteProfileData(HINI_USERPROFILE, APP_NAME, "Position", &windowRect, POSITION_SIZE);
     PrfWriteProfileData(HINI_USERPROFILE, APP_NAME, "Config", &image, CONFIG_SIZE);
+}
+
+void AdjustSaver()
+{
+    ADJUSTSAVER(ConfigRecord.saverEnabled, ConfigRecord.saverDelay, ConfigRecord.blank8514, ConfigRecord.blankVGA,
+                ConfigRecord.blankEGA, ConfigRecord.blankMono);
 }

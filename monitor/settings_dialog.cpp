@@ -10,7 +10,6 @@
 #include "settings.h"
 #include "settings_dialog.h"
 #include "settings_rules.h"
-#include "tessmir.h"
 
 LONG cachedFontRes;
 
@@ -47,48 +46,42 @@ void StyleDescription(HWND dialog)
     WinSetPresParam(description, PP_FOREGROUNDCOLOR, sizeof DESCRIPTION_COLOUR, &DESCRIPTION_COLOUR);
 }
 
+// The saver-only platform's dialog has no memory display.
+bool MemoryGroupShown() { return osMajorVersion < SAVER_ONLY_VERSION; }
+
 void FillDialog(HWND dialog)
 {
     StyleDescription(dialog);
-    const ConfigValues config = SnapshotConfig();
-    if (osMajorVersion < 20) {
-        SetCheck(dialog, ID_BEANCOUNT, config.beanCount);
-        WinSetDlgItemShort(dialog, ID_MINIMUMSIZE, config.minimumSize, FALSE);
-        WinSetDlgItemShort(dialog, ID_UPDATEINTERVAL, config.updateInterval, FALSE);
+    const CONFIGRECORD<USHORT> config = SnapshotConfig();
+    const bool memoryGroup = MemoryGroupShown();
+    for (const CONFIGFIELD<USHORT>& row : CONFIG_FIELDS<USHORT>) {
+        if (!HasControl(row, memoryGroup))
+            continue;
+        if (row.rule == CHECK_STATE)
+            SetCheck(dialog, row.control, config.*row.field);
+        else
+            WinSetDlgItemShort(dialog, row.control, config.*row.field, FALSE);
     }
-    SetCheck(dialog, ID_SAVERENABLED, config.saverEnabled);
-    WinSetDlgItemShort(dialog, ID_SAVERDELAY, config.saverDelay, FALSE);
-    SetCheck(dialog, ID_BLANK8514, config.blank8514);
-    SetCheck(dialog, ID_BLANKVGA, config.blankVGA);
-    SetCheck(dialog, ID_BLANKEGA, config.blankEGA);
-    SetCheck(dialog, ID_BLANKMONO, config.blankMono);
 }
 
-ConfigValues ReadDialog(HWND dialog, bool memoryGroup)
+// The controls' values; fields without a control are left 0.
+CONFIGRECORD<USHORT> ReadDialog(HWND dialog, bool memoryGroup)
 {
-    ConfigValues read = {};
-    if (memoryGroup) {
-        read.beanCount = QueryCheck(dialog, ID_BEANCOUNT);
-        read.minimumSize = QueryNumber(dialog, ID_MINIMUMSIZE);
-        read.updateInterval = QueryNumber(dialog, ID_UPDATEINTERVAL);
+    CONFIGRECORD<USHORT> read = {};
+    for (const CONFIGFIELD<USHORT>& row : CONFIG_FIELDS<USHORT>) {
+        if (!HasControl(row, memoryGroup))
+            continue;
+        read.*row.field = row.rule == CHECK_STATE ? QueryCheck(dialog, row.control) : QueryNumber(dialog, row.control);
     }
-    read.saverEnabled = QueryCheck(dialog, ID_SAVERENABLED);
-    read.saverDelay = QueryNumber(dialog, ID_SAVERDELAY);
-    read.blank8514 = QueryCheck(dialog, ID_BLANK8514);
-    read.blankVGA = QueryCheck(dialog, ID_BLANKVGA);
-    read.blankEGA = QueryCheck(dialog, ID_BLANKEGA);
-    read.blankMono = QueryCheck(dialog, ID_BLANKMONO);
     return read;
 }
 
 void ApplyDialog(HWND dialog)
 {
-    const bool memoryGroup = osMajorVersion < 20;
-    const ConfigValues config = ApplyDialogValues(SnapshotConfig(), ReadDialog(dialog, memoryGroup), memoryGroup);
-    StoreConfig(config);
+    const bool memoryGroup = MemoryGroupShown();
+    StoreConfig(ApplyDialogValues(SnapshotConfig(), ReadDialog(dialog, memoryGroup), memoryGroup));
     if (saverInstalled)
-        ADJUSTSAVER(config.saverEnabled, config.saverDelay, config.blank8514, config.blankVGA, config.blankEGA,
-                    config.blankMono);
+        AdjustSaver();
     SaveSettings();
     WinDismissDlg(dialog, 1);
 }

@@ -24,27 +24,21 @@ USHORT RescaledInterval(USHORT interval, USHORT beanCount)
     return slower == 0 ? 1 : slower;
 }
 
-void ApplyMemoryGroup(const ConfigValues& stored, const ConfigValues& read, ConfigValues& result)
+USHORT TakenValue(const CONFIGFIELD<USHORT>& row, USHORT read)
 {
-    result.beanCount = read.beanCount;
-    result.minimumSize = Clamp(read.minimumSize, 128, 32768);
-    result.updateInterval = Clamp(read.updateInterval, 1, 60);
-    if (result.beanCount != stored.beanCount && result.updateInterval == stored.updateInterval)
-        result.updateInterval = RescaledInterval(result.updateInterval, result.beanCount);
+    return row.rule == CHECK_STATE ? read : Clamp(read, row.low, row.high);
 }
 
 } // namespace
 
-ConfigValues ApplyDialogValues(const ConfigValues& stored, const ConfigValues& read, bool memoryGroup)
+CONFIGRECORD<USHORT> ApplyDialogValues(const CONFIGRECORD<USHORT>& stored, const CONFIGRECORD<USHORT>& read,
+                                       bool memoryGroup)
 {
-    ConfigValues result = stored;
-    if (memoryGroup)
-        ApplyMemoryGroup(stored, read, result);
-    result.saverEnabled = read.saverEnabled;
-    result.saverDelay = Clamp(read.saverDelay, 15, 3600);
-    result.blank8514 = read.blank8514;
-    result.blankVGA = read.blankVGA;
-    result.blankEGA = read.blankEGA;
-    result.blankMono = read.blankMono;
+    CONFIGRECORD<USHORT> result = stored;
+    for (const CONFIGFIELD<USHORT>& row : CONFIG_FIELDS<USHORT>)
+        if (HasControl(row, memoryGroup))
+            result.*row.field = TakenValue(row, read.*row.field);
+    if (memoryGroup && result.beanCount != stored.beanCount && result.updateInterval == stored.updateInterval)
+        result.updateInterval = RescaledInterval(result.updateInterval, result.beanCount);
     return result;
 }

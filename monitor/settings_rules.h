@@ -5,4 +5,5 @@
 
 // The record after "Ok": stored is the record before, read the controls' values.
 // memoryGroup is false for the saver-only dialog, whose memory fields stay.
-ConfigValues ApplyDialogValues(const ConfigValues& stored, const ConfigValues& read, bool memoryGroup);
+CONFIGRECORD<USHORT> ApplyDialogValues(const CONFIGRECORD<USHORT>& stored, const CONFIGRECORD<USHORT>& read,
+                                       bool memoryGroup);

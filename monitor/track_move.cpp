@@ -8,18 +8,13 @@
 
 namespace {
 
-// Sums in 16 bits, then widened with sign, as the position record is 16-bit.
-LONG Add16(SHORT a, SHORT b)
-{
-    return static_cast<SHORT>(a + b);
-}
-
 void FillTrackInfo(const SWP& swp, TRACKINFO& track)
 {
     track.cxBorder = track.cyBorder = 1;
     track.cxGrid = track.cyGrid = 1;
     track.cxKeyboard = track.cyKeyboard = 8;
-    track.rclTrack = {swp.x, swp.y, Add16(swp.x, swp.cx), Add16(swp.y, swp.cy)};
+    // The position record is 16-bit: its edges are summed in 16 bits.
+    track.rclTrack = {swp.x, swp.y, WrappedSum<SHORT>(swp.x, swp.cx), WrappedSum<SHORT>(swp.y, swp.cy)};
     track.rclBoundary = {0, 0, WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN),
                          WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN)};
     track.ptlMinTrackSize = track.ptlMaxTrackSize = {swp.cx, swp.cy};

@@ -6,6 +6,7 @@
 
 #include "blank_dispatch.h"
 #include "input_hook.h"
+#include "platform/pm_types.h"
 #include "platform/saver_host.h"
 #include "shared_data.h"
 #include "tessmir.h"
@@ -16,9 +17,6 @@ using namespace saverhost;
 // the rest of the state it is not shared.
 static GINFOSEG* globalInfoSeg = nullptr;
 
-// From version 20 on only the desktop's own screen group counts.
-static const uint16_t SAVER_ONLY_VERSION = 20;
-
 static bool DesktopInForeground()
 {
     if (!globalInfoSeg)
@@ -27,6 +25,7 @@ static bool DesktopInForeground()
     BYTE groups = std::atomic_ref<BYTE>(globalInfoSeg->sgMax).load();
     if (current == DESKTOP_GROUP)
         return true;
+    // On the saver-only platform only the desktop's own screen group counts.
     return SaverData().osMajorVersion < SAVER_ONLY_VERSION && current >= groups;
 }
 

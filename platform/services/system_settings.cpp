@@ -2,12 +2,11 @@
 // ever written; an absent or damaged key means the default.
 #include "platform/system_settings.h"
 
+#include "platform/pm_types.h"
 #include "platform/profile_store.h"
 #include "profile_text.h"
 
 namespace {
-
-constexpr int DEFAULT_VERSION = 10;
 
 std::optional<std::string> SystemEntry(const char* key)
 {
@@ -31,6 +30,6 @@ std::string SystemSettingString(const char* key, const char* defaultValue)
 
 unsigned short SystemVersionWord()
 {
-    const int major = SystemSettingInt("Version", DEFAULT_VERSION);
-    return static_cast<unsigned short>((major >= 0 && major <= 255 ? major : DEFAULT_VERSION) << 8);
+    const int major = SystemSettingInt("Version", FULL_VERSION);
+    return static_cast<unsigned short>((major >= 0 && major <= 255 ? major : FULL_VERSION) << 8);
 }

@@ -7,11 +7,10 @@
 
 namespace {
 
-LONG Wrap(int64_t value) { return static_cast<LONG>(value); }
-
 RECTL Offset(RECTL rect, int64_t dx, int64_t dy)
 {
-    return {Wrap(rect.xLeft + dx), Wrap(rect.yBottom + dy), Wrap(rect.xRight + dx), Wrap(rect.yTop + dy)};
+    return {WrappedSum<LONG>(rect.xLeft, dx), WrappedSum<LONG>(rect.yBottom, dy), WrappedSum<LONG>(rect.xRight, dx),
+            WrappedSum<LONG>(rect.yTop, dy)};
 }
 
 // The size within [min, max]; a minimum above the maximum yields the maximum.
@@ -89,5 +88,6 @@ RECTL RectTracker::Constrain(RECTL rect) const
         dx = IntoRange(left, left + width, bound.xLeft, bound.xRight, true);
         dy = IntoRange(top - height, top, bound.yBottom, bound.yTop, false);
     }
-    return {Wrap(left + dx), Wrap(top - height + dy), Wrap(left + width + dx), Wrap(top + dy)};
+    return {WrappedSum<LONG>(left, dx), WrappedSum<LONG>(top - height, dy), WrappedSum<LONG>(left + width, dx),
+            WrappedSum<LONG>(top, dy)};
 }

@@ -32,6 +32,18 @@ using MRESULT = ULONG;
 
 using PFNWP = MRESULT (*)(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
 
+// A sum cut to the width of SHORT or LONG, wrapping as the program's 16- and
+// 32-bit arithmetic does: a stored rectangle may hold any values, and sums
+// with its edges must wrap, never overflow.
+template <typename WORD> constexpr WORD WrappedSum(int64_t a, int64_t b) { return static_cast<WORD>(a + b); }
+
+// ---- system versions -------------------------------------------------------------
+// Major versions as DosGetVersion reports them: the full system, and from
+// SAVER_ONLY_VERSION on the platform where only the saver's part is offered
+// (no memory display) and only the desktop's own screen group counts.
+constexpr BYTE FULL_VERSION = 10;
+constexpr BYTE SAVER_ONLY_VERSION = 20;
+
 struct POINTL {
     LONG x;
     LONG y;

@@ -67,7 +67,7 @@ TEST_F(LifecycleTest, SaverThatFailsToInstallIsNeverCalledAgain)
 
 TEST_F(LifecycleTest, SaverGetsTheLoadedSettingsAndEveryTick)
 {
-    const ConfigValues stored = {5, 2048, 0, 1, 0, 1, 0, 1, 42};
+    const CONFIGRECORD<USHORT> stored = {5, 2048, 0, 1, 0, 1, 0, 1, 42};
     StoreEntry("Config", &stored, sizeof stored);
     platform.messages = {{RecordingPlatform::client, WM_TIMER, TIMER_ID, 0, 0, {}},
                          {RecordingPlatform::client, WM_TIMER, 99, 0, 0, {}}};

@@ -56,12 +56,12 @@ inline std::ostream& operator<<(std::ostream& out, const RECTL& r)
     return out << "(" << r.xLeft << "," << r.yBottom << "," << r.xRight << "," << r.yTop << ")";
 }
 
-inline bool operator==(const ConfigValues& a, const ConfigValues& b)
+inline bool operator==(const CONFIGRECORD<USHORT>& a, const CONFIGRECORD<USHORT>& b)
 {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-inline std::ostream& operator<<(std::ostream& out, const ConfigValues& c)
+inline std::ostream& operator<<(std::ostream& out, const CONFIGRECORD<USHORT>& c)
 {
     return out << "{interval " << c.updateInterval << ", min " << c.minimumSize << ", bean " << c.beanCount
                << ", enabled " << c.saverEnabled << ", 8514 " << c.blank8514 << ", vga " << c.blankVGA << ", ega "

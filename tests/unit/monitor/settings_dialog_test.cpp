@@ -1,5 +1,10 @@
 // The settings dialog: what "Ok" makes of the typed values, and what each
-// button does to the record, the saver and the profile.
+// button does to the record, the saver and the profile; the settings table
+// against the dialog templates.
+#include <string>
+#include <utility>
+
+#include "dialog_templates.h"
 #include "program_fixture.h"
 #include "program_state.h"
 #include "settings.h"
@@ -21,7 +26,7 @@ struct RuleCase {
     USHORT expectedDelay;
 };
 
-ConfigValues Record(const Memory& m, USHORT delay)
+CONFIGRECORD<USHORT> Record(const Memory& m, USHORT delay)
 {
     return {m.updateInterval, m.minimumSize, m.beanCount, 1, 1, 0, 1, 0, delay};
 }
@@ -31,7 +36,7 @@ class RuleTest : public ::testing::TestWithParam<RuleCase> {};
 TEST_P(RuleTest, ClampsAndRescales)
 {
     const RuleCase& c = GetParam();
-    const ConfigValues result = ApplyDialogValues(Record(c.stored, 300), Record(c.typed, c.typedDelay), true);
+    const CONFIGRECORD<USHORT> result = ApplyDialogValues(Record(c.stored, 300), Record(c.typed, c.typedDelay), true);
     EXPECT_EQ(result, Record(c.expected, c.expectedDelay));
 }
 
@@ -67,9 +72,32 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SettingsRules, SaverOnlyDialogLeavesTheMemoryFieldsAlone)
 {
-    const ConfigValues stored = {300, 5, 1, 0, 0, 0, 0, 0, 5};
-    const ConfigValues typed = {0, 0, 0, 1, 1, 1, 1, 1, 7};
-    EXPECT_EQ(ApplyDialogValues(stored, typed, false), (ConfigValues{300, 5, 1, 1, 1, 1, 1, 1, 15}));
+    const CONFIGRECORD<USHORT> stored = {300, 5, 1, 0, 0, 0, 0, 0, 5};
+    const CONFIGRECORD<USHORT> typed = {0, 0, 0, 1, 1, 1, 1, 1, 7};
+    EXPECT_EQ(ApplyDialogValues(stored, typed, false), (CONFIGRECORD<USHORT>{300, 5, 1, 1, 1, 1, 1, 1, 15}));
+}
+
+// The settings table and the two templates name the same controls: each form
+// holds the check boxes and number fields of the fields it shows, in the
+// table's order, which the dialog fills and reads them in.
+TEST(SettingsTable, ControlsMatchTheTemplatesInTabOrder)
+{
+    using Control = std::pair<int, std::string>;
+    for (size_t t = 0; t < DIALOG_TEMPLATE_COUNT; ++t) {
+        const DLGTEMPLATE& form = *DIALOG_TEMPLATES[t];
+        std::vector<Control> inTemplate;
+        for (const DLGITEM* item = form.items; item != form.items + form.itemCount; ++item) {
+            if (item->kind == DlgItemKind::CheckBox)
+                inTemplate.push_back({item->id, "check box"});
+            if (item->kind == DlgItemKind::NumberField)
+                inTemplate.push_back({item->id, "number"});
+        }
+        std::vector<Control> inTable;
+        for (const CONFIGFIELD<USHORT>& row : CONFIG_FIELDS<USHORT>)
+            if (HasControl(row, form.id == IDD_SETTINGS_FULL))
+                inTable.push_back({row.control, row.rule == CHECK_STATE ? "check box" : "number"});
+        EXPECT_EQ(inTable, inTemplate) << "template " << form.id;
+    }
 }
 
 class DialogProcTest : public ProgramTest {

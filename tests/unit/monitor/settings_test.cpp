@@ -74,7 +74,7 @@ TEST_F(SettingsTest, MissingConfigGivesAllDefaults)
 
 TEST_F(SettingsTest, StoredRecordOutsideTheDialogRangesIsUsedUnchanged)
 {
-    const ConfigValues stored = {90, 5, 7, 0, 2, 0, 0, 0, 5};
+    const CONFIGRECORD<USHORT> stored = {90, 5, 7, 0, 2, 0, 0, 0, 5};
     StoreEntry("Config", &stored, sizeof stored);
     LoadSettings();
     EXPECT_EQ(SnapshotConfig(), stored);
@@ -83,10 +83,10 @@ TEST_F(SettingsTest, StoredRecordOutsideTheDialogRangesIsUsedUnchanged)
 // A zero interval would leave the sampler spinning; only that field changes.
 TEST_F(SettingsTest, StoredZeroUpdateIntervalBecomesOneSecond)
 {
-    const ConfigValues stored = {0, 5, 7, 0, 2, 0, 0, 0, 5};
+    const CONFIGRECORD<USHORT> stored = {0, 5, 7, 0, 2, 0, 0, 0, 5};
     StoreEntry("Config", &stored, sizeof stored);
     LoadSettings();
-    ConfigValues expected = stored;
+    CONFIGRECORD<USHORT> expected = stored;
     expected.updateInterval = 1;
     EXPECT_EQ(SnapshotConfig(), expected);
 }
@@ -97,13 +97,13 @@ TEST_F(SettingsTest, VersionDecidesTheOverrideAndTheDialog)
         uint8_t version;
         USHORT beanCount, updateInterval, dialog;
     };
-    const ConfigValues stored = {30, 4096, 1, 0, 1, 0, 1, 0, 900};
+    const CONFIGRECORD<USHORT> stored = {30, 4096, 1, 0, 1, 0, 1, 0, 900};
     for (const Row& row : {Row{10, 1, 30, IDD_SETTINGS_FULL}, Row{19, 1, 30, IDD_SETTINGS_FULL},
                            Row{20, 0, 1, IDD_SETTINGS_SAVER}, Row{30, 0, 1, IDD_SETTINGS_SAVER}}) {
         osMajorVersion = row.version;
         StoreEntry("Config", &stored, sizeof stored);
         LoadSettings();
-        ConfigValues expected = stored;
+        CONFIGRECORD<USHORT> expected = stored;
         expected.beanCount = row.beanCount;
         expected.updateInterval = row.updateInterval;
         EXPECT_EQ(SnapshotConfig(), expected) << int(row.version);
