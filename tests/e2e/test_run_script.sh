@@ -33,7 +33,7 @@ said() { grep -qF "$1" "$RUN_OUT"; }
 script_orvane() {
     local pid
     for pid in $(pgrep -x orvane); do
-        grep -qzx "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR" "/proc/$pid/environ" 2>/dev/null && echo "$pid"
+        ! grep -qzx "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR" "/proc/$pid/environ" 2>/dev/null || echo "$pid"
     done
 }
 
