@@ -23,16 +23,16 @@ as a Markdown table (docs/performance.md holds the last one taken):
   the screen lit and with it dark (`orvane --blank`).
 
 Times are taken by bench/peer_probe.c, built with the project into
-BUILD/bench/peer_probe. Installs the peers from Debian when they are missing.
+BUILD/bench/peer_probe. The display, the waits and the clean-up are the
+end-to-end harness's (tests/e2e/harness.py). Installs the peers from Debian
+when they are missing.
 Prints figures, asserts nothing.
 """
 
 import argparse
-import ctypes
 import glob
 import os
 import re
-import select
 import signal
 import statistics
 import subprocess
@@ -42,14 +42,14 @@ import time
 from pathlib import Path
 
 SOURCE_DIR = Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(SOURCE_DIR / "tests" / "e2e"))
+import harness  # noqa: E402
+
 PEER_PACKAGES = ["x11-apps", "conky-std", "xscreensaver", "xautolock", "strace", "dbus-daemon", "dbus-bin"]
 WINDOW_PROGRAMS = ["orvane", "xclock", "conky"]
 ALL_PROGRAMS = WINDOW_PROGRAMS + ["xscreensaver", "xautolock"]
 BUS_NAME = "org.freedesktop.ScreenSaver"
 PAINT_PAUSE_S = 0.3  # an X write after this long without one starts a paint
-LAUNCH_WAIT_S = 15
-LIBC = ctypes.CDLL(None, use_errno=True)
-PR_SET_PDEATHSIG = 1
 SWITCHES_PER_MINUTE = 120  # the idle goal: one wake-up a second for each of two threads
 
 # name, environment variable, default, default with --quick
@@ -323,25 +323,11 @@ def install_peers():
 # ---- processes ---------------------------------------------------------------
 
 
-def group_members(pgid):
-    """The live processes of a process group."""
-    members = []
-    for stat in glob.glob("/proc/[0-9]*/stat"):
-        try:
-            text = Path(stat).read_text()
-        except OSError:
-            continue
-        state, _ppid, group = text[text.rindex(")") + 2:].split()[:3]
-        if int(group) == pgid and state != "Z":
-            members.append(int(stat.split("/")[2]))
-    return members
-
-
 def usage(pgid):
     """CPU time (ns), context switches and of them the involuntary ones, of
     every thread of the group, each thread's two files read together."""
     cpu = switches = involuntary = 0
-    for pid in group_members(pgid):
+    for pid in harness.group_members(pgid):
         for task in glob.glob(f"/proc/{pid}/task/*"):
             try:
                 schedstat, status = (Path(task, name).read_text() for name in ("schedstat", "status"))
@@ -361,97 +347,13 @@ def proc_field(path, field):
     return int(found.group(1)) if found else None
 
 
-def die_with_parent():
-    """In a child before its exec: killed when the run ends, even by SIGKILL."""
-    LIBC.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
-
-
-def signal_group(process, signum):
-    try:
-        os.killpg(process.pid, signum)
-    except ProcessLookupError:
-        pass
-
-
-def group_alive(process):
-    process.poll()  # reaps the leader, which else stays in the group as a zombie
-    return bool(group_members(process.pid))
-
-
-class Processes:
-    """Every process the run starts, each the leader of a process group of its
-    own, so that whatever it forks is stopped with it."""
-
-    def __init__(self, work):
-        self.work = work
-        self.running = []
-
-    def start(self, argv, log_name, env=None, stdout=None, pass_fds=()):
-        with open(self.work / log_name, "wb") as log:
-            process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=stdout or log, stderr=log, env=env,
-                                       start_new_session=True, pass_fds=pass_fds, preexec_fn=die_with_parent)
-        self.running.append(process)
-        return process
-
-    def stop(self, *processes, first=signal.SIGTERM):
-        """FIRST (TERM) to each group, KILL to whatever is left after a second."""
-        for process in processes:
-            signal_group(process, first)
-        deadline = time.monotonic() + 1
-        while any(group_alive(p) for p in processes) and time.monotonic() < deadline:
-            time.sleep(0.05)
-        for process in processes:
-            signal_group(process, signal.SIGKILL)
-            process.wait()
-            self.running.remove(process)
-
-    def run(self, argv, log_name, timeout):
-        """Runs a command to its end (or stops it after TIMEOUT seconds); its standard output."""
-        out_path = self.work / (log_name + ".out")
-        with open(out_path, "wb") as out:
-            process = self.start(argv, log_name, stdout=out)
-        try:
-            process.wait(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            print(f"{argv[0]} {argv[1]} took longer than {timeout} s", file=sys.stderr)
-        self.stop(process)
-        return out_path.read_text()
-
-    def stop_all(self, last):
-        """Everything, the process LAST (the display) after the others."""
-        self.stop(*[p for p in self.running if p is not last])
-        if last in self.running:
-            self.stop(last)
-
-
 # ---- the run -----------------------------------------------------------------
 
 
-def read_line(fd, timeout):
-    """One line from a pipe, or what came before it closed or the timeout."""
-    text, deadline = b"", time.monotonic() + timeout
-    while not text.endswith(b"\n") and time.monotonic() < deadline:
-        ready, _, _ = select.select([fd], [], [], max(0.0, deadline - time.monotonic()))
-        chunk = os.read(fd, 64) if ready else b""
-        if ready and not chunk:
-            break
-        text += chunk
-    return text.decode().strip()
-
-
-def wait_until(condition, seconds, pause=0.05):
-    deadline = time.monotonic() + seconds
-    while not condition():
-        if time.monotonic() > deadline:
-            return False
-        time.sleep(pause)
-    return True
-
-
-def run_briefly(argv, seconds=10):
-    """A command that answers at once; None when it does not within SECONDS."""
+def run_briefly(argv):
+    """A command that answers at once; None when it does not within the slack."""
     try:
-        return subprocess.run(argv, capture_output=True, text=True, timeout=seconds)
+        return subprocess.run(argv, capture_output=True, text=True, timeout=harness.settings().slack)
     except subprocess.TimeoutExpired:
         return None
 
@@ -469,8 +371,7 @@ class Bench:
     def __init__(self, s, work, orvane, probe):
         self.s, self.work, self.orvane, self.probe = s, work, orvane, probe
         self.figures = Figures()
-        self.processes = Processes(work)
-        self.xvfb = None
+        self.processes = harness.Processes(work)
 
     # -- set-up --
 
@@ -482,30 +383,6 @@ class Bench:
             os.environ[variable] = str(path)
         os.environ.pop("SESSION_MANAGER", None)
         (self.work / "conkyrc").write_text(CONKYRC)
-
-    def start_xvfb(self):
-        """-noreset: a server that starts afresh whenever its last client leaves
-        would charge the next program's first connection with its restart."""
-        read_end, write_end = os.pipe()
-        try:
-            self.xvfb = self.processes.start(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-br", "-noreset", "-nolisten",
-                 "tcp"], "xvfb.log", pass_fds=(write_end,))
-        finally:
-            os.close(write_end)
-        try:
-            display = read_line(read_end, 10)
-        finally:
-            os.close(read_end)
-        if not display.isdigit():
-            raise BenchError("Xvfb did not start: " + (self.work / "xvfb.log").read_text())
-        os.environ["DISPLAY"] = ":" + display
-        def answers():
-            done = run_briefly(["xdpyinfo"])
-            return done is not None and done.returncode == 0
-
-        if not wait_until(answers, 10, pause=0.1):
-            raise BenchError("Xvfb does not answer on :" + display)
 
     # -- launching --
 
@@ -532,7 +409,7 @@ class Bench:
         title, command, env = self.program(name)
         process = self.processes.start([str(self.probe), "launch", str(result), title] + command, f"{name}.log",
                                        env=env)
-        if not wait_until(result.exists, LAUNCH_WAIT_S):
+        if not harness.wait_until(result.exists, pause=0.05):
             print(f"{name}: no window", file=sys.stderr)
             return process
         if timed:
@@ -590,7 +467,7 @@ class Bench:
         time.sleep(2)
         before = {name: usage(p.pid) for name, p in programs.items()}
         out = self.processes.run([str(self.probe), "motion", str(self.s.motion_seconds), str(self.s.motion_hz)],
-                                 "motion", timeout=self.s.motion_seconds + 30)
+                                 "motion", self.s.motion_seconds)
         rate, gap = parse_motion(out)
         self.record_usage(stretch, programs, before)
         for name in programs:
@@ -632,8 +509,9 @@ class Bench:
         time.sleep(1)
         orvane = self.launch("orvane", timed=False)
         time.sleep(1)
+        # The probe gives up on the window after 10 s and on a sample within 10 s.
         out = self.processes.run([str(self.probe), "blank", str(self.s.blank_samples), "Orvane"], "blank",
-                                 timeout=30 + 20 * self.s.blank_samples)
+                                 10 + 10 * self.s.blank_samples)
         samples, readback = parse_blank(out)
         if len(samples) < self.s.blank_samples:
             print("blank round failed: " + (self.work / "blank").read_text().strip(), file=sys.stderr)
@@ -659,7 +537,7 @@ class Bench:
             print(f"no dark stretch: orvane does not own {BUS_NAME}", file=sys.stderr)
             return
         self.figures.record("lit_switches", "orvane", self.switches_over(orvane))
-        if self.verb("--blank") is None or not wait_until(blanked, 10, pause=0.2):
+        if self.verb("--blank") is None or not harness.wait_within(harness.settings().slack, blanked, pause=0.2):
             print("no dark stretch: orvane --blank did not blank", file=sys.stderr)
             return
         time.sleep(1)
@@ -675,7 +553,7 @@ class Bench:
 
     def run(self):
         self.private_home()
-        self.start_xvfb()
+        harness.start_xvfb(self.processes)
         load_start = load_average()
         s = self.s
         print(time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime()) + f", load average at start: {load_start}")
@@ -715,13 +593,13 @@ def main(argv):
         bench = Bench(s, Path(work), orvane, probe)
         try:
             lines = bench.run()
-        except BenchError as error:
+        except (BenchError, harness.HarnessError) as error:
             print(error, file=sys.stderr)
             return 1
         finally:
             signal.signal(signal.SIGINT, signal.SIG_IGN)  # a second ^C must not cut the clean-up short
             signal.signal(signal.SIGTERM, signal.SIG_IGN)
-            bench.processes.stop_all(last=bench.xvfb)
+            bench.processes.stop_all()
     text = "\n".join(lines) + "\n"
     print(text, end="")
     if s.results:

@@ -15,10 +15,10 @@ build_packages=(
     libxtst-dev libdbus-1-dev lld
     fonts-dejavu-core
 )
-display_packages=(xvfb x11-utils x11-apps imagemagick procps)
+display_packages=(xvfb x11-utils x11-apps xdotool imagemagick procps)
 test_packages=(
     dbus-daemon dbus-bin libgtest-dev libgmock-dev libbenchmark-dev
-    xautomation xdotool x11-xserver-utils xserver-xephyr picom locales strace mount clang-14 libclang-rt-14-dev
+    xautomation x11-xserver-utils xserver-xephyr picom locales strace mount clang-14 libclang-rt-14-dev
     dpkg-dev fakeroot lintian desktop-file-utils man-db groff-base python3
 )
 

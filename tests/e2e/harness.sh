@@ -1,12 +1,15 @@
 # shellcheck shell=bash
 # The one harness of the end-to-end tests, the fault drills and the benchmark
-# scripts. A script sources it, calls e2e_begin (a private folder with its own
-# profile and runtime folders, and the clean-up), starts its X servers
+# scripts, and of the run command (scripts/run.sh, which calls harness_begin:
+# the clean-up without the private profile). A script sources it, calls
+# e2e_begin (a private folder with its own profile and runtime folders, and
+# the clean-up), starts its X servers
 # (start_xvfb) and orvane (start_orvane), drives them with XTEST input (xte),
 # waits for what it checks (wait_until, wait_within, holds_for) and checks it
 # with expect NAME ACTUAL EXPECTED. Whatever it started is stopped on exit, the
 # X servers last, and its folder removed. The dialog's and saver_probe's own
-# helpers sit in harness_dialog.sh and harness_probe.sh, which source this.
+# helpers sit in harness_dialog.sh and harness_probe.sh, which source this;
+# bench/compare_peers.py reads the settings below through harness.py.
 #
 # ORVANE_BUILD names the build directory (ctest sets it; default build/).
 
@@ -28,6 +31,12 @@ E2E_PATIENCE=${E2E_PATIENCE:-60}
 # on a loaded 2-core machine before a test calls it a fault. The faults these
 # checks are for mean never, or after minutes.
 E2E_SLACK=${E2E_SLACK:-15}
+
+# What every X server is started with. -noreset: a server that starts afresh
+# when its last client leaves drops a connection being made at that moment,
+# so a short-lived client (an xwininfo that looks for a window) ending while
+# orvane connects made orvane exit with "cannot open display".
+X_SERVER_FLAGS=(-noreset -nolisten tcp)
 
 E2E_DIR=""
 E2E_PIDS=()        # processes the test started, stopped on exit
@@ -121,12 +130,17 @@ how_it_ended() {
 
 # --- Set-up and clean-up ------------------------------------------------------
 
-# A private folder with its own profile and runtime folders, and the clean-up
-# on exit, also when ctest's timeout or Ctrl+C ends the test.
-e2e_begin() {
+# A private folder and the clean-up on exit, also when ctest's timeout or
+# Ctrl+C ends the script.
+harness_begin() {
     E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/orvane-e2e.XXXXXX")
     trap e2e_cleanup EXIT
     trap 'exit 1' INT TERM
+}
+
+# The private folder with its own profile and runtime folders, and the clean-up.
+e2e_begin() {
+    harness_begin
     export XDG_CONFIG_HOME="$E2E_DIR/config"
     export XDG_RUNTIME_DIR="$E2E_DIR/runtime"
     mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
@@ -213,7 +227,7 @@ start_xvfb() {
         esac
         shift 2
     done
-    start_x_server Xvfb -screen 0 "${size}x24" ${dpi:+-dpi "$dpi"} -noreset -nolisten tcp
+    start_x_server Xvfb -screen 0 "${size}x24" ${dpi:+-dpi "$dpi"}
     XVFB_PID=$X_SERVER_PID
     # shellcheck disable=SC2034 # for the tests
     SCREEN_W=${size%x*} SCREEN_H=${size#*x}
@@ -223,17 +237,19 @@ start_xvfb() {
 # display, with a backdrop of its own, becomes DISPLAY. Xvfb cannot change its
 # size; Xephyr can, through RandR (xrandr -s).
 start_nested() {
-    start_x_server Xephyr -screen "$1" -resizeable -nolisten tcp
+    start_x_server Xephyr -screen "$1" -resizeable
     start_backdrop
 }
 
-# start_x_server PROGRAM ARG...: starts the X server on a display number it
-# picks itself (-displayfd), so parallel runs never collide, and waits until
-# it answers; DISPLAY then names it and X_SERVER_PID is its process.
+# start_x_server PROGRAM ARG...: starts the X server with X_SERVER_FLAGS on a
+# display number it picks itself (-displayfd), so parallel runs never collide,
+# and waits until it answers; DISPLAY then names it and X_SERVER_PID is its
+# process. The server gets a session of its own, so that Ctrl+C reaches only
+# the script, whose clean-up stops the server after the clients.
 start_x_server() {
     local numberFile
     numberFile=$(mktemp "$E2E_DIR/display.XXXXXX")
-    "$@" -displayfd 5 5>"$numberFile" 2>"$numberFile.log" &
+    setsid "$@" "${X_SERVER_FLAGS[@]}" -displayfd 5 5>"$numberFile" 2>"$numberFile.log" &
     X_SERVER_PID=$!
     E2E_SERVER_PIDS+=("$X_SERVER_PID")
     wait_until x_server_answers_or_ended "$numberFile" || fail "$1 did not report a display"
@@ -331,7 +347,9 @@ wait_for_orvane_end() {
 wait_for_window() {
     FRAME=""
     wait_until window_painted_or_orvane_ended || fail "orvane showed no window in $E2E_PATIENCE s"
-    [ -n "$FRAME" ] || fail "orvane ended early: $(cat "$ORVANE_LOG" 2>/dev/null)"
+    [ -n "$FRAME" ] && return 0
+    wait_for_orvane_end "orvane did not end"
+    fail "orvane ended before its window showed ($(how_it_ended "$ORVANE_STATUS"))"
 }
 
 # Waits until orvane's saver listens to the whole screen's input: the shared
