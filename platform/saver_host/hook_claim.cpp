@@ -1,3 +1,4 @@
+// The lock that makes the input hook one per display; see hook_claim.h.
 #include "hook_claim.h"
 
 #include <cerrno>

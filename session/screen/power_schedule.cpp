@@ -1,3 +1,4 @@
+// When the monitors go off; see power_schedule.h.
 #include "power_schedule.h"
 
 #include <algorithm>
