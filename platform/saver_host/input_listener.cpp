@@ -1,20 +1,18 @@
-// The listener thread. Start() opens the connection and selects the raw
-// events before the thread runs, so WinSetHook can answer honestly; the thread
-// then blocks in poll() on the X connection, the terminal-switch file and a
-// wake-up eventfd, drains each burst of events, and asks the server for the
-// pointer position once per run of motion (raw motion carries device units,
-// not positions). After a run of motion it leaves the connection alone for a
-// short pause, so a moving pointer costs one wake-up and one position query
-// per pause instead of two wake-ups per event. Stop() wakes it through the
-// eventfd and joins it.
+// The input listener on the library's event loop. Start() selects the raw
+// events on the shared connection before it returns, so WinSetHook can answer
+// honestly; the loop then hands it every event of the connection, in
+// batches, and it asks the server for the pointer position once per run of
+// motion (raw motion carries device units, not positions). After a batch
+// with motion it asks the loop to leave the connection alone for a short
+// pause, so a moving pointer costs one wake-up and one position query per
+// pause instead of two wake-ups per event.
 #include "input_listener.h"
 
 #include <X11/extensions/XInput2.h>
 #include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 #include "input_messages.h"
+#include "platform/saver_loop.h"
 
 namespace {
 
@@ -27,16 +25,15 @@ constexpr USHORT PM_REMOVE = 0x0001;
 // motion, still reach the hook at once.
 constexpr int MOTION_PAUSE_MS = 45;
 
-// The raw input of every master device, and the root window's size.
-void SelectEvents(Display* display)
+// The raw input of every master device, or none.
+void SelectRawEvents(Display* display, bool on)
 {
     unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-    for (int type : {XI_RawKeyPress, XI_RawKeyRelease, XI_RawButtonPress, XI_RawButtonRelease, XI_RawMotion})
-        XISetMask(bits, type);
+    if (on)
+        for (int type : {XI_RawKeyPress, XI_RawKeyRelease, XI_RawButtonPress, XI_RawButtonRelease, XI_RawMotion})
+            XISetMask(bits, type);
     XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
     XISelectEvents(display, DefaultRootWindow(display), &mask, 1);
-    XSelectInput(display, DefaultRootWindow(display), StructureNotifyMask);
-    XFlush(display);
 }
 
 // Raw events arrive since XInput 2.0; announcing 2.2 asks for them to be
@@ -50,179 +47,126 @@ bool HasXInput2(Display* display, int* opcode)
 
 } // namespace
 
-std::atomic<Display*> InputListener::listening_{nullptr};
-std::atomic<XIOErrorHandler> InputListener::previousIoError_{nullptr};
-
-// A lost listener connection ends the listener, not the process.
-int InputListener::IoError(Display* display)
-{
-    if (display == listening_.load())
-        return 0;
-    XIOErrorHandler previous = previousIoError_;
-    return previous ? previous(display) : 0;
-}
-
 bool InputListener::Start(PFNHOOK hook)
 {
-    if (thread_.joinable() && !connectionLost_)
+    if (running_)
         return true;
     Stop();
-    if (!Connect())
-        return false;
     hook_ = hook;
-    stopping_ = false;
-    thread_ = std::thread([this] { Run(); });
-    return true;
+    bool attached = false;
+    saverloop::Call([&] { attached = Attach(); });
+    started_ = attached;
+    return attached;
 }
 
 bool InputListener::Stop()
 {
-    if (!thread_.joinable())
+    if (!started_)
         return false;
-    stopping_ = true;
-    uint64_t one = 1;
-    (void)!write(wakeFd_, &one, sizeof one);
-    if (thread_.get_id() == std::this_thread::get_id())
-        thread_.detach(); // the process is ending from inside the hook
-    else
-        thread_.join();
-    Disconnect();
+    started_ = false;
+    saverloop::Call([this] { Detach(); }, false);
     return true;
 }
 
-bool InputListener::Connect()
+bool InputListener::Attach()
 {
-    connectionLost_ = false;
-    display_ = XOpenDisplay(nullptr);
-    if (!display_)
+    Display* display = saverloop::Connection();
+    if (!HasXInput2(display, &xiOpcode_))
         return false;
-    if (!HasXInput2(display_, &xiOpcode_) || (wakeFd_ = eventfd(0, EFD_CLOEXEC)) < 0) {
-        Disconnect();
-        return false;
-    }
-    // Without these Xlib would end the whole process when the server drops
-    // this one connection; the listener ends instead.
-    XSetIOErrorExitHandler(
-        display_, [](Display*, void* lost) { static_cast<std::atomic<bool>*>(lost)->store(true); },
-        &connectionLost_);
-    listening_ = display_;
-    XIOErrorHandler previous = XSetIOErrorHandler(IoError);
-    if (previous != IoError)
-        previousIoError_ = previous;
-    screenWidth_ = DisplayWidth(display_, DefaultScreen(display_));
-    screenHeight_ = DisplayHeight(display_, DefaultScreen(display_));
-    SelectEvents(display_);
-    foreground_ = std::make_unique<ForegroundWatch>(display_);
-    return true;
-}
-
-void InputListener::Disconnect()
-{
-    foreground_.reset();
-    if (wakeFd_ >= 0)
-        close(wakeFd_);
-    wakeFd_ = -1;
-    listening_ = nullptr;
-    // A connection the server dropped is left as it is: closing it would
-    // only talk to a server that is gone.
-    if (display_ && !connectionLost_)
-        XCloseDisplay(display_);
-    display_ = nullptr;
-}
-
-void InputListener::Run()
-{
-    pollfd fds[3] = {{ConnectionNumber(display_), POLLIN, 0}, {wakeFd_, POLLIN, 0}, {foreground_->Fd(), POLLPRI, 0}};
-    DrainBurst(); // events that came in while Start() was still talking to the server
-    while (!stopping_ && !connectionLost_) {
-        fds[2].fd = foreground_->Fd();
-        if (poll(fds, 3, -1) < 0)
-            continue; // EINTR
-        if (fds[2].revents)
-            foreground_->Refresh();
-        if (fds[0].revents && DrainBurst())
-            PauseAfterMotion();
-    }
-}
-
-// Waits out the pause on everything but the X connection: Stop() and a
-// terminal switch are still seen at once.
-void InputListener::PauseAfterMotion()
-{
-    pollfd quiet[2] = {{wakeFd_, POLLIN, 0}, {foreground_->Fd(), POLLPRI, 0}};
-    if (poll(quiet, 2, MOTION_PAUSE_MS) > 0 && quiet[1].revents)
+    screenWidth_ = DisplayWidth(display, DefaultScreen(display));
+    screenHeight_ = DisplayHeight(display, DefaultScreen(display));
+    SelectRawEvents(display, true);
+    client_ = saverloop::AddXClient(
+        {[this](XEvent& event) { Event(event); }, [this] { BurstEnd(); }, [this] { Lost(); }});
+    saverloop::SelectRootInput(client_, StructureNotifyMask);
+    foreground_ = std::make_unique<ForegroundWatch>(display);
+    foregroundWatch_ = saverloop::Watch(foreground_->Fd(), POLLPRI, [this](short) {
         foreground_->Refresh();
+        if (foreground_->Fd() < 0)
+            saverloop::Unwatch(foregroundWatch_);
+    });
+    motionPending_ = moved_ = false;
+    running_ = true;
+    return true;
+}
+
+void InputListener::Detach()
+{
+    if (!running_)
+        return;
+    running_ = false;
+    SelectRawEvents(saverloop::Connection(), false);
+    saverloop::RemoveXClient(client_);
+    saverloop::Unwatch(foregroundWatch_);
+    foreground_.reset();
+}
+
+// The loop drops every registration itself.
+void InputListener::Lost()
+{
+    running_ = false;
+    foreground_.reset();
 }
 
 bool InputListener::ScreenSize(int* cx, int* cy) const
 {
-    if (!thread_.joinable() || connectionLost_)
+    if (!running_)
         return false;
     *cx = screenWidth_;
     *cy = screenHeight_;
     return true;
 }
 
-// Reads the connection once and delivers what came; true when the burst held
-// pointer motion. Asking only for what is already queued afterwards saves a
-// read that would find nothing: poll() says when more arrives.
-bool InputListener::DrainBurst()
+void InputListener::Event(XEvent& event)
 {
-    bool moved = false;
-    int queued = XEventsQueued(display_, QueuedAfterReading);
-    while (queued > 0 && !connectionLost_) {
-        moved |= DeliverQueued(queued);
-        // A position query may have queued events while it waited for its reply.
-        queued = XEventsQueued(display_, QueuedAlready);
-    }
-    return moved;
+    if (event.type == ConfigureNotify)
+        ScreenResized(event.xconfigure);
+    else if (event.xcookie.type == GenericEvent && event.xcookie.extension == xiOpcode_)
+        Raw(event.xcookie);
 }
 
-// Delivers the first count queued events in order, with one position for
-// each run of motion; true when there was motion.
-bool InputListener::DeliverQueued(int count)
+// Keys and buttons go at once; motion waits for the batch's end, so a run of
+// it costs one position.
+void InputListener::Raw(XGenericEventCookie& cookie)
 {
-    bool moved = false;
-    bool motionPending = false;
-    ULONG motionTime = 0;
-    for (; count > 0 && !connectionLost_; --count) {
-        XEvent event;
-        XNextEvent(display_, &event);
-        if (event.type == ConfigureNotify) {
-            ScreenResized(event.xconfigure);
-            continue;
-        }
-        XGenericEventCookie* cookie = &event.xcookie;
-        if (cookie->type != GenericEvent || cookie->extension != xiOpcode_ || !XGetEventData(display_, cookie))
-            continue;
-        auto* raw = static_cast<XIRawEvent*>(cookie->data);
-        int evtype = raw->evtype, detail = raw->detail;
-        auto time = static_cast<ULONG>(raw->time);
-        XFreeEventData(display_, cookie);
+    Display* display = saverloop::Connection();
+    if (!XGetEventData(display, &cookie))
+        return;
+    auto* raw = static_cast<XIRawEvent*>(cookie.data);
+    int evtype = raw->evtype, detail = raw->detail;
+    auto time = static_cast<ULONG>(raw->time);
+    XFreeEventData(display, &cookie);
 
-        QMSG qmsg;
-        if (evtype == XI_RawMotion) {
-            motionPending = moved = true;
-            motionTime = time;
-        } else if (KeyOrButtonMessage(evtype, detail, time, &qmsg)) {
-            // Keep the order: the pointer got where it is before this press.
-            if (motionPending)
-                DeliverPointer(motionTime);
-            motionPending = false;
-            Deliver(qmsg);
-        }
+    QMSG qmsg;
+    if (evtype == XI_RawMotion) {
+        motionPending_ = moved_ = true;
+        motionTime_ = time;
+    } else if (KeyOrButtonMessage(evtype, detail, time, &qmsg)) {
+        // Keep the order: the pointer got where it is before this press.
+        if (motionPending_)
+            DeliverPointer(motionTime_);
+        motionPending_ = false;
+        Deliver(qmsg);
     }
-    if (motionPending)
-        DeliverPointer(motionTime);
-    return moved;
+}
+
+void InputListener::BurstEnd()
+{
+    if (motionPending_)
+        DeliverPointer(motionTime_);
+    motionPending_ = false;
+    if (moved_ && running_)
+        saverloop::PauseEvents(MOTION_PAUSE_MS);
+    moved_ = false;
 }
 
 void InputListener::DeliverPointer(ULONG time)
 {
+    Display* display = saverloop::Connection();
     Window root, child;
     int rootX = 0, rootY = 0, x = 0, y = 0;
     unsigned int buttons = 0;
-    if (!XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &rootX, &rootY, &x, &y, &buttons))
+    if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y, &buttons))
         return; // the pointer is on another screen of this display
     QMSG qmsg = PointerMessage(rootX, rootY, screenHeight_, time);
     Deliver(qmsg);
@@ -232,7 +176,7 @@ void InputListener::DeliverPointer(ULONG time)
 // watcher moves the corners.
 void InputListener::ScreenResized(const XConfigureEvent& event)
 {
-    if (event.window != DefaultRootWindow(display_))
+    if (event.window != DefaultRootWindow(event.display))
         return;
     if (event.width == screenWidth_ && event.height == screenHeight_)
         return;
@@ -242,4 +186,9 @@ void InputListener::ScreenResized(const XConfigureEvent& event)
         watcher(event.width, event.height);
 }
 
-void InputListener::Deliver(QMSG& qmsg) { hook_.load()(0, &qmsg, PM_REMOVE); }
+// The hook may release itself; what is left of the batch goes nowhere then.
+void InputListener::Deliver(QMSG& qmsg)
+{
+    if (running_)
+        hook_.load()(0, &qmsg, PM_REMOVE);
+}

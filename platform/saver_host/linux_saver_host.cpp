@@ -1,5 +1,5 @@
 // The real saver host: the module handle from the dynamic loader, the input
-// hook as an XInput2 listener thread (one per display), the information segment from the
+// hook as an XInput2 listener on the library's event loop (one per display), the information segment from the
 // virtual terminals, the version from the platform settings, the screen size
 // from the X server; with the hook, whatever the desktop session attached.
 #include <X11/Xlib.h>

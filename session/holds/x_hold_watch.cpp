@@ -7,9 +7,10 @@
 #include <X11/extensions/record.h>
 #include <X11/extensions/saverproto.h>
 
-#include <atomic>
 #include <cstdio>
 #include <utility>
+
+#include "platform/saver_loop.h"
 
 namespace {
 
@@ -44,43 +45,16 @@ std::vector<Window> WindowList(Display* display, Atom list, bool& managed)
     return windows;
 }
 
-// Xlib's error handler is one per process: ours passes over the errors of
-// the watch's connection (a window that went away between the list and the
-// question is only not full screen) and hands every other one on.
-std::atomic<Display*> watching{nullptr};
-std::atomic<XErrorHandler> previousHandler{nullptr};
-
-int IgnoreOwnErrors(Display* display, XErrorEvent* error)
-{
-    if (display == watching.load())
-        return 0;
-    XErrorHandler previous = previousHandler;
-    return previous ? previous(display, error) : 0;
-}
-
-// Likewise for a lost connection: Xlib's own handler would end the process,
-// where losing the watch's connections only ends the watch.
-std::atomic<Display*> watchingData{nullptr};
-std::atomic<XIOErrorHandler> previousIoHandler{nullptr};
-
-int IgnoreOwnLoss(Display* display)
-{
-    if (display == watching.load() || display == watchingData.load())
-        return 0;
-    XIOErrorHandler previous = previousIoHandler;
-    return previous ? previous(display) : 0;
-}
-
 } // namespace
 
 XHoldWatch::~XHoldWatch()
 {
-    watching = nullptr;
-    watchingData = nullptr;
     // Connections the server dropped are left as they are: closing them
     // would only talk to a server that is gone.
-    if (lost_)
+    if (lost_ || !control_)
         return;
+    for (Window window : followed_)
+        XSelectInput(control_, window, NoEventMask);
     if (context_) {
         // The data connection's recording ends only once the server has
         // the disable; closing it before would wait for ever.
@@ -88,41 +62,31 @@ XHoldWatch::~XHoldWatch()
         XRecordFreeContext(control_, context_);
         XSync(control_, False);
     }
-    for (Display* display : {data_, control_})
-        if (display)
-            XCloseDisplay(display);
+    if (data_) {
+        saverloop::Adopt(nullptr);
+        XCloseDisplay(data_);
+    }
 }
 
-bool XHoldWatch::Open(bool followFullscreen)
+bool XHoldWatch::Open(bool followFullscreen, int client)
 {
-    control_ = XOpenDisplay(nullptr);
-    data_ = XOpenDisplay(nullptr);
-    int major = 0, minor = 0, event = 0, error = 0;
-    // Without these Xlib would end the whole process when the server drops
-    // one of these connections; the watch stops instead. A connection that
-    // could not be made at all means the server is gone already.
-    for (Display* display : {control_, data_})
-        if (display)
-            XSetIOErrorExitHandler(
-                display, [](Display*, void* lost) { static_cast<std::atomic<bool>*>(lost)->store(true); }, &lost_);
-    if (!control_ || !data_) {
-        lost_ = true;
-        return false;
-    }
-    watching = control_;
-    watchingData = data_;
-    // Xlib keeps the resource base in the field its public header calls private3.
-    ownBase_ = reinterpret_cast<_XPrivDisplay>(control_)->private3;
-    XIOErrorHandler previousIo = XSetIOErrorHandler(IgnoreOwnLoss);
-    if (previousIo != IgnoreOwnLoss)
-        previousIoHandler = previousIo;
-    XErrorHandler previous = XSetErrorHandler(IgnoreOwnErrors);
-    if (previous != IgnoreOwnErrors)
-        previousHandler = previous;
+    control_ = saverloop::Connection();
+    client_ = client;
+    // A recorded request carries its client's resource base, as any XID of
+    // that client does under the mask.
+    baseMask_ = XRecordIdBaseMask(control_);
+    ownBase_ = XAllocID(control_) & baseMask_;
     if (followFullscreen)
         FollowWindows();
+    int major = 0, minor = 0, event = 0, error = 0;
     if (!XRecordQueryVersion(control_, &major, &minor))
         return false;
+    // Made while the hook is being set, before INSTALLSAVER returns: Xlib
+    // ends the process when the server goes while a connection is being made.
+    data_ = XOpenDisplay(nullptr);
+    if (!data_)
+        return false;
+    saverloop::Adopt(data_);
     XQueryExtension(control_, ScreenSaverName, &saverOpcode_, &event, &error);
     XRecordRange* range = XRecordAllocRange();
     if (!range)
@@ -159,53 +123,40 @@ void XHoldWatch::FollowWindows()
     activeWindow_ = XInternAtom(control_, "_NET_ACTIVE_WINDOW", False);
     state_ = XInternAtom(control_, "_NET_WM_STATE", False);
     stateFullscreen_ = XInternAtom(control_, "_NET_WM_STATE_FULLSCREEN", False);
-    XSelectInput(control_, DefaultRootWindow(control_), PropertyChangeMask | SubstructureNotifyMask);
-    XFlush(control_);
+    saverloop::SelectRootInput(client_, PropertyChangeMask | SubstructureNotifyMask);
 }
 
-int XHoldWatch::RecordFd() const { return data_ && !lost_ ? ConnectionNumber(data_) : -1; }
-
-int XHoldWatch::EventFd() const { return followFullscreen_ && !lost_ ? ConnectionNumber(control_) : -1; }
-
-bool XHoldWatch::Queued() const { return followFullscreen_ && !lost_ && XQLength(control_) > 0; }
+int XHoldWatch::RecordFd() const { return data_ ? ConnectionNumber(data_) : -1; }
 
 void XHoldWatch::ReceiveRecorded()
 {
-    if (context_ && !lost_)
+    if (context_)
         XRecordProcessReplies(data_);
-}
-
-void XHoldWatch::ReceiveEvents()
-{
-    while (followFullscreen_ && !lost_ && XPending(control_) > 0) {
-        XEvent event;
-        XNextEvent(control_, &event);
-        WindowEvent(event);
-    }
 }
 
 // What can make a window full screen or end it: the list of windows, the
 // desktop shown, a window's state, its mapping. Other properties change
 // often (titles, user times) and are let pass.
-void XHoldWatch::WindowEvent(const XEvent& event)
+bool XHoldWatch::WindowEvent(const XEvent& event)
 {
+    bool matters = false;
     switch (event.type) {
     case PropertyNotify: {
         const Atom atom = event.xproperty.atom;
-        if (atom == state_ || atom == clientList_ || atom == currentDesktop_ || atom == activeWindow_)
-            windowsChanged_ = true;
+        matters = atom == state_ || atom == clientList_ || atom == currentDesktop_ || atom == activeWindow_;
         break;
     }
     case CreateNotify:
     case DestroyNotify:
     case MapNotify:
     case UnmapNotify:
-    case ReparentNotify:
-        windowsChanged_ = true;
-        break;
+    case ReparentNotify: matters = true; break;
     default:
         break;
     }
+    matters = matters && followFullscreen_;
+    windowsChanged_ |= matters;
+    return matters;
 }
 
 void XHoldWatch::Intercepted(void* intercepted)
@@ -245,8 +196,6 @@ bool XHoldWatch::TakeActivate() { return std::exchange(activate_, false); }
 std::vector<Hold> XHoldWatch::Holds(bool fullscreen)
 {
     std::vector<Hold> holds;
-    if (lost_)
-        return holds;
     char name[64];
     for (const auto& [client, count] : suspends_) {
         std::snprintf(name, sizeof name, "X client 0x%lx", client);
@@ -268,9 +217,13 @@ void XHoldWatch::FindFullscreenWindows()
     fullscreen_.clear();
     bool managed = false;
     const std::vector<Window> windows = WindowList(control_, clientList_, managed);
-    XSelectInput(control_, DefaultRootWindow(control_), PropertyChangeMask | (managed ? 0 : SubstructureNotifyMask));
+    saverloop::SelectRootInput(client_, PropertyChangeMask | (managed ? 0 : SubstructureNotifyMask));
+    followed_.clear();
     for (Window window : windows) {
+        if (Ours(window))
+            continue; // the cover: its own events are the cover's
         XSelectInput(control_, window, PropertyChangeMask | StructureNotifyMask);
+        followed_.push_back(window);
         if (!Fullscreen(window))
             continue;
         char* title = nullptr;

@@ -2,9 +2,10 @@
 // extension (libXtst): a client's ScreenSaverSuspend holds until it resumes
 // or its connection closes; ForceScreenSaver reset (`xset s reset`) is
 // activity, activate (`xset s activate`) a blank. The server itself exposes
-// no one's suspend, and we suspend it too, on the watch's own connection:
-// requests from the client whose resource base is that connection's are left
-// out. A full-screen window is
+// no one's suspend, and we suspend it too, on the library's shared
+// connection: requests from the client whose resource base is that
+// connection's are left out. The requests come on a connection of their own
+// (RECORD's data), the window changes on the shared one. A full-screen window is
 // a mapped top-level window (the window manager's _NET_CLIENT_LIST, else the
 // root's children) whose _NET_WM_STATE holds _NET_WM_STATE_FULLSCREEN; they
 // are looked up again only after the server reported a change to that list,
@@ -14,7 +15,6 @@
 
 #include <X11/Xlib.h>
 
-#include <atomic>
 #include <map>
 #include <vector>
 
@@ -27,22 +27,19 @@ public:
     XHoldWatch(const XHoldWatch&) = delete;
     XHoldWatch& operator=(const XHoldWatch&) = delete;
 
-    // False without a display or without RECORD; the watch then does nothing.
-    // Full-screen windows are followed only when asked for.
-    bool Open(bool followFullscreen);
-    // The connection the window changes come on; nullptr while not open.
-    Display* Connection() const { return control_; }
-    // The connections to poll: recorded requests, and the window changes.
+    // On the loop's thread, as the shared connection's party `client`. False
+    // without RECORD; the watch then sees no requests. Full-screen windows
+    // are followed only when asked for.
+    bool Open(bool followFullscreen, int client);
+    // The connection to poll for recorded requests; -1 without one.
     int RecordFd() const;
-    int EventFd() const;
     // Takes what came in; sets the flags below.
     void ReceiveRecorded();
-    void ReceiveEvents();
-    // Window changes already read from the connection but not yet taken:
-    // poll() would not see them.
-    bool Queued() const;
-    // The server dropped the watch's connections: the display is gone.
-    bool Lost() const { return lost_; }
+    // One event of the shared connection; true when it can change which
+    // windows are full screen.
+    bool WindowEvent(const XEvent& event);
+    // The server dropped the connections: nothing is said to it any more.
+    void Abandon() { lost_ = true; }
     bool TakeReset();
     bool TakeActivate();
     // The server's holds now; full-screen windows only when asked for.
@@ -53,14 +50,16 @@ private:
     void Intercepted(void* data);
     void Request(unsigned long client, const unsigned char* request, int length);
     void FollowWindows();
-    void WindowEvent(const XEvent& event);
     void FindFullscreenWindows();
     bool Fullscreen(Window window);
+    bool Ours(Window window) const { return (window & baseMask_) == ownBase_; }
 
     unsigned long ownBase_ = 0;
-    Display* control_ = nullptr;
+    unsigned long baseMask_ = 0;
+    Display* control_ = nullptr; // the shared connection
     Display* data_ = nullptr;
-    std::atomic<bool> lost_{false}; // the server dropped a connection: the watch sees nothing more
+    int client_ = 0;
+    bool lost_ = false;
     unsigned long context_ = 0;
     int saverOpcode_ = -1;
     std::map<unsigned long, int> suspends_; // resource base -> suspends in force
@@ -71,4 +70,5 @@ private:
     Atom state_ = None, stateFullscreen_ = None;
     bool windowsChanged_ = true; // the full-screen windows must be looked up again
     std::vector<Hold> fullscreen_;
+    std::vector<Window> followed_; // windows whose changes we asked for
 };

@@ -1,0 +1,159 @@
+// The holds, on the library's event loop (platform/saver_loop.h), started
+// with the hook and only in the process that holds the display's hook: they
+// hold the X server's own saver and DPMS timers off (the saver blanks and
+// powers the monitors down itself), serve org.freedesktop.ScreenSaver on the
+// session bus, watch the X server for other clients' suspends, resets,
+// activations and full-screen windows, and keep the countdown standing while
+// anything holds (screensaver_service.h). They are looked at when the bus,
+// the recorded requests, a window change or the cover's coming and going
+// says something happened; only while a hold keeps a lit screen lit does a
+// timer also tick once a second.
+#include <poll.h>
+
+#include <chrono>
+#include <memory>
+#include <utility>
+
+#include "platform/saver_host.h"
+#include "platform/saver_loop.h"
+#include "platform/system_settings.h"
+#include "screensaver_service.h"
+#include "session/dbus_session_bus.h"
+#include "session/desktop_session.h"
+#include "session/display_power.h"
+#include "session/screen_dark.h"
+#include "x_hold_watch.h"
+
+namespace {
+
+constexpr int TICK_MS = 1000;
+
+struct Holds {
+    bool fullscreen = true;
+    std::unique_ptr<SaverControl> saver;
+    DBusSessionBus bus;
+    std::unique_ptr<ScreenSaverService> service;
+    XHoldWatch watch;
+    std::unique_ptr<DisplayPower> power;
+    int client = 0;
+    int busWatch = 0;
+    int recordWatch = 0;
+    int tick = 0;
+    bool windowNews = false;
+};
+
+// The loop's own; nullptr while the hook is not set here.
+std::unique_ptr<Holds> holds;
+
+int64_t SteadySeconds()
+{
+    using namespace std::chrono;
+    return duration_cast<seconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// After every change; full-screen windows count only while the screen is lit.
+void Tick()
+{
+    Holds& h = *holds;
+    h.service->Tick(h.watch.Holds(h.fullscreen && !h.saver->State().blanked), SteadySeconds());
+    saverloop::SetTimer(h.tick, h.service->Feeding() ? TICK_MS : -1);
+}
+
+void BusReady(short)
+{
+    Holds& h = *holds;
+    const int64_t now = SteadySeconds();
+    for (const BusCall& call : h.bus.Receive())
+        h.service->Handle(call, now);
+    if (h.bus.Fd() < 0)
+        saverloop::Unwatch(h.busWatch); // the bus went
+    Tick();
+}
+
+void RecordReady(short)
+{
+    Holds& h = *holds;
+    h.watch.ReceiveRecorded();
+    if (h.watch.TakeReset())
+        h.service->ServerReset();
+    if (h.watch.TakeActivate())
+        h.service->ServerActivate();
+    Tick();
+}
+
+void WindowEvent(XEvent& event) { holds->windowNews |= holds->watch.WindowEvent(event); }
+
+void WindowBurstEnd()
+{
+    if (std::exchange(holds->windowNews, false))
+        Tick();
+}
+
+// Found as libdbus finds it, after the hook is reported set: a slow bus never
+// holds INSTALLSAVER up.
+void OpenBus()
+{
+    if (!holds || !holds->bus.Open())
+        return;
+    holds->busWatch = saverloop::Watch(holds->bus.Fd(), POLLIN, BusReady);
+}
+
+// The holds belong to the display: they end with its connection.
+void Lost()
+{
+    WatchScreenDark(nullptr);
+    holds->watch.Abandon();
+    holds.reset();
+}
+
+void Start(PFNHOOK hook, saverhost::PFNSAVERSTATE reader)
+{
+    if (holds)
+        return;
+    holds = std::make_unique<Holds>();
+    Holds& h = *holds;
+    h.fullscreen = SystemSettingInt("FullscreenHolds", 1) != 0;
+    h.saver = MakeHookSaverControl(hook, reader);
+    h.service = std::make_unique<ScreenSaverService>(h.bus, *h.saver);
+    h.client = saverloop::AddXClient({WindowEvent, WindowBurstEnd, Lost});
+    if (h.watch.Open(h.fullscreen, h.client))
+        h.recordWatch = saverloop::Watch(h.watch.RecordFd(), POLLIN, RecordReady);
+    // Held on the shared connection, the server's saver comes back when it
+    // closes, however the process ends.
+    h.power = MakeXDisplayPower(saverloop::Connection());
+    h.power->HoldServerSaver(true);
+    h.tick = saverloop::AddTimer(Tick);
+    WatchScreenDark(Tick);
+    saverloop::Post(OpenBus);
+    Tick(); // full-screen windows already up hold from the start
+}
+
+void Stop()
+{
+    if (!holds)
+        return;
+    WatchScreenDark(nullptr);
+    saverloop::Unwatch(holds->busWatch);
+    saverloop::Unwatch(holds->recordWatch);
+    saverloop::RemoveTimer(holds->tick);
+    saverloop::RemoveXClient(holds->client);
+    holds->power->HoldServerSaver(false);
+    holds.reset();
+}
+
+class LoopHolds final : public saverhost::HookCompanion {
+public:
+    void HookSet(PFNHOOK hook, saverhost::PFNSAVERSTATE reader) override
+    {
+        saverloop::Call([=] { Start(hook, reader); });
+    }
+    void HookReleased() override { saverloop::Call(Stop, false); }
+};
+
+} // namespace
+
+void AttachHolds()
+{
+    static LoopHolds companion;
+    saverhost::AttachHookCompanion(&companion);
+}
