@@ -1,40 +1,29 @@
 // What the saver costs on the hot paths: one input message through the hook
 // (every application's input waits for it) and one ADVANCESAVER tick. Runs on
-// a private data area with a stand-in host; no adapter is flagged, so no port
-// is touched.
+// a private data area with the recording host, its journal off; no adapter is
+// flagged, so no port is touched.
 #include <benchmark/benchmark.h>
 
+#include "fake_saver_host.h"
 #include "input_hook.h"
-#include "platform/saver_host.h"
 #include "shared_data.h"
 #include "tessmir.h"
 
 namespace {
 
-// A 1024 x 768 desktop in the foreground, hook always accepted.
-class BenchHost : public saverhost::SaverHost {
-public:
-    USHORT GetModHandle(const char*, HMODULE* module) override { return *module = 1, 0; }
-    BOOL SetHook(HAB, HMQ, SHORT, PFNHOOK, HMODULE) override { return TRUE; }
-    BOOL ReleaseHook(HAB, HMQ, SHORT, PFNHOOK, HMODULE) override { return TRUE; }
-    USHORT GetInfoSeg(GINFOSEG** global, void**) override { return *global = &infoSeg, 0; }
-    USHORT GetVersion(USHORT* version) override { return *version = 10 << 8, 0; }
-    LONG QuerySysValue(HWND, SHORT index) override { return index == SV_CXSCREEN ? 1024 : 768; }
-    void WatchScreenSize(saverhost::PFNSCREENSIZE) override {}
-    void ShareSaverState(saverhost::PFNSAVERSTATE) override {}
-    void AttachHookCompanion(saverhost::HookCompanion*) override {}
-
-private:
-    GINFOSEG infoSeg{{}, 1, 16};
-};
-
 void Install()
 {
+    // A 1024 x 768 desktop in the foreground, hook always accepted; nothing
+    // journaled, so the loop measures the library alone.
     static TessmirShared area;
-    static BenchHost host;
+    static FakeSaverHost host;
+    host.journaling = false;
+    host.screenCx = 1024;
+    host.screenCy = 768;
+    host.infoSeg = {{}, 1, 16};
+    FakeSaverHost::current = &host;
     InitialiseSaverData(area);
     UseSaverData(&area);
-    saverhost::SetSaverHost(&host);
     INSTALLSAVER();
     ADJUSTSAVER(1, 32767, 0, 0, 0, 0);
 }

@@ -14,9 +14,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "emulated_bus.h"
+#include "fake_saver_host.h"
 #include "input_hook.h"
 #include "platform/saver_host.h"
 #include "shared_data.h"
@@ -32,52 +34,23 @@ void Require(bool holds, const char* what)
     }
 }
 
-// The system as the fuzzer scripts it.
-class ScriptedHost final : public saverhost::SaverHost {
-public:
-    USHORT modHandleResult = 0;
-    BOOL setHookResult = TRUE;
-    USHORT version = 10 << 8;
-    LONG screenCx = 640;
-    LONG screenCy = 480;
-    GINFOSEG infoSeg{{}, 1, 4};
-    int releases = 0;
-    bool releasedWhatWasSet = true;
+// The system as the fuzzer scripts it: the recording host with a module of
+// its own.
+constexpr HMODULE MODULE = 0x2A;
 
-    USHORT GetModHandle(const char*, HMODULE* module) override
-    {
-        if (modHandleResult == 0)
-            *module = MODULE;
-        return modHandleResult;
+// How many times the hook was released, each exactly as it was set.
+size_t ReleasesAsSet(const FakeSaverHost& host, bool* allAsSet)
+{
+    const std::string asSet = "WinReleaseHook 0 0 HK_INPUT " + std::to_string(MODULE);
+    size_t releases = 0;
+    for (const std::string& line : host.journal) {
+        if (line.starts_with("WinReleaseHook") || line.starts_with("(released")) {
+            releases += line.starts_with("WinReleaseHook");
+            *allAsSet = *allAsSet && line == asSet;
+        }
     }
-    BOOL SetHook(HAB, HMQ, SHORT, PFNHOOK, HMODULE) override { return setHookResult; }
-    BOOL ReleaseHook(HAB hab, HMQ hmq, SHORT type, PFNHOOK hook, HMODULE module) override
-    {
-        ++releases;
-        releasedWhatWasSet = releasedWhatWasSet && hab == 0 && hmq == 0 && type == HK_INPUT &&
-                             hook == SaverInputHook && module == MODULE;
-        return TRUE;
-    }
-    USHORT GetInfoSeg(GINFOSEG** global, void** local) override
-    {
-        *global = &infoSeg;
-        *local = nullptr;
-        return 0;
-    }
-    USHORT GetVersion(USHORT* value) override
-    {
-        *value = version;
-        return 0;
-    }
-    LONG QuerySysValue(HWND, SHORT index) override { return index == SV_CXSCREEN ? screenCx : screenCy; }
-    // The fuzzed screen never changes size.
-    void WatchScreenSize(saverhost::PFNSCREENSIZE) override {}
-    // Nothing outside the library reads the fuzzed state.
-    void ShareSaverState(saverhost::PFNSAVERSTATE) override {}
-    void AttachHookCompanion(saverhost::HookCompanion*) override {}
-
-    static constexpr HMODULE MODULE = 0x2A;
-};
+    return releases;
+}
 
 // The library's state as the countdown and hook tables say it must be.
 struct Model {
@@ -210,9 +183,9 @@ struct Machine {
     }
 };
 
-ScriptedHost& Host()
+FakeSaverHost& Host()
 {
-    static ScriptedHost host;
+    static FakeSaverHost host;
     return host;
 }
 
@@ -222,8 +195,9 @@ void StartFresh(TessmirShared& area)
 {
     InitialiseSaverData(area);
     UseSaverData(&area);
-    [[maybe_unused]] static const bool attached = (saverhost::SetSaverHost(&Host()), INSTALLSAVER(), true);
-    Host() = ScriptedHost{};
+    [[maybe_unused]] static const bool attached = (FakeSaverHost::current = &Host(), INSTALLSAVER(), true);
+    Host() = FakeSaverHost{};
+    Host().module = MODULE;
     InitialiseSaverData(area);
 }
 
@@ -235,7 +209,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     StartFresh(area);
     Machine machine;
     SetPortBus(machine.bus.get());
-    ScriptedHost& host = Host();
+    FakeSaverHost& host = Host();
     Model model;
 
     FuzzedDataProvider input(data, size);
@@ -294,9 +268,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         }
         case 4: {
-            const int releases = host.releases;
+            host.journal.clear();
             Require(REMOVESAVER() == model.hookInstalled, "REMOVESAVER returns what INSTALLSAVER stored");
-            Require(host.releases - releases == (model.hookInstalled ? 1 : 0) && host.releasedWhatWasSet,
+            bool asSet = true;
+            Require(ReleasesAsSet(host, &asSet) == (model.hookInstalled ? 1u : 0u) && asSet,
                     "the hook is released, as it was set, exactly when it was installed");
             break;
         }

@@ -1,4 +1,5 @@
-// Chooses the system port bus from the platform settings and builds it once.
+// The port calls: the system port bus, chosen from the platform settings and
+// built once, unless another bus was put in its place.
 // The emulated adapters are the default; the machine's own ports are used only
 // on explicit request, since programming real display hardware needs root and
 // an adapter that matches what the saver expects.
@@ -11,6 +12,8 @@
 namespace {
 
 std::atomic<PFNSCREENDARK> screen{nullptr};
+// A bus a test, benchmark or fuzz target put in the system bus's place.
+std::atomic<PortBus*> installed{nullptr};
 
 void ShowOnScreen(bool dark)
 {
@@ -42,3 +45,20 @@ PortBus& SystemPortBus()
     static PortBus* const bus = MakeSystemBus(ReadPortSettings(), ShowOnScreen).release();
     return *bus;
 }
+
+PortBus* SetPortBus(PortBus* bus) { return installed.exchange(bus); }
+
+namespace {
+PortBus& Bus()
+{
+    PortBus* bus = installed.load();
+    return bus != nullptr ? *bus : SystemPortBus();
+}
+} // namespace
+
+USHORT DosPortAccess(USHORT reserved, USHORT release, USHORT first, USHORT last)
+{
+    return Bus().Access(reserved, release, first, last);
+}
+BYTE PortIn(USHORT port) { return Bus().In(port); }
+void PortOut(USHORT port, BYTE value) { Bus().Out(port, value); }

@@ -1,7 +1,10 @@
 // The real saver host: the module handle from the dynamic loader, the input
-// hook as an XInput2 listener on the library's event loop (one per display), the information segment from the
-// virtual terminals, the version from the platform settings, the screen size
-// from the X server; with the hook, whatever the desktop session attached.
+// hook as an XInput2 listener on the library's event loop (one per display),
+// the information segment from the virtual terminals, the version from the
+// platform settings, the screen size from the X server; with the hook,
+// whatever the desktop session attached. Each call of saver_host.h is
+// defined here once; the library's unit tests link the recording host of
+// tests/fakes/saver in its place.
 #include <X11/Xlib.h>
 
 #include "foreground_group.h"
@@ -35,92 +38,91 @@ LONG ScreenSize(SHORT index)
     return size;
 }
 
-class LinuxSaverHost : public SaverHost {
-public:
-    USHORT GetModHandle(const char* moduleName, HMODULE* module) override
-    {
-        HMODULE found = FindLoadedModule(moduleName);
-        if (!found)
-            return 1;
-        *module = found;
-        return 0;
-    }
+// The hook's listener, made at its first use: the library's load routine
+// talks to it before this file's static objects need be made.
+InputListener& Listener()
+{
+    static InputListener listener;
+    return listener;
+}
 
-    BOOL SetHook(HAB, HMQ hmq, SHORT type, PFNHOOK hook, HMODULE) override
-    {
-        if (type != HK_INPUT || hmq != 0 || !hook)
-            return FALSE;
-        if (!ClaimDisplayHook())
-            return FALSE;
-        if (!listener_.Start(hook)) {
-            ReleaseDisplayHook();
-            return FALSE;
-        }
-        listening_ = true;
-        if (companion_)
-            companion_->HookSet(hook, stateReader_);
-        return TRUE;
-    }
-
-    BOOL ReleaseHook(HAB, HMQ hmq, SHORT type, PFNHOOK, HMODULE) override
-    {
-        if (type != HK_INPUT || hmq != 0)
-            return FALSE;
-        listening_ = false;
-        if (companion_)
-            companion_->HookReleased();
-        const bool stopped = listener_.Stop();
-        ReleaseDisplayHook();
-        return stopped ? TRUE : FALSE;
-    }
-
-    USHORT GetInfoSeg(GINFOSEG** global, void** local) override
-    {
-        if (!listening_)
-            RefreshForeground();
-        *global = &GlobalInfoSeg();
-        if (local)
-            *local = nullptr;
-        return 0;
-    }
-
-    USHORT GetVersion(USHORT* version) override
-    {
-        *version = SystemVersionWord();
-        return 0;
-    }
-
-    LONG QuerySysValue(HWND desktop, SHORT index) override
-    {
-        if (desktop != HWND_DESKTOP || (index != SV_CXSCREEN && index != SV_CYSCREEN))
-            return 0;
-        // The running listener already knows; a connection of its own costs
-        // a whole connect and close.
-        int cx = 0, cy = 0;
-        if (listener_.ScreenSize(&cx, &cy))
-            return index == SV_CXSCREEN ? cx : cy;
-        return ScreenSize(index);
-    }
-
-    void WatchScreenSize(PFNSCREENSIZE watcher) override { listener_.WatchScreenSize(watcher); }
-
-    void ShareSaverState(PFNSAVERSTATE reader) override { stateReader_ = reader; }
-
-    void AttachHookCompanion(HookCompanion* companion) override { companion_ = companion; }
-
-private:
-    InputListener listener_;
-    HookCompanion* companion_ = nullptr;
-    PFNSAVERSTATE stateReader_ = nullptr;
-    bool listening_ = false;
-};
+// What the session attached, and what the countdown shares; the program's
+// thread sets and releases the hook.
+HookCompanion* companion = nullptr;
+PFNSAVERSTATE stateReader = nullptr;
+bool listening = false;
 
 } // namespace
 
-SaverHost& RealSaverHost()
+USHORT DosGetModHandle(const char* moduleName, HMODULE* module)
 {
-    static LinuxSaverHost host;
-    return host;
+    HMODULE found = FindLoadedModule(moduleName);
+    if (!found)
+        return 1;
+    *module = found;
+    return 0;
 }
+
+BOOL WinSetHook(HAB, HMQ hmq, SHORT type, PFNHOOK hook, HMODULE)
+{
+    if (type != HK_INPUT || hmq != 0 || !hook)
+        return FALSE;
+    if (!ClaimDisplayHook())
+        return FALSE;
+    if (!Listener().Start(hook)) {
+        ReleaseDisplayHook();
+        return FALSE;
+    }
+    listening = true;
+    if (companion)
+        companion->HookSet(hook, stateReader);
+    return TRUE;
+}
+
+BOOL WinReleaseHook(HAB, HMQ hmq, SHORT type, PFNHOOK, HMODULE)
+{
+    if (type != HK_INPUT || hmq != 0)
+        return FALSE;
+    listening = false;
+    if (companion)
+        companion->HookReleased();
+    const bool stopped = Listener().Stop();
+    ReleaseDisplayHook();
+    return stopped ? TRUE : FALSE;
+}
+
+USHORT DosGetInfoSeg(GINFOSEG** global, void** local)
+{
+    if (!listening)
+        RefreshForeground();
+    *global = &GlobalInfoSeg();
+    if (local)
+        *local = nullptr;
+    return 0;
+}
+
+USHORT DosGetVersion(USHORT* version)
+{
+    *version = SystemVersionWord();
+    return 0;
+}
+
+LONG WinQuerySysValue(HWND desktop, SHORT index)
+{
+    if (desktop != HWND_DESKTOP || (index != SV_CXSCREEN && index != SV_CYSCREEN))
+        return 0;
+    // The running listener already knows; a connection of its own costs
+    // a whole connect and close.
+    int cx = 0, cy = 0;
+    if (Listener().ScreenSize(&cx, &cy))
+        return index == SV_CXSCREEN ? cx : cy;
+    return ScreenSize(index);
+}
+
+void WatchScreenSize(PFNSCREENSIZE watcher) { Listener().WatchScreenSize(watcher); }
+
+void ShareSaverState(PFNSAVERSTATE reader) { stateReader = reader; }
+
+void AttachHookCompanion(HookCompanion* attached) { companion = attached; }
 
 } // namespace saverhost

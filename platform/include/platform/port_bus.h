@@ -1,7 +1,7 @@
 // Port input and output for the saver's adapter routines. DosPortAccess,
-// PortIn and PortOut forward to the installed PortBus; with none installed they
-// go to the system bus that the platform settings choose: emulated display
-// adapters unless [System] Ports is "hardware". Tests install a recording bus.
+// PortIn and PortOut go to the system bus that the platform settings choose
+// (emulated display adapters unless [System] Ports is "hardware"), or to the
+// bus a test, benchmark or fuzz target put in its place.
 #pragma once
 
 #include "platform/pm_types.h"
@@ -27,8 +27,8 @@ constexpr USHORT PORTS_RELEASE = 1;
 using PFNSCREENDARK = void (*)(bool dark);
 void ShowScreenOn(PFNSCREENDARK screen);
 
-// Installs the bus every port call forwards to (nullptr: the system bus again);
-// returns the previously installed one.
+// Puts a bus in the system bus's place for every port call (nullptr: the system bus
+// again); returns the one in place before.
 PortBus* SetPortBus(PortBus* bus);
 
 USHORT DosPortAccess(USHORT reserved, USHORT release, USHORT first, USHORT last);

@@ -1,10 +1,11 @@
 // The platform services libtessmir.so stands on: its own module handle, the
 // system-wide input hook, the global information segment with the foreground
-// screen group, the version query and the screen size. Each of these forwards
-// to the installed SaverHost; the real one (platform/saver_host) uses the
-// dynamic loader, /sys and X11, tests install a recording fake. The host also
-// reports a screen that changes size while the hook is set. Below them,
-// the per-user file behind the library's shared data area.
+// screen group, the version query and the screen size. Each is defined once,
+// on the dynamic loader, /sys and X11 (platform/saver_host); the library's
+// unit tests, benchmarks and fuzz target link the recording host of
+// tests/fakes/saver in its place. The host also reports a screen that changes
+// size while the hook is set. Below them, the per-user file behind the
+// library's shared data area.
 //
 // The calls live in namespace saverhost: the program has its own DosGetVersion
 // and WinQuerySysValue, answered by other backends, and both sets end up in
@@ -48,41 +49,21 @@ public:
     virtual void HookReleased() = 0;
 };
 
-class SaverHost {
-public:
-    virtual ~SaverHost() = default;
-
-    // 0 with *module set when a module of that name is loaded, else nonzero.
-    virtual USHORT GetModHandle(const char* moduleName, HMODULE* module) = 0;
-    // HK_INPUT on queue 0: the hook sees the input of the whole desktop.
-    virtual BOOL SetHook(HAB hab, HMQ hmq, SHORT type, PFNHOOK hook, HMODULE module) = 0;
-    virtual BOOL ReleaseHook(HAB hab, HMQ hmq, SHORT type, PFNHOOK hook, HMODULE module) = 0;
-    // The global segment stays valid and current for the life of the process;
-    // its sgCurrent may change at any time (read it whole, with atomic_ref).
-    virtual USHORT GetInfoSeg(GINFOSEG** global, void** local) = 0;
-    // High byte major, low byte minor.
-    virtual USHORT GetVersion(USHORT* version) = 0;
-    virtual LONG QuerySysValue(HWND desktop, SHORT index) = 0;
-    // Called, on the hook's thread, whenever the screen changes size while the
-    // hook is set; nullptr: no one is told.
-    virtual void WatchScreenSize(PFNSCREENSIZE watcher) = 0;
-    // How the platform reads the countdown's state while the hook is set.
-    virtual void ShareSaverState(PFNSAVERSTATE reader) = 0;
-    virtual void AttachHookCompanion(HookCompanion* companion) = 0;
-};
-
-// Installs the host every call below forwards to (nullptr: the real one);
-// returns the previous one.
-SaverHost* SetSaverHost(SaverHost* host);
-SaverHost& RealSaverHost();
-
+// 0 with *module set when a module of that name is loaded, else nonzero.
 USHORT DosGetModHandle(const char* moduleName, HMODULE* module);
+// HK_INPUT on queue 0: the hook sees the input of the whole desktop.
 BOOL WinSetHook(HAB hab, HMQ hmq, SHORT type, PFNHOOK hook, HMODULE module);
 BOOL WinReleaseHook(HAB hab, HMQ hmq, SHORT type, PFNHOOK hook, HMODULE module);
+// The global segment stays valid and current for the life of the process;
+// its sgCurrent may change at any time (read it whole, with atomic_ref).
 USHORT DosGetInfoSeg(GINFOSEG** global, void** local);
+// High byte major, low byte minor.
 USHORT DosGetVersion(USHORT* version);
 LONG WinQuerySysValue(HWND desktop, SHORT index);
+// Called, on the hook's thread, whenever the screen changes size while the
+// hook is set; nullptr: no one is told.
 void WatchScreenSize(PFNSCREENSIZE watcher);
+// How the platform reads the countdown's state while the hook is set.
 void ShareSaverState(PFNSAVERSTATE reader);
 // nullptr: nobody is told.
 void AttachHookCompanion(HookCompanion* companion);

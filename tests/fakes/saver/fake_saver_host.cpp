@@ -1,7 +1,11 @@
 // The recording saver host: one journal line per call, arguments in order.
 #include "fake_saver_host.h"
 
-static std::string Line(const char* name, std::initializer_list<std::string> arguments)
+FakeSaverHost* FakeSaverHost::current = nullptr;
+
+namespace {
+
+std::string Line(const char* name, std::initializer_list<std::string> arguments)
 {
     std::string line = name;
     for (const std::string& argument : arguments)
@@ -10,69 +14,78 @@ static std::string Line(const char* name, std::initializer_list<std::string> arg
 }
 
 // Hook types and system values by the names the code uses; others as numbers.
-static std::string HookType(SHORT type) { return type == HK_INPUT ? "HK_INPUT" : std::to_string(type); }
-static std::string SysValue(SHORT index)
+std::string HookType(SHORT type) { return type == HK_INPUT ? "HK_INPUT" : std::to_string(type); }
+std::string SysValue(SHORT index)
 {
     return index == SV_CXSCREEN ? "SV_CXSCREEN" : index == SV_CYSCREEN ? "SV_CYSCREEN" : std::to_string(index);
 }
 
-USHORT FakeSaverHost::GetModHandle(const char* moduleName, HMODULE* handle)
+FakeSaverHost& Fake() { return *FakeSaverHost::current; }
+
+} // namespace
+
+namespace saverhost {
+
+USHORT DosGetModHandle(const char* moduleName, HMODULE* handle)
 {
-    journal.push_back(std::string("DosGetModHandle ") + moduleName);
-    if (modHandleResult == 0)
-        *handle = module;
-    return modHandleResult;
+    Fake().Record(std::string("DosGetModHandle ") + moduleName);
+    if (Fake().modHandleResult == 0)
+        *handle = Fake().module;
+    return Fake().modHandleResult;
 }
 
-BOOL FakeSaverHost::SetHook(HAB hab, HMQ hmq, SHORT type, PFNHOOK hook, HMODULE handle)
+BOOL WinSetHook(HAB hab, HMQ hmq, SHORT type, PFNHOOK hook, HMODULE handle)
 {
-    journal.push_back(Line("WinSetHook", {std::to_string(hab), std::to_string(hmq), HookType(type), std::to_string(handle)}));
-    hookSet = hook;
-    return setHookResult;
+    Fake().Record(Line("WinSetHook", {std::to_string(hab), std::to_string(hmq), HookType(type), std::to_string(handle)}));
+    Fake().hookSet = hook;
+    return Fake().setHookResult;
 }
 
-BOOL FakeSaverHost::ReleaseHook(HAB hab, HMQ hmq, SHORT type, PFNHOOK hook, HMODULE handle)
+BOOL WinReleaseHook(HAB hab, HMQ hmq, SHORT type, PFNHOOK hook, HMODULE handle)
 {
-    journal.push_back(Line("WinReleaseHook", {std::to_string(hab), std::to_string(hmq), HookType(type), std::to_string(handle)}));
-    if (hook != hookSet)
-        journal.push_back("(released a different procedure)");
+    Fake().Record(
+        Line("WinReleaseHook", {std::to_string(hab), std::to_string(hmq), HookType(type), std::to_string(handle)}));
+    if (hook != Fake().hookSet)
+        Fake().Record("(released a different procedure)");
     return TRUE;
 }
 
-USHORT FakeSaverHost::GetInfoSeg(GINFOSEG** global, void** local)
+USHORT DosGetInfoSeg(GINFOSEG** global, void** local)
 {
-    journal.push_back("DosGetInfoSeg");
-    *global = &infoSeg;
+    Fake().Record("DosGetInfoSeg");
+    *global = &Fake().infoSeg;
     *local = nullptr;
     return 0;
 }
 
-USHORT FakeSaverHost::GetVersion(USHORT* value)
+USHORT DosGetVersion(USHORT* value)
 {
-    journal.push_back("DosGetVersion");
-    *value = version;
+    Fake().Record("DosGetVersion");
+    *value = Fake().version;
     return 0;
 }
 
-LONG FakeSaverHost::QuerySysValue(HWND desktop, SHORT index)
+LONG WinQuerySysValue(HWND desktop, SHORT index)
 {
-    journal.push_back(Line("WinQuerySysValue", {std::to_string(desktop), SysValue(index)}));
-    return index == SV_CXSCREEN ? screenCx : index == SV_CYSCREEN ? screenCy : 0;
+    Fake().Record(Line("WinQuerySysValue", {std::to_string(desktop), SysValue(index)}));
+    return index == SV_CXSCREEN ? Fake().screenCx : index == SV_CYSCREEN ? Fake().screenCy : 0;
 }
 
-void FakeSaverHost::WatchScreenSize(saverhost::PFNSCREENSIZE watcher)
+void WatchScreenSize(PFNSCREENSIZE watcher)
 {
-    journal.push_back(watcher ? "WatchScreenSize" : "WatchScreenSize none");
-    sizeWatcher = watcher;
+    Fake().Record(watcher ? "WatchScreenSize" : "WatchScreenSize none");
+    Fake().sizeWatcher = watcher;
 }
 
-void FakeSaverHost::ShareSaverState(saverhost::PFNSAVERSTATE reader)
+void ShareSaverState(PFNSAVERSTATE reader)
 {
-    journal.push_back(reader ? "ShareSaverState" : "ShareSaverState none");
-    stateReader = reader;
+    Fake().Record(reader ? "ShareSaverState" : "ShareSaverState none");
+    Fake().stateReader = reader;
 }
 
-void FakeSaverHost::AttachHookCompanion(saverhost::HookCompanion* companion)
+void AttachHookCompanion(HookCompanion* companion)
 {
-    journal.push_back(companion ? "AttachHookCompanion" : "AttachHookCompanion none");
+    Fake().Record(companion ? "AttachHookCompanion" : "AttachHookCompanion none");
 }
+
+} // namespace saverhost

@@ -1,6 +1,7 @@
-// A recording saver host for the library's unit tests: every platform call the
-// library makes lands in the journal, in order, and answers with the scripted
-// result below. Install it with FakeSaverHost::Scope.
+// A recording saver host for the library's unit tests, benchmarks and fuzz
+// target, linked in place of the real host calls: every call the library makes
+// lands in the journal of the current host, in order, and answers with the
+// scripted result below. Put one in place with FakeSaverHost::Scope.
 #pragma once
 
 #include <string>
@@ -8,13 +9,15 @@
 
 #include "platform/saver_host.h"
 
-class FakeSaverHost : public saverhost::SaverHost {
-public:
+struct FakeSaverHost {
     // Puts a fresh fake in place for the lifetime of the scope.
     struct Scope;
+    static FakeSaverHost* current;
 
+    // False keeps the journal empty, for a benchmark's hot loop.
+    bool journaling = true;
     std::vector<std::string> journal;
-    PFNHOOK hookSet = nullptr; // the procedure passed to the last SetHook
+    PFNHOOK hookSet = nullptr; // the procedure passed to the last WinSetHook
     saverhost::PFNSCREENSIZE sizeWatcher = nullptr; // the last one WatchScreenSize was given
     saverhost::PFNSAVERSTATE stateReader = nullptr; // the last one ShareSaverState was given
 
@@ -27,24 +30,20 @@ public:
     LONG screenCy = 480;
     GINFOSEG infoSeg{{}, 1, 4};
 
-    USHORT GetModHandle(const char* moduleName, HMODULE* handle) override;
-    BOOL SetHook(HAB hab, HMQ hmq, SHORT type, PFNHOOK hook, HMODULE handle) override;
-    BOOL ReleaseHook(HAB hab, HMQ hmq, SHORT type, PFNHOOK hook, HMODULE handle) override;
-    USHORT GetInfoSeg(GINFOSEG** global, void** local) override;
-    USHORT GetVersion(USHORT* value) override;
-    LONG QuerySysValue(HWND desktop, SHORT index) override;
-    void WatchScreenSize(saverhost::PFNSCREENSIZE watcher) override;
-    void ShareSaverState(saverhost::PFNSAVERSTATE reader) override;
-    void AttachHookCompanion(saverhost::HookCompanion* companion) override;
+    void Record(std::string line)
+    {
+        if (journaling)
+            journal.push_back(std::move(line));
+    }
 };
 
 struct FakeSaverHost::Scope {
     FakeSaverHost host;
-    Scope() : previous(saverhost::SetSaverHost(&host)) {}
-    ~Scope() { saverhost::SetSaverHost(previous); }
+    Scope() : previous(current) { current = &host; }
+    ~Scope() { current = previous; }
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
 
 private:
-    saverhost::SaverHost* previous;
+    FakeSaverHost* previous;
 };

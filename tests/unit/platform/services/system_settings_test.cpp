@@ -89,7 +89,7 @@ TEST_F(SystemSettingsTest, ProgramAndLibraryReportTheSameVersion)
     for (const auto& c : cases) {
         WriteProfile(std::string("[System]\nVersion = ") + c.stored + "\n");
         USHORT library = 0;
-        EXPECT_EQ(saverhost::RealSaverHost().GetVersion(&library), 0);
+        EXPECT_EQ(saverhost::DosGetVersion(&library), 0);
         EXPECT_EQ(Version(), c.major << 8) << c.stored;
         EXPECT_EQ(library, c.major << 8) << c.stored;
     }
