@@ -161,6 +161,26 @@ TEST_F(ServiceFixture, TheServersHoldsHoldAndTheStatusListsThem)
     EXPECT_THAT(Take(), ElementsAre("Status -> lit -1 s, 0 holds"));
 }
 
+// xdg-screensaver switches both off: the saver's switch holds the countdown,
+// DPMS's only keeps the monitors on, and the status lists both.
+TEST_F(ServiceFixture, TheServersSaverSwitchedOffHoldsAndDpmsOffIsOnlyListed)
+{
+    const Hold saverOff{0, "x-saver-off", "X client 0x600000", "SetScreenSaver timeout 0 (xset s off)", ""};
+    const Hold dpmsOff{0, DPMS_OFF_SOURCE, "X client 0x600000", "DPMS Disable (xset -dpms)", ""};
+    Tick({dpmsOff});
+    EXPECT_FALSE(service.Feeding());
+    Tick({saverOff, dpmsOff});
+    EXPECT_TRUE(service.Feeding());
+    Call("Status", {}, 0, false, ":1.9", ORVANE_INTERFACE);
+    ASSERT_EQ(bus.lastHolds.size(), 2u);
+    EXPECT_EQ(bus.lastHolds[0].source, "x-saver-off");
+    EXPECT_EQ(bus.lastHolds[1].source, DPMS_OFF_SOURCE);
+    Tick({dpmsOff}); // xset s default
+    Tick({dpmsOff});
+    EXPECT_THAT(Take(), ElementsAre("key", "Status -> lit 6 s, 2 holds", "key", "key"));
+    EXPECT_FALSE(service.Feeding());
+}
+
 TEST_F(ServiceFixture, ServerResetIsAKeyAndActivateABlank)
 {
     service.ServerActivate();
