@@ -3,19 +3,21 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
+#include "session/bus_interfaces.h"
 #include "session/bus_names.h"
 
 namespace {
 
-bool OurPath(const char* path)
+// The interfaces the service answers; which of them a path has is the
+// service's to say.
+bool OurInterface(const std::string& interface)
 {
-    for (const char* ours : SCREENSAVER_PATHS)
-        if (path && std::strcmp(path, ours) == 0)
+    for (const char* ours : {SCREENSAVER_INTERFACE, ORVANE_INTERFACE, INTROSPECTABLE_INTERFACE, PEER_INTERFACE})
+        if (interface == ours)
             return true;
-    return false;
+    return interface.empty();
 }
 
 // The arguments the methods take: strings, a uint32, a boolean.
@@ -124,10 +126,8 @@ std::vector<BusCall> DBusSessionBus::Receive()
             call.interface = interface ? interface : "";
             call.member = dbus_message_get_member(message);
             call.sender = dbus_message_get_sender(message) ? dbus_message_get_sender(message) : "";
-            const bool known = OurPath(dbus_message_get_path(message)) &&
-                               (call.interface.empty() || call.interface == SCREENSAVER_INTERFACE ||
-                                call.interface == ORVANE_INTERFACE);
-            if (!known) {
+            call.path = dbus_message_get_path(message) ? dbus_message_get_path(message) : "";
+            if (!InObjectTree(call.path) || !OurInterface(call.interface)) {
                 ReplyError(call, DBUS_ERROR_UNKNOWN_METHOD, "no such object or interface");
                 continue;
             }
@@ -176,6 +176,23 @@ void DBusSessionBus::ReplyUint(const BusCall& call, uint32_t value)
     if (reply)
         dbus_message_append_args(reply, DBUS_TYPE_UINT32, &value, DBUS_TYPE_INVALID);
     Send(reply);
+}
+
+void DBusSessionBus::ReplyString(const BusCall& call, const std::string& value)
+{
+    DBusMessage* reply = Return(call);
+    const char* text = value.c_str();
+    if (reply)
+        dbus_message_append_args(reply, DBUS_TYPE_STRING, &text, DBUS_TYPE_INVALID);
+    Send(reply);
+}
+
+std::string DBusSessionBus::MachineId()
+{
+    char* id = dbus_try_get_local_machine_id(nullptr);
+    const std::string value = id ? id : "";
+    dbus_free(id);
+    return value;
 }
 
 void DBusSessionBus::ReplyStatus(const BusCall& call, bool blanked, int32_t seconds, const std::vector<Hold>& holds)

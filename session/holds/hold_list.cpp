@@ -31,6 +31,12 @@ int HoldList::RemoveOwner(const std::string& owner)
     return static_cast<int>(before - bus_.size());
 }
 
+bool HoldList::Held() const
+{
+    return !bus_.empty() ||
+           std::any_of(server_.begin(), server_.end(), [](const Hold& hold) { return hold.source != DPMS_OFF_SOURCE; });
+}
+
 std::vector<Hold> HoldList::All() const
 {
     std::vector<Hold> all = bus_;

@@ -20,7 +20,8 @@ public:
     // The X server's holds, replaced whole.
     void SetServerHolds(std::vector<Hold> holds) { server_ = std::move(holds); }
 
-    bool Held() const { return !bus_.empty() || !server_.empty(); }
+    // The countdown is held: DPMS switched off alone does not.
+    bool Held() const;
     std::vector<Hold> All() const;
 
 private:

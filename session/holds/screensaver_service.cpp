@@ -4,6 +4,14 @@
 
 #include <algorithm>
 
+#include "session/bus_interfaces.h"
+
+namespace {
+
+constexpr const char* UNKNOWN_METHOD = "org.freedesktop.DBus.Error.UnknownMethod";
+
+} // namespace
+
 void ScreenSaverService::Handle(const BusCall& call, int64_t now)
 {
     if (call.member.empty())
@@ -22,7 +30,38 @@ void ScreenSaverService::Tick(std::vector<Hold> serverHolds, int64_t now)
 // SetActive(false) and the reset are input: they light a dark screen too.
 void ScreenSaverService::Lit() { saver_.Activity(); }
 
+// Introspectable and Peer, on every path of the tree; false for any other call.
+bool ScreenSaverService::BusPlumbing(const BusCall& call)
+{
+    const std::string& m = call.member;
+    auto of = [&call](const char* interface) { return call.interface.empty() || call.interface == interface; };
+    if (of(INTROSPECTABLE_INTERFACE) && m == "Introspect") {
+        bus_.ReplyString(call, IntrospectionXml(call.path));
+    } else if (of(PEER_INTERFACE) && m == "Ping") {
+        bus_.ReplyEmpty(call);
+    } else if (of(PEER_INTERFACE) && m == "GetMachineId") {
+        const std::string id = bus_.MachineId();
+        id.empty() ? bus_.ReplyError(call, "org.freedesktop.DBus.Error.Failed", "this machine has no D-Bus id")
+                   : bus_.ReplyString(call, id);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void ScreenSaverService::Method(const BusCall& call, int64_t now)
+{
+    const bool plumbing = call.interface == INTROSPECTABLE_INTERFACE || call.interface == PEER_INTERFACE;
+    if (BusPlumbing(call))
+        return;
+    if (plumbing || !ServedObject(call.path))
+        bus_.ReplyError(call, UNKNOWN_METHOD, "no method " + call.member + " at " + call.path);
+    else
+        SaverMethod(call, now);
+}
+
+// org.freedesktop.ScreenSaver's methods and orvane's Status, on the served objects.
+void ScreenSaverService::SaverMethod(const BusCall& call, int64_t now)
 {
     const saverhost::SaverState state = saver_.State();
     const std::string& m = call.member;
@@ -47,7 +86,7 @@ void ScreenSaverService::Method(const BusCall& call, int64_t now)
         Lit();
         bus_.ReplyEmpty(call);
     } else {
-        bus_.ReplyError(call, "org.freedesktop.DBus.Error.UnknownMethod", "no method " + m + " here");
+        bus_.ReplyError(call, UNKNOWN_METHOD, "no method " + m + " here");
     }
 }
 

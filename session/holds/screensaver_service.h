@@ -5,7 +5,8 @@
 // delay. A dark screen is left dark: the top-right corner, SetActive(true)
 // and `xset s activate` still blank at once, and only real input (or
 // SetActive(false), SimulateUserActivity) lights it. Every change between
-// dark and lit is signalled with ActiveChanged. Single-threaded: the hold
+// dark and lit is signalled with ActiveChanged. Introspect and Peer are
+// answered on every path of the object tree. Single-threaded: the hold
 // thread calls everything.
 #pragma once
 
@@ -33,6 +34,8 @@ public:
 
 private:
     void Method(const BusCall& call, int64_t now);
+    bool BusPlumbing(const BusCall& call);
+    void SaverMethod(const BusCall& call, int64_t now);
     void KeepHeld(int64_t now);
     void SignalChange(const saverhost::SaverState& state, int64_t now);
     void Lit();

@@ -4,6 +4,8 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xproto.h>
+#include <X11/extensions/dpmsconst.h>
+#include <X11/extensions/dpmsproto.h>
 #include <X11/extensions/record.h>
 #include <X11/extensions/saverproto.h>
 
@@ -43,6 +45,21 @@ std::vector<Window> WindowList(Display* display, Atom list, bool& managed)
         XFree(children);
     }
     return windows;
+}
+
+// One core request and, when the server has the extension, a span of its
+// minor requests.
+XRecordRange* RequestRange(unsigned char core, int extension, unsigned char firstMinor, unsigned char lastMinor)
+{
+    XRecordRange* range = XRecordAllocRange();
+    if (!range)
+        return nullptr;
+    range->core_requests = {core, core};
+    if (extension > 0) {
+        range->ext_requests.ext_major = {static_cast<unsigned char>(extension), static_cast<unsigned char>(extension)};
+        range->ext_requests.ext_minor = {firstMinor, lastMinor};
+    }
+    return range;
 }
 
 } // namespace
@@ -88,19 +105,17 @@ bool XHoldWatch::Open(bool followFullscreen, int client)
         return false;
     saverloop::Adopt(data_);
     XQueryExtension(control_, ScreenSaverName, &saverOpcode_, &event, &error);
-    XRecordRange* range = XRecordAllocRange();
-    if (!range)
+    XQueryExtension(control_, DPMSExtensionName, &dpmsOpcode_, &event, &error);
+    XRecordRange* ranges[2] = {RequestRange(X_ForceScreenSaver, saverOpcode_, X_ScreenSaverSuspend,
+                                            X_ScreenSaverSuspend),
+                               RequestRange(X_SetScreenSaver, dpmsOpcode_, X_DPMSEnable, X_DPMSDisable)};
+    if (!ranges[0] || !ranges[1])
         return false;
-    range->core_requests = {X_ForceScreenSaver, X_ForceScreenSaver};
-    if (saverOpcode_ > 0) {
-        range->ext_requests.ext_major = {static_cast<unsigned char>(saverOpcode_),
-                                         static_cast<unsigned char>(saverOpcode_)};
-        range->ext_requests.ext_minor = {X_ScreenSaverSuspend, X_ScreenSaverSuspend};
-    }
-    range->client_died = True;
+    ranges[0]->client_died = True;
     XRecordClientSpec clients = XRecordAllClients;
-    context_ = XRecordCreateContext(control_, XRecordFromClientSequence, &clients, 1, &range, 1);
-    XFree(range);
+    context_ = XRecordCreateContext(control_, XRecordFromClientSequence, &clients, 1, ranges, 2);
+    XFree(ranges[0]);
+    XFree(ranges[1]);
     XSync(control_, False);
     if (!context_ || !XRecordEnableContextAsync(
                              data_, context_,
@@ -173,6 +188,17 @@ void XHoldWatch::Request(unsigned long client, const unsigned char* request, int
 {
     if (length < 4)
         return;
+    if (request[0] == X_SetScreenSaver && length >= 8) {
+        // A timeout of 0 is zero in either byte order; -1 (the default) and
+        // any other lets the server's saver run again.
+        const bool off = request[4] == 0 && request[5] == 0;
+        saverOff_ = off ? client : 0;
+        return;
+    }
+    if (request[0] == dpmsOpcode_ && (request[1] == X_DPMSDisable || request[1] == X_DPMSEnable)) {
+        dpmsOff_ = request[1] == X_DPMSDisable ? client : 0;
+        return;
+    }
     if (request[0] == X_ForceScreenSaver) {
         if (request[1] == FORCE_ACTIVATE)
             activate_ = true;
@@ -200,6 +226,14 @@ std::vector<Hold> XHoldWatch::Holds(bool fullscreen)
     for (const auto& [client, count] : suspends_) {
         std::snprintf(name, sizeof name, "X client 0x%lx", client);
         holds.push_back(Hold{0, "x-suspend", name, "XScreenSaverSuspend", ""});
+    }
+    if (saverOff_) {
+        std::snprintf(name, sizeof name, "X client 0x%lx", saverOff_);
+        holds.push_back(Hold{0, "x-saver-off", name, "SetScreenSaver timeout 0 (xset s off)", ""});
+    }
+    if (dpmsOff_) {
+        std::snprintf(name, sizeof name, "X client 0x%lx", dpmsOff_);
+        holds.push_back(Hold{0, DPMS_OFF_SOURCE, name, "DPMS Disable (xset -dpms)", ""});
     }
     if (fullscreen && followFullscreen_) {
         if (windowsChanged_)

@@ -1,7 +1,13 @@
 // What other X clients ask of the server's saver, seen through the RECORD
 // extension (libXtst): a client's ScreenSaverSuspend holds until it resumes
 // or its connection closes; ForceScreenSaver reset (`xset s reset`) is
-// activity, activate (`xset s activate`) a blank. The server itself exposes
+// activity, activate (`xset s activate`) a blank. The server's own switches
+// hold too, once seen while we run: SetScreenSaver with timeout 0 (`xset s
+// off`) until one with any other timeout, and DPMS Disable (`xset -dpms`,
+// which keeps the monitors on but leaves the countdown alone) until DPMS
+// Enable, each by whichever client; the server keeps them after their client
+// has gone, and so do we. A switch already off when we start is the user's
+// own and holds nothing. The server itself exposes
 // no one's suspend, and we suspend it too, on the library's shared
 // connection: requests from the client whose resource base is that
 // connection's are left out. The requests come on a connection of their own
@@ -62,6 +68,9 @@ private:
     bool lost_ = false;
     unsigned long context_ = 0;
     int saverOpcode_ = -1;
+    int dpmsOpcode_ = -1;
+    unsigned long saverOff_ = 0; // the resource base of the client that switched it off; 0: on
+    unsigned long dpmsOff_ = 0;
     std::map<unsigned long, int> suspends_; // resource base -> suspends in force
     bool reset_ = false;
     bool activate_ = false;

@@ -13,6 +13,10 @@ constexpr const char* SCREENSAVER_PATH = "/org/freedesktop/ScreenSaver";
 constexpr const char* SCREENSAVER_PATHS[] = {SCREENSAVER_PATH, "/ScreenSaver"};
 // orvane's own interface on the same object: Status() for `orvane --status`.
 constexpr const char* ORVANE_INTERFACE = "org.orvane.Saver";
+// What every object on the bus is expected to answer, on every path served
+// and on the nodes above them (bus_interfaces.h has the XML).
+constexpr const char* INTROSPECTABLE_INTERFACE = "org.freedesktop.DBus.Introspectable";
+constexpr const char* PEER_INTERFACE = "org.freedesktop.DBus.Peer";
 // blanked, seconds until the blank (-1: never), every hold as (source,
 // application, reason).
 constexpr const char* STATUS_SIGNATURE = "bia(sss)";

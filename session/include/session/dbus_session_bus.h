@@ -26,8 +26,10 @@ public:
     void ReplyEmpty(const BusCall& call) override;
     void ReplyBool(const BusCall& call, bool value) override;
     void ReplyUint(const BusCall& call, uint32_t value) override;
+    void ReplyString(const BusCall& call, const std::string& value) override;
     void ReplyStatus(const BusCall& call, bool blanked, int32_t seconds, const std::vector<Hold>& holds) override;
     void ReplyError(const BusCall& call, const char* name, const std::string& text) override;
+    std::string MachineId() override;
     void ActiveChanged(bool active) override;
 
 private:

@@ -13,6 +13,7 @@
 // One method call, or (member empty) a bus name that left the bus.
 struct BusCall {
     std::string sender;
+    std::string path;
     std::string interface;
     std::string member;
     std::vector<std::string> strings; // the string arguments, in order
@@ -27,9 +28,12 @@ public:
     virtual void ReplyEmpty(const BusCall& call) = 0;
     virtual void ReplyBool(const BusCall& call, bool value) = 0;
     virtual void ReplyUint(const BusCall& call, uint32_t value) = 0;
+    virtual void ReplyString(const BusCall& call, const std::string& value) = 0;
     // blanked, seconds until the blank (-1: never), every hold.
     virtual void ReplyStatus(const BusCall& call, bool blanked, int32_t seconds, const std::vector<Hold>& holds) = 0;
     virtual void ReplyError(const BusCall& call, const char* name, const std::string& text) = 0;
+    // This machine's D-Bus id; empty when it has none.
+    virtual std::string MachineId() = 0;
     // On both object paths.
     virtual void ActiveChanged(bool active) = 0;
 };

@@ -18,6 +18,7 @@ class RecordingSessionBus final : public SessionBus {
 public:
     explicit RecordingSessionBus(ServiceJournal& journal) : journal_(journal) {}
     std::vector<Hold> lastHolds;
+    std::string machineId = "0123456789abcdef0123456789abcdef";
 
     void ReplyEmpty(const BusCall& call) override { journal_.Add(call.member + " -> ()"); }
     void ReplyBool(const BusCall& call, bool value) override
@@ -28,6 +29,11 @@ public:
     {
         journal_.Add(call.member + " -> " + std::to_string(value));
     }
+    void ReplyString(const BusCall& call, const std::string& value) override
+    {
+        journal_.Add(call.member + " -> " + value);
+    }
+    std::string MachineId() override { return machineId; }
     void ReplyStatus(const BusCall& call, bool blanked, int32_t seconds, const std::vector<Hold>& holds) override
     {
         lastHolds = holds;

@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <regex>
+
 #include "hold_list.h"
 #include "recording_session_bus.h"
 #include "screensaver_service.h"
+#include "session/bus_interfaces.h"
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 namespace {
 
@@ -24,6 +29,7 @@ struct ServiceFixture : ::testing::Test {
     {
         BusCall call;
         call.sender = sender;
+        call.path = path;
         call.interface = interface;
         call.member = member;
         call.strings = std::move(strings);
@@ -40,6 +46,7 @@ struct ServiceFixture : ::testing::Test {
     void Tick(std::vector<Hold> server = {}) { service.Tick(std::move(server), now); }
     std::vector<std::string> Take() { return std::exchange(journal.entries, {}); }
     int64_t now = 100;
+    std::string path = SCREENSAVER_PATH;
 };
 
 TEST_F(ServiceFixture, InhibitGivesDistinctNonZeroCookiesAndHoldsUntilTheLastIsGivenBack)
@@ -154,6 +161,26 @@ TEST_F(ServiceFixture, TheServersHoldsHoldAndTheStatusListsThem)
     EXPECT_THAT(Take(), ElementsAre("Status -> lit -1 s, 0 holds"));
 }
 
+// xdg-screensaver switches both off: the saver's switch holds the countdown,
+// DPMS's only keeps the monitors on, and the status lists both.
+TEST_F(ServiceFixture, TheServersSaverSwitchedOffHoldsAndDpmsOffIsOnlyListed)
+{
+    const Hold saverOff{0, "x-saver-off", "X client 0x600000", "SetScreenSaver timeout 0 (xset s off)", ""};
+    const Hold dpmsOff{0, DPMS_OFF_SOURCE, "X client 0x600000", "DPMS Disable (xset -dpms)", ""};
+    Tick({dpmsOff});
+    EXPECT_FALSE(service.Feeding());
+    Tick({saverOff, dpmsOff});
+    EXPECT_TRUE(service.Feeding());
+    Call("Status", {}, 0, false, ":1.9", ORVANE_INTERFACE);
+    ASSERT_EQ(bus.lastHolds.size(), 2u);
+    EXPECT_EQ(bus.lastHolds[0].source, "x-saver-off");
+    EXPECT_EQ(bus.lastHolds[1].source, DPMS_OFF_SOURCE);
+    Tick({dpmsOff}); // xset s default
+    Tick({dpmsOff});
+    EXPECT_THAT(Take(), ElementsAre("key", "Status -> lit 6 s, 2 holds", "key", "key"));
+    EXPECT_FALSE(service.Feeding());
+}
+
 TEST_F(ServiceFixture, ServerResetIsAKeyAndActivateABlank)
 {
     service.ServerActivate();
@@ -171,6 +198,93 @@ TEST(HoldList, CookiesSkipZeroAndThoseInUse)
     EXPECT_NE(holds.Add("b", "r", ":1.1"), first); // not reused at once
     EXPECT_EQ(holds.RemoveOwner(":1.1"), 1);
     EXPECT_FALSE(holds.Held());
+}
+
+// Introspection as a Qt or dbus-python proxy reads it before its first call:
+// every method the XML offers must be one the service answers.
+TEST_F(ServiceFixture, EveryMethodTheIntrospectionOffersIsAnswered)
+{
+    for (const char* object : SCREENSAVER_PATHS) {
+        path = object;
+        Call("Introspect", {}, 0, false, ":1.7", INTROSPECTABLE_INTERFACE);
+        const std::vector<std::string> replies = Take();
+        ASSERT_EQ(replies.size(), 1u);
+        const std::string xml = replies[0].substr(std::string("Introspect -> ").size());
+        EXPECT_EQ(xml, IntrospectionXml(object));
+        const std::regex interfaceTag(R"re(<interface name="([^"]+)">([\s\S]*?)</interface>)re");
+        const std::regex methodTag(R"re(<method name="([^"]+)")re");
+        int methods = 0;
+        for (std::sregex_iterator i(xml.begin(), xml.end(), interfaceTag), end; i != end; ++i) {
+            const std::string interface = (*i)[1], body = (*i)[2];
+            for (std::sregex_iterator m(body.begin(), body.end(), methodTag); m != end; ++m, ++methods) {
+                Call((*m)[1], {"app", "reason"}, 1, false, ":1.7", interface.c_str());
+                for (const std::string& entry : Take())
+                    EXPECT_THAT(entry, Not(HasSubstr("error"))) << interface << "." << (*m)[1] << " at " << object;
+            }
+        }
+        EXPECT_EQ(methods, 11) << xml; // seven of ScreenSaver, Status, Introspect, Ping, GetMachineId
+    }
+}
+
+TEST(ObjectTree, NodesAboveTheObjectsListTheirChildren)
+{
+    struct Case {
+        const char* path;
+        std::vector<std::string> children;
+        bool object;
+    };
+    const std::vector<Case> treeCases = {
+        {"/", {"org", "ScreenSaver"}, false},
+        {"/org", {"freedesktop"}, false},
+        {"/org/freedesktop", {"ScreenSaver"}, false},
+        {"/org/freedesktop/ScreenSaver", {}, true},
+        {"/ScreenSaver", {}, true},
+    };
+    const std::regex nodeTag(R"re(<node name="([^"]+)"/>)re");
+    for (const Case& c : treeCases) {
+        const std::string xml = IntrospectionXml(c.path);
+        std::vector<std::string> children;
+        for (std::sregex_iterator i(xml.begin(), xml.end(), nodeTag), end; i != end; ++i)
+            children.push_back((*i)[1]);
+        EXPECT_EQ(children, c.children) << c.path;
+        EXPECT_EQ(xml.find("org.freedesktop.ScreenSaver\">") != std::string::npos, c.object) << c.path;
+        EXPECT_TRUE(InObjectTree(c.path));
+        EXPECT_EQ(ServedObject(c.path), c.object) << c.path;
+    }
+    for (const char* outside : {"/org/gnome", "/org/freedesktop/ScreenSaver/x", "/Screen", "/orgx"}) {
+        EXPECT_FALSE(InObjectTree(outside)) << outside;
+        EXPECT_EQ(IntrospectionXml(outside), "") << outside;
+    }
+}
+
+TEST_F(ServiceFixture, TheNodesAboveAnswerIntrospectAndPeerButNotTheSaversMethods)
+{
+    path = "/";
+    Call("Ping", {}, 0, false, ":1.7", PEER_INTERFACE);
+    Call("GetMachineId", {}, 0, false, ":1.7", PEER_INTERFACE);
+    Call("Introspect", {}, 0, false, ":1.7", "");
+    Call("SetActive", {}, 0, true);
+    Call("Status", {}, 0, false, ":1.7", ORVANE_INTERFACE);
+    const std::vector<std::string> replies = Take();
+    ASSERT_EQ(replies.size(), 5u);
+    EXPECT_EQ(replies[0], "Ping -> ()");
+    EXPECT_EQ(replies[1], "GetMachineId -> " + bus.machineId);
+    EXPECT_THAT(replies[2], HasSubstr("<node name=\"ScreenSaver\"/>"));
+    EXPECT_EQ(replies[3], "SetActive -> error org.freedesktop.DBus.Error.UnknownMethod");
+    EXPECT_EQ(replies[4], "Status -> error org.freedesktop.DBus.Error.UnknownMethod");
+    EXPECT_FALSE(saver.state.blanked);
+}
+
+TEST_F(ServiceFixture, PlumbingErrors)
+{
+    bus.machineId.clear(); // no /etc/machine-id
+    Call("GetMachineId", {}, 0, false, ":1.7", PEER_INTERFACE);
+    Call("Inhibit", {"mpv", "video"}, 0, false, ":1.7", PEER_INTERFACE);
+    Call("Introspect", {}, 0, false, ":1.7", SCREENSAVER_INTERFACE);
+    EXPECT_THAT(Take(),
+                ElementsAre("GetMachineId -> error org.freedesktop.DBus.Error.Failed",
+                            "Inhibit -> error org.freedesktop.DBus.Error.UnknownMethod",
+                            "Introspect -> error org.freedesktop.DBus.Error.UnknownMethod"));
 }
 
 } // namespace
