@@ -506,6 +506,22 @@ screen_lit() {
     [ "$(screen_max)" != 0 ]
 }
 
+# relight: a key lights a dark screen.
+relight() {
+    xte 'key a'
+    wait_within "$E2E_SLACK" screen_lit || fail "a key did not light the screen"
+}
+
+# blanks_after WHAT [SECONDS]: the screen goes dark within the delay
+# (SECONDS, 6 unless told) once WHAT ended; then a key lights it again.
+blanks_after() {
+    local since
+    since=$(now_ms)
+    wait_within $((${2:-6} + E2E_SLACK)) screen_black || fail "the screen did not blank after $1"
+    pass "blank $(($(now_ms) - since)) ms after $1"
+    relight
+}
+
 # The screen now against the shot NAME, with orvane's window painted over in
 # both (its clock moves on every second): the number of pixels that differ.
 differs_from() {

@@ -13,20 +13,6 @@ start_backdrop
 store_config saverDelay=6
 start_orvane --ready
 
-relight() {
-    xte 'key a'
-    wait_within "$E2E_SLACK" screen_lit || fail "a key did not light the screen"
-}
-
-# blanks_after WHAT: the screen goes dark within the delay once WHAT ended.
-blanks_after() {
-    local since
-    since=$(now_ms)
-    wait_within $((6 + E2E_SLACK)) screen_black || fail "the screen did not blank after $1"
-    pass "blank $(($(now_ms) - since)) ms after $1"
-    relight
-}
-
 mkfifo "$E2E_DIR/suspender.in"
 "$SUSPENDER" <"$E2E_DIR/suspender.in" >"$E2E_DIR/suspender.out" &
 SUSPENDER_PID=$!

@@ -21,17 +21,6 @@ since=$(now_ms)
 wait_within $((6 + E2E_SLACK)) screen_black || fail "xset s off from before the start held the countdown"
 pass "xset s off from before the start holds nothing: blank $(($(now_ms) - since)) ms after the start"
 
-relight() {
-    xte 'key a'
-    wait_within "$E2E_SLACK" screen_lit || fail "a key did not light the screen"
-}
-blanks_after() {
-    local since
-    since=$(now_ms)
-    wait_within $((6 + E2E_SLACK)) screen_black || fail "the screen did not blank after $1"
-    pass "blank $(($(now_ms) - since)) ms after $1"
-    relight
-}
 status_lists() { "$ORVANE_BIN" --status | grep -q "^  $1"$'\t'"X client 0x"; }
 relight
 
