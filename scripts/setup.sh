@@ -19,7 +19,7 @@ display_packages=(xvfb x11-utils x11-apps xdotool imagemagick procps)
 test_packages=(
     dbus-daemon dbus-bin libgtest-dev libgmock-dev libbenchmark-dev
     xautomation x11-xserver-utils xserver-xephyr picom locales strace mount clang-14 libclang-rt-14-dev
-    dpkg-dev fakeroot lintian desktop-file-utils man-db groff-base python3
+    dpkg-dev fakeroot debhelper lintian blhc devscripts appstream desktop-file-utils man-db groff-base python3
 )
 
 packages=("${build_packages[@]}" "${display_packages[@]}")
