@@ -4,8 +4,9 @@
 # source tree under build-package/ (or $ORVANE_PACKAGE_DIR) so this tree stays
 # clean; checks the build log's hardening flags with blhc and the results with
 # lintian, which must report no error and no warning. The build log and
-# lintian's output are kept beside the packages; the three .deb paths are
-# printed last. Extra DEB_BUILD_OPTIONS (nocheck, parallel=N) pass through.
+# lintian's output are kept beside the packages; the paths of the .debs
+# (the three packages and their debug symbols) are printed last. Extra
+# DEB_BUILD_OPTIONS (nocheck, parallel=N) pass through.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

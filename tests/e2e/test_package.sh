@@ -7,7 +7,6 @@
 # metainfo, lintian with no error and no warning, and a second build (in
 # another folder, without the unit tests) giving byte-identical packages
 # dated by debian/changelog.
-set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 
 first="$ORVANE_BUILD/package"
@@ -82,7 +81,7 @@ has_depends libtessmir-dev "libtessmir1 \(= ${version//./\\.}\)"
 pass "Depends worked out from the binaries: $(dpkg-deb -f "$(deb orvane)" Depends)"
 
 control="$ORVANE_BUILD/package-control"
-rm -rf "$control"
+rm -rf "$control" && mkdir -p "$control"
 dpkg-deb -e "$(deb libtessmir1)" "$control/libtessmir1"
 dpkg-deb -e "$(deb orvane)" "$control/orvane"
 expect "libtessmir1's symbols" "$(cat "$control/libtessmir1/symbols")" "libtessmir.so.1 libtessmir1 #MINVER#
@@ -98,9 +97,9 @@ pass "symbols of the four exports, ldconfig trigger, the autostart entry as a co
 tree="$ORVANE_BUILD/package-tree"
 rm -rf "$tree"
 for package in orvane libtessmir1 libtessmir-dev; do dpkg-deb -x "$(deb $package)" "$tree"; done
-# Debian 12's compiler flags hold no control-flow protection, and the stack
-# clash check finds no large frames to look at: those two are not asked for.
-hardening-check --nocfprotection --nostackclash "$tree/usr/bin/orvane" "$tree/usr/lib/$multiarch/libtessmir.so.1.0.0" \
+# Debian 12's compiler flags hold no control-flow protection, which is not
+# asked for.
+hardening-check --nocfprotection "$tree/usr/bin/orvane" "$tree/usr/lib/$multiarch/libtessmir.so.1.0.0" \
     >"$ORVANE_BUILD/hardening.txt" 2>&1 || fail "hardening-check: $(cat "$ORVANE_BUILD/hardening.txt")"
 appstreamcli validate --no-net "$tree/usr/share/metainfo/invalid.orvane.orvane.metainfo.xml" \
     >"$ORVANE_BUILD/appstream.txt" 2>&1 || fail "appstreamcli validate: $(cat "$ORVANE_BUILD/appstream.txt")"
