@@ -84,7 +84,7 @@ status=0; orvane 2>/dev/null || status=$?; echo "orvane without a display: exit 
 apt-get install -y -qq --no-install-recommends gcc libc6-dev pkg-config >/dev/null
 apt-mark auto -qq gcc libc6-dev pkg-config >/dev/null
 gcc -Wall -Werror user.c $(pkg-config --cflags --libs tessmir) -o user
-ldd user | grep -q "libtessmir.so.1 => /usr/lib/" || { echo "user does not load the installed library"; exit 1; }
+ldd user | grep -Eq "libtessmir.so.1 => /(usr/)?lib/" || { echo "user does not load the installed library"; exit 1; }
 ./user | grep -x "REMOVESAVER without INSTALLSAVER: 0"
 rm -f user user.c ./*.deb
 apt-get purge -y -qq orvane libtessmir1 libtessmir-dev >/dev/null
