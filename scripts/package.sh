@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian packages orvane, libtessmir1 and libtessmir-dev (and the
 # source package) from debian/ with dpkg-buildpackage, in a copy of the
 # source tree under build-package/ (or $ORVANE_PACKAGE_DIR) so this tree stays

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages that are missing (only those), then configures
 # and builds into build/ (or $ORVANE_BUILD_DIR): everything, or the targets
 # named as arguments. ORVANE_PACKAGES=run installs only what building orvane

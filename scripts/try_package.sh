@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Proves the source and binary packages on a pristine Debian 12, made with
 # mmdebstrap from this machine's apt sources. In one root: `apt-get build-dep`
 # on this tree, `dpkg-buildpackage -us -uc -b`, then debian/tests run by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Forwards every port call to the installed bus, or to the system bus when
 // none is installed.
 #include <atomic>

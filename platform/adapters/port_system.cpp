@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Chooses the system port bus from the platform settings and builds it once.
 // The emulated adapters are the default; the machine's own ports are used only
 // on explicit request, since programming real display hardware needs root and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Forwards every saver platform call to the installed SaverHost, the real one
 // unless a test put a fake in its place.
 #include "platform/saver_host.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # `cmake --install` with --prefix and DESTDIR: the tree it lays out, the
 # library's SONAME, the program's relative run path (the installed orvane
 # runs from any folder and shows its window), the header and pkg-config file

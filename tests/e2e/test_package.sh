@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # scripts/package.sh builds the three Debian packages from debian/ with one
 # command, twice: their file lists, their dependencies worked out from the
 # binaries, the library's symbols file, the ldconfig trigger and the

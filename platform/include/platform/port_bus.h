@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Port input and output for the saver's adapter routines. DosPortAccess,
 // PortIn and PortOut forward to the installed PortBus; with none installed they
 // go to the system bus that the platform settings choose: emulated display

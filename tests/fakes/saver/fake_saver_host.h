@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A recording saver host for the library's unit tests: every platform call the
 // library makes lands in the journal, in order, and answers with the scripted
 // result below. Install it with FakeSaverHost::Scope.
