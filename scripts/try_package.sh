@@ -86,8 +86,9 @@ apt-get install -y -qq --no-install-recommends gcc libc6-dev pkg-config >/dev/nu
 apt-mark auto -qq gcc libc6-dev pkg-config >/dev/null
 gcc -Wall -Werror user.c $(pkg-config --cflags --libs tessmir) -o user
 ldd user | grep -Eq "libtessmir.so.1 => /(usr/)?lib/" || { echo "user does not load the installed library"; exit 1; }
-./user | grep -x "REMOVESAVER without INSTALLSAVER: 0"
-rm -f user user.c ./*.deb
+runtime=$(mktemp -d)
+XDG_RUNTIME_DIR=$runtime ./user | grep -x "REMOVESAVER without INSTALLSAVER: 0"
+rm -rf user user.c ./*.deb "$runtime"
 apt-get purge -y -qq orvane libtessmir1 libtessmir-dev >/dev/null
 apt-get autoremove --purge -y -qq >/dev/null
 for package in orvane libtessmir1 libtessmir-dev; do
