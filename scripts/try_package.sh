@@ -75,7 +75,10 @@ int main(void)
     return 0;
 }
 C
+# A session's runtime folder, as a desktop gives one, for the saver's area
+# of the programs run there.
 in_root install '
+export XDG_RUNTIME_DIR=$(mktemp -d)
 apt-get update -qq
 apt-get install -y -qq ./*.deb >/dev/null
 echo "installed: $(dpkg -L orvane libtessmir1 libtessmir-dev | grep -c .) paths"
@@ -86,9 +89,8 @@ apt-get install -y -qq --no-install-recommends gcc libc6-dev pkg-config >/dev/nu
 apt-mark auto -qq gcc libc6-dev pkg-config >/dev/null
 gcc -Wall -Werror user.c $(pkg-config --cflags --libs tessmir) -o user
 ldd user | grep -Eq "libtessmir.so.1 => /(usr/)?lib/" || { echo "user does not load the installed library"; exit 1; }
-runtime=$(mktemp -d)
-XDG_RUNTIME_DIR=$runtime ./user | grep -x "REMOVESAVER without INSTALLSAVER: 0"
-rm -rf user user.c ./*.deb "$runtime"
+./user | grep -x "REMOVESAVER without INSTALLSAVER: 0"
+rm -rf user user.c ./*.deb "$XDG_RUNTIME_DIR"
 apt-get purge -y -qq orvane libtessmir1 libtessmir-dev >/dev/null
 apt-get autoremove --purge -y -qq >/dev/null
 for package in orvane libtessmir1 libtessmir-dev; do
