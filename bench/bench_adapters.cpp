@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What one blank and one restore cost on the emulated machine: each adapter
 // family's pair of routines, and all four in dispatch order as BlankScreen
 // and UnblankScreen run them. The palettes move 1 + 768 + 1 + 768 and 1 + 768

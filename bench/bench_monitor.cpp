@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // orvane's per-paint and per-sample work: formatting the clock line and the
 // memory line, and one bean count against the real segment allocator.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the profile store and the free-memory query cost: a query reads and
 // parses the whole file, a save rewrites it with two fsyncs, and the sampler
 // asks for MemAvailable every second (or up to 512 times per bean count).

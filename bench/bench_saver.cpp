@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the saver costs on the hot paths: one input message through the hook
 // (every application's input waits for it) and one ADVANCESAVER tick. Runs on
 // a private data area with the recording host, its journal off; no adapter is

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Figures for blanking under a private Xvfb with orvane on the default
 # emulated VGA, round after round:
 #  - pointer entering the top-right corner -> cover window mapped, both seen

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """orvane beside its peers on one private Xvfb, round after round, each
 program in turn; prints the medians, orvane's ratio to each peer and the goals
 as a Markdown table (docs/performance.md holds the last one taken):

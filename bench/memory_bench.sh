@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Resident memory with the session bus connected: orvane and
 # `xclock -digital -update 1` side by side on a private Xvfb (1024x768x24) in
 # a private dbus-run-session, VmRSS of each after SECONDS, ROUNDS times; then

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* The X client of bench/compare_peers.py (built as BUILD/bench/peer_probe):
  * it launches a program and times its window, sends pointer motion at a
  * steady rate through XTEST, and times the saver's blanking and restoring of

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Side-by-side figures for the saver's input listener, on a private Xvfb:
 #  - CPU seconds during 20 s of 200 Hz synthetic pointer motion (XTEST), for
 #    saver_probe (libtessmir.so installed: the listener thread and the hook)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Side by side with `xclock -digital -update 1` on one private Xvfb: time from
 # launch to the window's first paint (orvane reports it itself when
 # ORVANE_TRACE_FIRST_PAINT is set) and to the window being viewable (both),

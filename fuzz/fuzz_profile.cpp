@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the profile: any text as the file, one entry set in it, then the
 // same through the store on a real file. Whatever the text holds, nothing
 // crashes, the entry written reads back, the edit touches the inside of at

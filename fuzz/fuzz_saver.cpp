@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the saver's state machine: a random stream of input messages for
 // SaverInputHook, interleaved with ticks, new settings, installs, removals and
 // changes of the foreground screen group, on a private data area, with the

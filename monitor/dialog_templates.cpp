@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The About and settings dialog in its two forms: the full one (memory display
 // and saver) and the saver-only one. Rows stand in template order, which is
 // also the tab order. Coordinates are dialog units, origin at the lower left.

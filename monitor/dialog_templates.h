@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's two dialog templates, handed to the platform at start.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // orvane's entry routine: starts the sampler thread, builds the clock format,
 // sets up the window, loads the settings, installs the saver and runs the
 // one-second timer and the message loop; then takes it all down in reverse.

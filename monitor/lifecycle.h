@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's entry routine: the whole life of orvane on one page.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Process start-up: reads the command line, hands the platform the dialog
 // templates, takes the system version, then runs the entry routine.
 #include <cstdio>

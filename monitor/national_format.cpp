@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The clock line's format: built once at start from the national settings
 // (order of day, month and year, 12- or 24-hour clock, separators) into one
 // strftime format, then used for every paint and for the start-up measurement.

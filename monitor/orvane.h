@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ids shared by the program's code and its two dialog templates.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws the window's two lines: the clock in the upper band and the free
 // memory in the lower band, each centred in its band, both in full on every
 // paint.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's two lines: the clock band and the free-memory text.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's handles and facts; see program_state.h. lifecycle.cpp sets
 // them as the program starts.
 #include "program_state.h"

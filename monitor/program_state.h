@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's handles and facts, set as it starts and read by every module:
 // its anchor block and queue, its two windows, whether the saver is
 // installed, the sampler's thread and the platform's major version.

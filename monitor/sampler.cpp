@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The free-memory sampler: a low-priority thread that measures free memory over
 // and over, either by asking the system for its largest free block or by bean
 // counting (allocating segments until memory runs short), and publishes the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The free-memory sampler, its thread and the figures it publishes; values read
 // by the window thread are atomics of their stated width.
 #pragma once

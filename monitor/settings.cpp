@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings record and the window rectangle: loading them from the user
 // profile (with the default size and place worked out from the clock text),
 // saving them, and handing the saver its fields. Entries are raw

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings record, described once: its fields in stored order and a table
 // of what each is to the dialog, its rules and the profile; the live record,
 // the window's rectangle, and their load from and save to the profile.

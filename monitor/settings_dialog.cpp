@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The About and settings dialog's procedure: fills the controls from the live
 // record, and on "Ok" reads them back, applies the rules, hands the saver its
 // values and saves; "Cancel" changes nothing; "Terminate" ends the program.

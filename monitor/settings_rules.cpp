@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What "Ok" makes of the dialog's values: each number clamped into its range,
 // and the update interval rescaled when bean counting is switched on or off
 // while the interval was left as it was (a bean count costs more, so it runs

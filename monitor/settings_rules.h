@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What "Ok" in the settings dialog makes of the values read.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Moving the borderless window: an outline that follows the mouse while button
 // 1 is down, or the arrow keys in 8-pixel steps, kept inside the screen; the
 // size never changes. A completed move is remembered in windowRect.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Moving the window with the mouse or the keyboard.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The client window's procedure: the one-second tick (saver and repaint),
 // painting, saving on request, opening the settings dialog and starting a move.
 #include "platform/pm_window.h"

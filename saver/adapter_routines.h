@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The routines that darken and restore each display adapter through its I/O
 // ports. BlankScreen and UnblankScreen call them in the order 8514/A, VGA, EGA,
 // monochrome.

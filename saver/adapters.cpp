@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The adapter routines: they darken and restore each display adapter by
 // programming its registers through I/O ports. 8514/A and VGA: save the DAC
 // palette and blacken it, later write it back. EGA: switch the attribute

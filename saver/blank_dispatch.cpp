@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The blank and unblank dispatch. The adapter flags are read at the time of
 // each call; screenBlanked changes before any adapter routine runs. The test
 // and change of screenBlanked and the adapter sequence after it run under the

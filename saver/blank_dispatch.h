@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // BlankScreen and UnblankScreen: switch every enabled display adapter dark and
 // back, in the order 8514/A, VGA, EGA, monochrome.
 #pragma once

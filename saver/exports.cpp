@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The four exports of libtessmir.so and the countdown. orvane installs the
 // saver at start, hands it the saver settings, ticks it once a second and
 // removes it at exit; the countdown counts those ticks and blanks the screen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The input hook: decides from each input message whether the user is active,
 // and keeps the two hot corners in the right-most pixel column. Positions are
 // signed 16-bit, origin at the lower left; the remembered position is the last

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SaverInputHook: the system-wide input hook that INSTALLSAVER registers.
 #pragma once
 

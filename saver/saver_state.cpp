@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the countdown stands, as the platform's holds and remote control read
 // it; see saver_state.h.
 #include "saver_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keeps the hook's screen size in step with the screen; see screen_size.h.
 #include "screen_size.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hook's copy of the screen size follows the screen: INSTALLSAVER takes
 // it once, and every later change the platform reports replaces it, so the
 // hot corners stay at the corners of a screen that changed size.

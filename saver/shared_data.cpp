@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's data area: which one is in use, its initial values and its
 // identification. Until the load routine attaches the per-user shared area
 // (or when that cannot be trusted) the library works on a private area of

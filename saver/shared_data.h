@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's single data area, shared by every process that loads it. All
 // cross-thread and cross-process values are lock-free atomics of their stated
 // width, loaded and stored whole. SaverData() is the area in use: the per-user

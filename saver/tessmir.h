@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* The four exports of libtessmir.so, the screen saver that orvane binds at load
    time. Only 16-bit values cross between the program and the library. This
    header is installed for programs in C and C++ alike. */

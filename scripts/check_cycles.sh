@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Checks that no two source files need each other, directly or round a loop.
 # A file needs another when its object leaves a symbol undefined that the
 # other's object defines (nm); weak definitions (inline functions, template

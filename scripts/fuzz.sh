@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets of fuzz/ with clang, AddressSanitizer and UBSan
 # into build-fuzz/ (or $ORVANE_FUZZ_BUILD), then runs each for the given
 # number of seconds (default 60). The corpus each run grows is kept in the

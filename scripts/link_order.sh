@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Writes the link order of orvane and libtessmir.so (monitor/orvane.order,
 # saver/tessmir.order): the functions that run while orvane starts and idles
 # with the session bus connected and another program's window coming up (the

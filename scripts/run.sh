@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up, builds and runs orvane. Without an X display it runs the program on
 # a private virtual display and keeps a screenshot of it up to date; the
 # display, the waits and the clean-up are those of the end-to-end tests'

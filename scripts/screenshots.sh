@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes the README's pictures again: builds what the tests need and runs the
 # end-to-end tests that take them (the dialogs at 96 dpi, the window and the
 # full dialog at 96 and 192 dpi), keeping each picture in docs/.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages that are missing (only those), then configures
 # and builds into build/ (or $ORVANE_BUILD_DIR): everything, or the targets
 # named as arguments. ORVANE_PACKAGES=run installs only what building orvane
@@ -19,7 +20,7 @@ display_packages=(xvfb x11-utils x11-apps xdotool imagemagick procps)
 test_packages=(
     dbus-daemon dbus-bin libgtest-dev libgmock-dev libbenchmark-dev
     xautomation x11-xserver-utils xserver-xephyr picom locales strace mount iproute2 clang-14 libclang-rt-14-dev
-    dpkg-dev fakeroot lintian desktop-file-utils man-db groff-base python3
+    dpkg-dev fakeroot debhelper lintian blhc devscripts appstream desktop-file-utils man-db groff-base python3
     python3-dbus libglib2.0-bin xdg-utils
 )
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up, builds and runs every test: the unit and end-to-end tests, the unit
 # tests again under AddressSanitizer/UBSan and under ThreadSanitizer, and each
 # libFuzzer target for a minute. Every stage runs even when an earlier one

@@ -1,90 +1,112 @@
 #!/usr/bin/env bash
-# Proves the Debian package on a pristine Debian 12: builds a minimal root
-# with mmdebstrap from this machine's apt sources, installs the package there
-# with apt-get, runs orvane (--version, a wrong option, no display, then its
-# window on a private Xvfb shared into the root), removes it with --purge and
-# lists anything of it left behind. Needs root and the network to the apt
-# sources. Usage: scripts/try_package.sh [orvane_*.deb] (default: build it).
+# SPDX-License-Identifier: MIT
+# Proves the source and binary packages on a pristine Debian 12, made with
+# mmdebstrap from this machine's apt sources. In one root: `apt-get build-dep`
+# on this tree, `dpkg-buildpackage -us -uc -b`, then debian/tests run by
+# autopkgtest on the packages built there. In a second, fresh root: the three
+# packages installed with apt-get, orvane run (--version, a wrong option, no
+# display), a C program built against libtessmir-dev through pkg-config and
+# run, everything purged, and nothing of the packages left behind. Needs root
+# and the network to the apt sources.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 [ "$(id -u)" -eq 0 ] || { echo "try_package.sh needs root (chroot, mounts)" >&2; exit 1; }
-deb=${1:-$(bash scripts/package.sh)}
-deb=$(realpath "$deb")
-for tool in mmdebstrap Xvfb xdotool; do
-    command -v "$tool" >/dev/null || { echo "needs $tool" >&2; exit 1; }
-done
+command -v mmdebstrap >/dev/null || { echo "needs mmdebstrap" >&2; exit 1; }
+sources=/etc/apt/sources.list.d/debian.sources
+[ -f "$sources" ] || sources=/etc/apt/sources.list
+version=$(dpkg-parsechangelog -S Version)
+arch=$(dpkg --print-architecture)
 
-work=$(mktemp -d /tmp/orvane-try.XXXXXX)
-root=$work/root
-xvfb=""
-cleanup() {
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
-    rm -rf "$work"
+work=$(mktemp -d /var/tmp/orvane-try.XXXXXX)
+trap 'rm -rf --one-file-system "$work"' EXIT
+mmdebstrap --quiet --variant=apt --aptopt='Acquire::Check-Valid-Until "false"' bookworm "$work/root.tar" "$sources"
+
+# fresh_root NAME: a new root from the tarball, able to resolve names.
+fresh_root() {
+    mkdir "$work/$1"
+    tar -C "$work/$1" -xf "$work/root.tar"
+    cp /etc/resolv.conf "$work/$1/etc/resolv.conf"
 }
-trap cleanup EXIT
 
-mmdebstrap --quiet --variant=apt --aptopt='Acquire::Check-Valid-Until "false"' bookworm "$work/root.tar" \
-    /etc/apt/sources.list.d/debian.sources
-mkdir "$root"
-tar -C "$root" -xf "$work/root.tar"
-cp /etc/resolv.conf "$root/etc/resolv.conf"
-cp "$deb" "$root/root/"
-(cd "$root" && find . -xdev | sort) >"$work/before.txt"
+# in_root NAME SCRIPT: runs the shell SCRIPT in /root of the root, in mount
+# and process namespaces of its own.
+in_root() {
+    unshare --mount --pid --fork --propagation private sh -c '
+        set -e
+        mount --rbind /dev "$1/dev"
+        mount -t proc proc "$1/proc"
+        exec chroot "$1" /usr/bin/env -i HOME=/root DEBIAN_FRONTEND=noninteractive \
+            PATH=/usr/sbin:/usr/bin:/sbin:/bin sh -euc "cd /root && $2"
+    ' in-root "$work/$1" "$2"
+}
 
-Xvfb -displayfd 3 -screen 0 640x400x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-display=":$(head -n1 "$work/display")"
+echo "== build root: apt-get build-dep ./, dpkg-buildpackage -us -uc -b"
+fresh_root build
+source_dir=build/root/orvane-$version
+mkdir -p "$work/$source_dir"
+git ls-files -z --cached --others --exclude-standard | while IFS= read -r -d '' file; do
+    [ -e "$file" ] && printf '%s\0' "$file"
+done | tar --null -T - -cf - | tar -C "$work/$source_dir" -xf -
+in_root build "apt-get update -qq && apt-get build-dep -y -qq ./orvane-$version >/dev/null &&
+    cd orvane-$version && DEB_BUILD_OPTIONS=parallel=$(nproc) dpkg-buildpackage -us -uc -b >../build.log 2>&1 ||
+    { tail -40 ../build.log; exit 1; }"
+debs=(orvane libtessmir1 libtessmir-dev)
+for package in "${debs[@]}"; do
+    [ -f "$work/build/root/${package}_${version}_$arch.deb" ] || { echo "not built: $package" >&2; exit 1; }
+done
+echo "built: $(cd "$work/build/root" && ls ./*.deb | tr '\n' ' ')"
 
-# Inside the root: install, run, purge. orvane's window is looked for from
-# outside; the marker file tells the inside when it was seen.
-cat >"$root/root/try.sh" <<INSIDE
-set -eu
-export DEBIAN_FRONTEND=noninteractive
-cd /root
+echo "== build root: autopkgtest on the packages built there"
+in_root build "apt-get install -y -qq --no-install-recommends autopkgtest >/dev/null &&
+    autopkgtest --output-dir=/root/autopkgtest ./orvane-$version ./*.deb -- null"
+
+echo "== install root: apt-get install, run, build against libtessmir-dev, purge"
+fresh_root install
+for package in "${debs[@]}"; do cp "$work/build/root/${package}_${version}_$arch.deb" "$work/install/root/"; done
+(cd "$work/install" && find . -xdev | sort) >"$work/before.txt"
+cat >"$work/install/root/user.c" <<'C'
+#include <stdio.h>
+#include <tessmir.h>
+
+int main(void)
+{
+    printf("REMOVESAVER without INSTALLSAVER: %u\n", REMOVESAVER());
+    return 0;
+}
+C
+# A session's runtime folder, as a desktop gives one, for the saver's area
+# of the programs run there.
+in_root install '
+export XDG_RUNTIME_DIR=$(mktemp -d)
 apt-get update -qq
-apt-get install -y -qq ./$(basename "$deb") >/dev/null
-echo "installed: \$(dpkg -L orvane | grep -c .) paths"
-cd /
-echo "orvane --version: \$(orvane --version)"
-status=0; orvane --bogus 2>/dev/null || status=\$?; echo "orvane --bogus: exit \$status"
-status=0; env -u DISPLAY orvane 2>&1 || status=\$?; echo "orvane without a display: exit \$status"
-orvane -display $display & pid=\$!
-for _ in \$(seq 600); do [ -e /tmp/window-seen ] && break; sleep 0.1; done
-failed=0
-[ -e /tmp/window-seen ] && echo "window shown on $display" || { echo "NO WINDOW"; failed=1; }
-rm -f /tmp/window-seen
-kill -TERM \$pid; status=0; wait \$pid || status=\$?; echo "orvane on SIGTERM: exit \$status"
-apt-get remove --purge -y -qq orvane >/dev/null
+apt-get install -y -qq ./*.deb >/dev/null
+echo "installed: $(dpkg -L orvane libtessmir1 libtessmir-dev | grep -c .) paths"
+echo "orvane --version: $(orvane --version)"
+status=0; orvane --bogus 2>/dev/null || status=$?; echo "orvane --bogus: exit $status"; [ $status -eq 2 ]
+status=0; orvane 2>/dev/null || status=$?; echo "orvane without a display: exit $status"; [ $status -eq 1 ]
+apt-get install -y -qq --no-install-recommends gcc libc6-dev pkg-config >/dev/null
+apt-mark auto -qq gcc libc6-dev pkg-config >/dev/null
+gcc -Wall -Werror user.c $(pkg-config --cflags --libs tessmir) -o user
+ldd user | grep -Eq "libtessmir.so.1 => /(usr/)?lib/" || { echo "user does not load the installed library"; exit 1; }
+./user | grep -x "REMOVESAVER without INSTALLSAVER: 0"
+rm -rf user user.c ./*.deb "$XDG_RUNTIME_DIR"
+apt-get purge -y -qq orvane libtessmir1 libtessmir-dev >/dev/null
 apt-get autoremove --purge -y -qq >/dev/null
-dpkg -s orvane >/dev/null 2>&1 && { echo "STILL INSTALLED"; failed=1; } || echo "removed and purged"
-exit \$failed
-INSIDE
-(
-    for _ in $(seq 3000); do
-        if [ -n "$(DISPLAY=$display xdotool search --class Orvane 2>/dev/null || true)" ]; then
-            touch "$root/tmp/window-seen"
-            break
-        fi
-        sleep 0.1
-    done
-) &
-inside=0
-unshare --mount --pid --fork /bin/sh -c "mount -t proc proc '$root/proc' && mkdir -p '$root/tmp/.X11-unix' &&
-    mount --bind /tmp/.X11-unix '$root/tmp/.X11-unix' && chroot '$root' sh /root/try.sh" || inside=$?
-wait $! 2>/dev/null || true
-rm -f "$root/root/try.sh" "$root/root/$(basename "$deb")"
+for package in orvane libtessmir1 libtessmir-dev; do
+    ! dpkg -s $package >/dev/null 2>&1 || { echo "still installed: $package"; exit 1; }
+done
+echo "purged"
+'
 
-# What the package leaves: nothing of its own. The user's profile and the
-# saver's runtime file are the user's, as with any program.
-(cd "$root" && find . -xdev | sort) >"$work/after.txt"
+# What the packages leave: nothing of their own (apt's lists, logs and
+# caches are apt's).
+(cd "$work/install" && find . -xdev | sort) >"$work/after.txt"
 left=$(comm -13 "$work/before.txt" "$work/after.txt" | grep -Ei 'orvane|tessmir' |
-    grep -Ev '^\./root/\.config/orvane(/profile\.ini)?$|^\./tmp/tessmir-0(/tessmir\.shared)?$|^\./var/(log|cache|lib/apt)/' || true)
+    grep -Ev '^\./var/(log|cache|lib/apt)/' || true)
 if [ -n "$left" ]; then
     echo "left behind:"
     echo "$left"
     exit 1
 fi
-echo "nothing of the package left behind"
-[ "$inside" -eq 0 ] || { echo "the package failed in the pristine root" >&2; exit 1; }
+echo "nothing of the packages left behind"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated 8514/A, as far as the saver sees it: its palette DAC at 0x2EB
 // (read index), 0x2EC (write index) and 0x2ED (data). Its picture is dark when
 // every palette entry is black.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated port bus and the machine it is built from: which adapters sit
 // on it and which one drives the screen.
 #include "emulated_bus.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated port bus: the display adapters the platform settings install,
 // each answering its own ports. Ports that nothing decodes read 0xFF and
 // ignore writes. One adapter may drive the screen: whenever a port range is

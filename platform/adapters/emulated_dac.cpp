@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated palette DAC and the palette it starts with: the standard VGA
 // default of 16 text colours, 16 greys, nine rings of 24 hues and 8 blacks.
 #include "emulated_dac.h"

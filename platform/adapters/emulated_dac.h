@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The palette DAC shared by the emulated VGA and 8514/A: 256 entries of red,
 // green and blue, six bits each, read and written through three consecutive
 // ports (read index, write index, data) whose index advances by itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One emulated display adapter on the emulated port bus: the ports it decodes,
 // what it answers and accepts there, and whether the picture it sends to its
 // monitor is dark. Start reading at emulated_bus.h.

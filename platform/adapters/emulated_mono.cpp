@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated monochrome adapter: a 6845 CRT controller with the light-pen
 // latch of Hercules-compatible cards, and a display status whose bit 7 is 1
 // while the beam draws the frame and 0 during the vertical retrace. Time

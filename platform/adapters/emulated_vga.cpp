@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated VGA in colour mode: its palette DAC, its attribute controller
 // and input status register 1. Its picture is dark when every DAC entry is
 // black or when the attribute controller's palette address source is off.

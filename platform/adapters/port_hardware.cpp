@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The machine's own I/O ports, for running the saver against real display
 // adapters: ioperm grants the range to the calling thread, inb and outb do
 // the transfers. Needs root (CAP_SYS_RAWIO) on x86; a refused ioperm is a

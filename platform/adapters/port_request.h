@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every port bus checks before it looks at a DosPortAccess request.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The port calls: the system port bus, chosen from the platform settings and
 // built once, unless another bus was put in its place.
 // The emulated adapters are the default; the machine's own ports are used only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The system port bus: which bus the platform settings choose and how it is
 // built. Read emulated_bus.h for the default, port_hardware.cpp for the
 // opt-in real ports.

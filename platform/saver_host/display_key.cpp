@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which X display this process works on, as a short name; see display_key.h.
 #include "display_key.h"
 

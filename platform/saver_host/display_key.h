@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which X display this process works on, as a short name fit for a file name:
 // the saver's state and its hook are one per display, as they were one per
 // machine on the old system.

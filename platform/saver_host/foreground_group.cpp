@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the foreground screen group comes from: the X server's virtual
 // terminal (the XFree86_VT property of the root window, set by servers that
 // own one) against the kernel's active terminal (/sys/class/tty/tty0/active,

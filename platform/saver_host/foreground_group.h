@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The global information segment of the saver host and the one figure in it
 // that changes: sgCurrent, 1 while the desktop (the X server's virtual
 // terminal) is in the foreground, FOREGROUND_ELSEWHERE while another virtual

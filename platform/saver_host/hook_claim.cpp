@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lock that makes the input hook one per display; see hook_claim.h.
 #include "hook_claim.h"
 

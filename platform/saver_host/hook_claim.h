@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The system-wide input hook is one per display: the first process to set it
 // holds a lock on a file named for the display in the user's runtime folder
 // for as long as the hook stays set. Another process on that display is told

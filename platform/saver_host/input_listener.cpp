@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The input listener on the library's event loop. Start() selects the raw
 // events on the shared connection before it returns, so WinSetHook can answer
 // honestly; the loop then hands it every event of the connection, in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The system-wide input hook on X: a party of the library's event loop
 // (platform/saver_loop.h) that sees every key, button and pointer event of
 // the whole server (XInput2 raw events on the root window, all master

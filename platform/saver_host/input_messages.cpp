@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Translation of raw X input events into the twelve input messages of the
 // hook. Pure: the listener feeds it, the tests feed it tables.
 #include "input_messages.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The input messages the listener makes of the X server's raw input events:
 // keys become WM_CHAR (press and release), X buttons 1, 3 and 2 the buttons 1,
 // 2 and 3, the wheel and every further button button 3, pointer motion

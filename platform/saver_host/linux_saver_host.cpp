@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real saver host: the module handle from the dynamic loader, the input
 // hook as an XInput2 listener on the library's event loop (one per display),
 // the information segment from the virtual terminals, the version from the

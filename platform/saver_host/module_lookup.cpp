@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Walks the dynamic loader's list of loaded objects (dl_iterate_phdr) for the
 // shared object that carries a module's name: "TESSMIR" is libtessmir.so, or
 // a versioned file of it (libtessmir.so.1, the name its users load it by).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Module handles of the saver host: the loaded object whose file name is
 // lib<name in lower case>.so, or that name followed by version numbers
 // (libtessmir.so.1), stands for the module of that name.

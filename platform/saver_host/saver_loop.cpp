@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's event loop; see platform/saver_loop.h. Other threads reach it
 // through a queue of tasks and an eventfd; everything else here is touched by
 // the loop's thread alone. Xlib's error handlers are one each for the whole

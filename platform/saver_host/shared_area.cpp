@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The per-user, per-display file behind the library's shared data area. A new area is
 // built under a temporary name, filled, and only then linked to its real
 // name, so no process ever sees one half made and two processes starting at

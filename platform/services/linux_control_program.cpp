@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Linux control program's home: its making and ending, sleeping (whole seconds on the wall clock's
 // grid, wall_clock_sleep.h), the version query, and the Dos* calls, which the
 // program's one instance answers. Threads and priority are in

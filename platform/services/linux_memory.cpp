@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Free memory and segments. The largest free block is MemAvailable of
 // /proc/meminfo, the figure `free` shows as available, read with pread from
 // offset 0 of a descriptor kept open (the kernel writes the text afresh for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Threads and their priority. A thread runs on the stack area its creator
 // hands over and is known by a small id: 1 is the process's main thread, the
 // threads started here count from 2. The id is written before the thread

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Derives the national date and time settings from a locale's strftime
 // formats. The formats are split into fields and literal text, composite
 // conversions (%D, %F, %R, %T, %r) expanded first:

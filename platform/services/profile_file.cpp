@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading and atomically replacing the profile file. The folder is created
 // (0700) when missing; a symbolic link to the profile is written through, so a
 // profile kept elsewhere stays where it is. A save takes an exclusive lock on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The profile file on disk: reading it whole, and replacing it atomically
 // (temporary file in the same folder, fsync, rename, fsync of the folder) so
 // that a crash or a kill at any moment leaves either the old or the new file.

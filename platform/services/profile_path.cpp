@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the user's profile lives: under $XDG_CONFIG_HOME, else under the home
 // folder's .config, the home folder taken from HOME or else the password
 // database. A relative XDG_CONFIG_HOME is ignored, as the XDG rules ask.

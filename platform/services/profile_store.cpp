@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The profile service on the INI file: queries decode one entry of the file as
 // it is on disk now; writes go through an atomic rewrite of the whole file.
 // "PM_National" keys the file lacks come from the user's locale.

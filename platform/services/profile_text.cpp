@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading and editing the profile's text. A line is a section header, an
 // entry, a comment, blank, or anything else; only headers and entries mean
 // something, the rest is carried along untouched. Values are plain text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The profile's text: [Application] sections of "key = value" lines. Finding
 // an entry decodes its value; setting one edits only that entry's line (or adds
 // one), so comments, unknown lines and damage elsewhere in the text survive

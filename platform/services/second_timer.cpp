@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A repeating wall-clock timerfd; see second_timer.h.
 #include "platform/second_timer.h"
 

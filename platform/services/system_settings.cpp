@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Platform settings: the [System] section of the user profile. Nothing here is
 // ever written; an absent or damaged key means the default.
 #include "platform/system_settings.h"

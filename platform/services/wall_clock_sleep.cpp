@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole-second sleeps on the wall clock; see wall_clock_sleep.h. A timerfd on
 // CLOCK_REALTIME with an absolute time wakes at that time as the wall clock
 // reads it, and with TFD_TIMER_CANCEL_ON_SET it also wakes when the clock is

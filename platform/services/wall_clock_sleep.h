@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sleeps of whole seconds that end just before a second turns over on the
 // wall clock, so that the sampler's figure is fresh at the tick that paints it
 // and the machine wakes once a second for both.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole seconds on the wall clock; see wall_seconds.h.
 #include "platform/wall_seconds.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Input and drawing of the client window; see client_view.h. Button numbers
 // follow the program's: X button 1, 3 and 2 are its buttons 1, 2 and 3, and a
 // second press within FLTK's double-click time is the button's DBLCLK, not a

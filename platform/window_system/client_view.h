@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The client area of a standard window: a child X window (double-buffered, so
 // the once-a-second repaint does not flicker). Pointer and keys become posted
 // messages for its window procedure, in the program's coordinates; its draw()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Device contexts as far as dialogs need them: a window's device answers
 // questions about the display it is shown on. The only capabilities asked are
 // the font resolutions, which are the display's dots per inch (one figure for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog facility: WinDlgBox and the calls a dialog procedure makes on its
 // dialog. Each opening builds a DialogWindow from the template, gives the
 // dialog and each of its items a window handle in the message pump, and runs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog facility: builds FLTK dialogs from DLGTEMPLATE data and runs them
 // modally. FltkWindowSystem forwards its dialog operations here.
 #pragma once

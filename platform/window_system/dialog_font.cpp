@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialogs' system font; see dialog_font.h.
 #include "dialog_font.h"
 

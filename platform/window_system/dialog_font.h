@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialogs' system font: every control draws its text in it and dialog
 // units are measured from it, so a dialog and its texts grow together with
 // the display's resolution. It is Helvetica at FLTK's normal size on a 96-dpi

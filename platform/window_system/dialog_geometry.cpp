@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dialog geometry. Edges are converted, not sizes, so controls that share an
 // edge in dialog units share it in pixels too, whatever the rounding.
 #include "dialog_geometry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dialog units to pixels, and where a dialog goes on the screen. Dialog units
 // are quarters of the dialog font's average character width (x) and eighths of
 // its height (y), counted from the lower left; FLTK counts pixels from the top

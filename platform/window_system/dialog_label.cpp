@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Label conversion for the dialog facility. Only the first "~" before a letter
 // or digit marks a mnemonic, since a widget has one shortcut; "~~" is a literal
 // tilde and any other "~" is dropped.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Converts number-field text to and from 16-bit values. The dialog procedure
 // clamps whatever comes back, so a reading never fails outright: it yields the
 // nearest sensible value and says whether the text was a clean number.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text of a dialog's number fields read and written as 16-bit decimal numbers
 // (WinQueryDlgItemShort / WinSetDlgItemShort). Pure functions, no widgets.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Presentation parameter values. Face names are matched by their start,
 // ignoring case, and the platform's bitmap faces map to the nearest X face. A
 // name we do not know gets the serif face, the stand-in for "Tms Rmn", which

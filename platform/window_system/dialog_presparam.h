@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Presentation parameters a dialog procedure may set on its items: a font as
 // "<points>.<face name>" (PP_FONTNAMESIZE) and an RGB foreground colour as a
 // 32-bit 0x00RRGGBB (PP_FOREGROUNDCOLOR). Parsing only; dialog_window applies them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's table of dialog templates, handed over at start and read by the
 // dialog facility whenever a dialog opens.
 #include "platform/pm_dialog_template.h"

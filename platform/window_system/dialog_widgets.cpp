@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Widgets for the dialog item kinds. Static texts draw their labels in FLTK's
 // shortcut notation, which is how "~" becomes an underline while "&" stays
 // itself (the converted label carries "&&" for it). Number fields are plain

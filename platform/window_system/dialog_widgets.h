@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The FLTK widgets a dialog is built from, one per template item kind. FLTK has
 // buttons, check buttons and inputs of its own; what it lacks is a static text
 // that draws a "~" mnemonic underlined, a label whose mnemonic moves the focus,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The FLTK side of an open dialog: measuring the dialog font, placing the
 // window, building the widgets, keyboard focus, and turning button presses,
 // Esc and the window manager's close button into messages.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One open dialog's FLTK window: a decorated top-level window holding one
 // widget per template item, in template order (which is FLTK's tab order).
 // It knows nothing of window handles; what the user does comes out through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening the display and losing it; see display_connection.h.
 #include "display_connection.h"
 

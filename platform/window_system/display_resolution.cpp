@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display's resolution; see display_resolution.h. The resource database
 // is parsed by Xrm, as every Xlib client reads it.
 #include "display_resolution.h"

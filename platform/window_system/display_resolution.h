@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display's resolution in dots per inch, as desktops set it: the Xft.dpi
 // resource of the X server's resource database (what desktop settings and
 // xrdb write), else the screen's size in pixels over its size in millimetres.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The moment of the first paint, for the start-up benchmark; see
 // first_paint_trace.h.
 #include "first_paint_trace.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The moment the window is first painted, for the start-up benchmark.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window system on FLTK 1.3 and X11: every Win*/Gpi*/Dev* call of
 // pm_window.h, each handed to the module that owns it (the message pump, standard windows,
 // timers, painting, tracking, the message box, the dialog facility). Handles

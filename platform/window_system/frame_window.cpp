@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Standard windows; see frame_window.h. Start with CreateStandardWindow. The
 // frame keeps the size the program gave it (X windows cannot be empty, so X
 // gets at least one pixel) and takes its position from X, which is where a

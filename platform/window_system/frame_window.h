@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The standard window: a top-level X window without title bar that draws its
 // own thin dialog-style border (the frame) around a child X window (the
 // client), each with a window handle. Positions are the program's: the frame's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key-up routing; see held_keys.h.
 #include "held_keys.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which keys went down in the program's windows. A key-up reaches a window
 // only if that window took the key-down and no modal loop (a dialog, a move)
 // has taken the keyboard since: the release of the Enter that closed a dialog,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key table and the WM_CHAR parameters; see key_translation.h.
 #include "key_translation.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns an FLTK key event into the parameters of WM_CHAR:
 //   mp1 = KC_* flags | repeat count (1) << 16 | scan code << 24
 //   mp2 = character code | virtual key code << 16

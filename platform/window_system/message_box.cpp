@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The message box; see message_box.h. Its text is drawn literally (no FLTK
 // symbols or shortcuts) and wrapped to a readable width; the box opens in the
 // middle of the screen with the keyboard, so Enter, Space or Esc end it. Its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // WinMessageBox: a small modal box with the caption as its title, an
 // exclamation icon, the text and one OK button. The thread's queue keeps
 // flowing while it is open.

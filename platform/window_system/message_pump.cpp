@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The thread's message queue on FLTK's event loop. Start with TakeMessage:
 // one Fl::wait per wake-up, with a long timeout, since Fl::wait() returns at
 // once while no window is shown. FLTK runs expired timeouts, then paints, then

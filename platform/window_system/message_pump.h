@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The thread's message queue on top of FLTK's event loop, shared by the main
 // loop (WinGetMsg), the dialog facility's modal loop and the move tracker;
 // below them, the blocking take behind WinGetMsg, dispatching, the message

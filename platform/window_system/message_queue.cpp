@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Posting and taking queue messages; see message_queue.h for the two
 // coalescing rules.
 #include "message_queue.h"

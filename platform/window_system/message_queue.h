@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The thread's queue of posted messages, in posting order. A timer never has
 // more than one WM_TIMER waiting (a slow procedure sees one tick, not a burst),
 // and pointer moves that follow each other for the same window collapse into

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Presentation spaces, WinDrawText and the text box; see painting.h. The
 // default font is a 10-point sans-serif face at the display's resolution.
 // Logical colours: CLR_NEUTRAL is a neutral grey text, CLR_BACKGROUND the

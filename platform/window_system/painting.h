@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Painting and text measurement for the client windows. A client's draw()
 // calls PaintWindow, which erases the window with the background and sends it
 // WM_PAINT; while the procedure handles it, a presentation space of that

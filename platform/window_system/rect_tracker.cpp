@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tracking rules; see rect_tracker.h. Sums are taken in 64 bits and wrapped
 // back, so no rectangle the program passes can overflow them.
 #include "rect_tracker.h"

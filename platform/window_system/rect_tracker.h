@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rules of a tracked move, apart from X: where the rectangle goes for a
 // pointer position or a key. Its size stays within the minimum and maximum
 // track size; with TF_ALLINBOUNDARY the whole rectangle stays inside the

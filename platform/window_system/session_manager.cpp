@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The session manager link; see session_manager.h. The program asks to be
 // left out of session restarts (SmRestartNever): it is started the way the
 // user set up, and its own profile brings the window back to its place.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Signals to messages; see session_signals.h. The handlers stay in place until
 // the process ends: a signal during the teardown finds the close under way.
 #include "session_signals.h"

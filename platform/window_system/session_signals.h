@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Requests from outside that end the program: SIGTERM and SIGHUP save and
 // close in order (WM_SAVEAPPLICATION, then WM_CLOSE to the main window),
 // SIGINT closes. The signal handler only writes the signal number into a pipe,

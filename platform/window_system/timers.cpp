@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window timers; see timers.h. A timer whose period is whole seconds ticks on
 // the wall clock's grid: at the turn of a second, like every other clock on
 // the desktop, on one wall-clock alarm shared by all such timers. Any other

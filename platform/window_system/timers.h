@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window timers. Each tick posts WM_TIMER (mp1 = the timer id) to the timer's
 // window; the queue keeps at most one of them waiting. A period of whole
 // seconds ticks at the turn of a wall-clock second (wall_clock_alarm.h), any

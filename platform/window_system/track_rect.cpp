@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The modal tracking loop; see track_rect.h. Start with TrackRectangle.
 //
 // The outline is four thin override-redirect windows, each two lines thick:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // WinTrackRect: moves an outline of the rectangle with the pointer (while
 // button 1 stays down) or with the arrow keys, until the button is released,
 // Enter completes or Esc cancels. The rules of the move are rect_tracker.h's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real wall-clock alarm: a repeating timerfd (second_timer.h) read by
 // FLTK's loop when it becomes readable. It wakes the thread exactly when it
 // rings; every ring is answered by a new RingAt or a Stop.

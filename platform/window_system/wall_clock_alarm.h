@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One alarm on the wall clock, for the window timers whose period is whole
 // seconds. It rings when the wall clock reaches the time it was set for, and
 // also when the clock is set (an NTP step, a resume from suspend), since that

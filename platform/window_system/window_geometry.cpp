@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frame and client rectangles; see window_geometry.h.
 #include "window_geometry.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Geometry shared by the standard window and the move tracker. The program
 // counts from the lower-left corner of the screen (or of a window) with y
 // growing upward; X counts from the top left with y growing downward. A frame

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Task-bar state and input focus of a top-level window; see window_manager_hints.h.
 #include "window_manager_hints.h"
 

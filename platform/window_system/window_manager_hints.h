@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the standard window tells X and the window manager beyond what FLTK
 // does: that it belongs in the task bar, that it should not be given the
 // keyboard when it appears, and that it wants the keyboard when clicked.

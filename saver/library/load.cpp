@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What libtessmir.so does when it is loaded into a process: it attaches the
 // library's shared data area, so the exports in the program and the hook see
 // the same state as every other process that loads the library, and it keeps

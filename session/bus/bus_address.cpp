@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the session bus is; see bus_names.h.
 #include <sys/stat.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The service's object tree and interface XML; see bus_interfaces.h.
 #include "session/bus_interfaces.h"
 

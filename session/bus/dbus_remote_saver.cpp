@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // RemoteSaver on libdbus-1: blocking calls on the session bus, each with a
 // timeout, to whoever owns org.freedesktop.ScreenSaver; the status through
 // orvane's own interface on the same object.

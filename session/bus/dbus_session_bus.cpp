@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SessionBus on libdbus-1; see dbus_session_bus.h.
 #include "session/dbus_session_bus.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // orvane's command line: what each option means, and what is printed for it.
 #include "session/command_line.h"
 

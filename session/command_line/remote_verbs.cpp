@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What each remote verb asks and prints.
 #include "session/remote_saver.h"
 

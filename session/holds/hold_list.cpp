@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The holds and their cookies; see hold_list.h.
 #include "hold_list.h"
 

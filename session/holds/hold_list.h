@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The holds that keep the countdown standing: every inhibitor a program took
 // on the session bus, each with the cookie it was given and the bus name that
 // took it, and the holds the X server shows (a client suspending its saver, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The holds, on the library's event loop (platform/saver_loop.h), started
 // with the hook and only in the process that holds the display's hook: they
 // hold the X server's own saver and DPMS timers off (the saver blanks and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SaverControl through the hook: the same messages the input listener
 // delivers, so the countdown, the corners and the blank stay the library's.
 #include "saver_control.h"

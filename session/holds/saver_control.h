@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the platform's own services may do to the countdown: read where it
 // stands, and feed the hook the input a user would give. Activity() is a
 // key: it reloads the full delay and lights a dark screen. Blank() is the

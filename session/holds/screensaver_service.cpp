@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // org.freedesktop.ScreenSaver's methods and the rule of the holds; see
 // screensaver_service.h.
 #include "screensaver_service.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // org.freedesktop.ScreenSaver over a SessionBus, and the rule of the holds:
 // while anything holds, the hook is given a key once a second while the
 // screen is lit, so the countdown stands at its full delay as in the hold

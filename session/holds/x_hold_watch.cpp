@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What other X clients ask of the server's saver, and the full-screen
 // windows; see x_hold_watch.h.
 #include "x_hold_watch.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What other X clients ask of the server's saver, seen through the RECORD
 // extension (libXtst): a client's ScreenSaverSuspend holds until it resumes
 // or its connection closes; ForceScreenSaver reset (`xset s reset`) is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The X screen as the monitor of the emulated adapter that drives it. While
 // that adapter's picture is dark, a black override-redirect window with an
 // invisible pointer covers the whole root window (every monitor) and is raised

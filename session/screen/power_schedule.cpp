@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // When the monitors go off; see power_schedule.h.
 #include "power_schedule.h"
 

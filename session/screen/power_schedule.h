@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // When the monitors go off: once the screen has been dark for the delay the
 // user set ([System] PowerOff, seconds, 0 for never), and only where they can
 // be switched off at that moment. They come on again as soon as the screen

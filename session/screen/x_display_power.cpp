@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DisplayPower on X: the screen saver extension's suspend and DPMS from
 // libXext. Each extension is looked up once; without it the calls do nothing
 // and say nothing, as on Xvfb, which has no DPMS.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The end-to-end harness (harness.sh) for Python programs, the peer
 comparison among them: its X server, its waits and its clean-up. The settings
 come from harness.sh itself (the patience, the slack, the X server's flags

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # The one harness of the end-to-end tests, the fault drills and the benchmark
 # scripts, and of the run command (scripts/run.sh, which calls harness_begin:

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # Helpers of the settings dialog's end-to-end tests, on top of harness.sh:
 # the profile written before the start, F10 on orvane's window, mnemonics and

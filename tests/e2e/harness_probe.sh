@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # Helpers of the tests that drive libtessmir.so themselves, on top of
 # harness.sh: saver_probe, the small program that calls the library's four

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The cover stays black on top under a compositing manager (picom): an
 # override-redirect window and an ordinary window that asks to stay above,
 # each mapped over the blanked screen, leave the screen all black.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The hot corners, with a delay long enough that only they can blank: the
 # top-right corner blanks at once and a move away restores the screen; in
 # the bottom-right corner a short delay runs out and nothing blanks.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The black cover belongs to orvane's own X connection: killing orvane while
 # the screen is black leaves the screen visible again within a second.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # With a stored saver delay of 2 seconds and no input, the screen turns fully
 # black within about 3 seconds and stays black when another window opens over
 # it; a key brings back exactly what the screen showed before.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The full settings dialog (template 259, the default system version), driven
 # by keys alone: F10 opens it, mnemonics and Tab reach its fields, Enter keeps
 # the clamped values, Esc keeps nothing, Alt+T ends the program.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # At 96, 120, 144 and 192 dpi every text of both settings dialogs fits its
 # control (dialog_fit measures them with the facility's own widgets and
 # fonts), each dialog grows with the resolution from its 96-dpi size, and the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The saver-only settings dialog (template 270, system version 20): no memory
 # fields, the delay clamped on Enter, the forced memory settings saved with
 # it, Esc keeping nothing, Alt+T ending the program.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The window shows two lines: the clock in the upper band and the free memory in
 # the lower band. With national settings that leave out both the date and the
 # time, the clock band stays empty, and the window is as narrow as its empty

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Drill: with the default settings orvane never asks for real I/O ports. It
 # runs under strace, watching ioperm and iopl, through a whole blank (the
 # countdown, then the blank corner) and restore (a key, then the pointer);

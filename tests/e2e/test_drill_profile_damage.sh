@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Drill: 100 damaged or random profiles (random bytes, truncated hex, huge
 # lines, NULs, CRLF and lone CRs, duplicated sections and keys, sections
 # without keys, garbage around valid entries, rectangles at the ends of the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Drill: orvane saves onto a full file system. The profile folder is a small
 # tmpfs, mounted in a mount namespace of the test's own and filled to the last
 # block, so every save fails with ENOSPC. A save on SIGTERM must leave the old

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Drill: 1000 saves through the real profile store, each in a process killed
 # with SIGKILL at a random moment (drill_profile_saves forks them). After every
 # kill the profile must be exactly the file some finished save left (every

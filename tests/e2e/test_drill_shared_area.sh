@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Drill: the saver's shared data area is spoiled under a running orvane. A
 # saver_probe makes the area, blanks through it (so the area says "blanked")
 # and stays, holding it mapped. Then the file is given to another user, made

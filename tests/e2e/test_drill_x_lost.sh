@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Drill: the X server goes away (Xvfb killed with SIGKILL) while orvane runs:
 # idle, with the screen blanked (the saver's cover and input listener hold
 # connections of their own), with the settings dialog open, and in the middle

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # org.freedesktop.ScreenSaver on a private session bus: an inhibitor held by a
 # client that keeps its connection holds a 6-second delay well past it; killed
 # with -9, its hold goes and the screen blanks within the delay; UnInhibit does

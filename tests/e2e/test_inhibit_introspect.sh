@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # What D-Bus browsers and generated proxies read before they call: `gdbus
 # introspect` and `busctl --user introspect` list the service's methods and
 # signal with their arguments on both object paths, and `/` lists the nodes

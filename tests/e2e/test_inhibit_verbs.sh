@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # orvane --blank, --wake, --inhibit SECONDS and --status [--json] against the
 # running copy over the session bus, with a 6-second delay; each verb without
 # a running copy, and without a bus, says so and exits 1. The verbs run

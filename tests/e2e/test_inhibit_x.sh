@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The X ways of keeping the screen lit, with a 6-second delay: a client
 # holding XScreenSaverSuspend holds the countdown until it resumes or its
 # connection closes; `xset s reset` once a second holds it; `xset s activate`

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A client's XScreenSaverSuspend that comes at once with the key ending a
 # SetActive(true) blank holds the 6-second delay like any other. The key and
 # the suspend reach the library on two connections and may be taken in

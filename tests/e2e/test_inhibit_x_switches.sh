@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The X server's own saver switches as holds, with a 6-second delay: `xset s
 # off` from before the start is the user's own and holds nothing; `xset s
 # off` while orvane runs holds, shows in --status with its client, and ends

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # `cmake --install` with --prefix and DESTDIR: the tree it lays out, the
 # library's SONAME, the program's relative run path (the installed orvane
 # runs from any folder and shows its window), the header and pkg-config file
@@ -15,7 +16,7 @@ libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$ORVANE_BUILD/CMakeCache.t
 [ -n "$libdir" ] || fail "no CMAKE_INSTALL_LIBDIR in the build's cache"
 
 note "install into DESTDIR=$root with --prefix $prefix"
-DESTDIR="$root" cmake --install "$ORVANE_BUILD" --prefix "$prefix" >"$E2E_DIR/install.log" ||
+DESTDIR="$root" cmake --install "$ORVANE_BUILD" --prefix "$prefix" >"$E2E_DIR/install.log" 2>&1 ||
     fail "cmake --install failed: $(cat "$E2E_DIR/install.log")"
 tree="$root$prefix"
 
@@ -37,9 +38,13 @@ include/tessmir.h f
 share/man/man1/orvane.1.gz f
 share/man/man3/tessmir.3.gz f
 share/applications/orvane.desktop f
+share/metainfo/invalid.orvane.orvane.metainfo.xml f
+share/doc/orvane/LICENSE f
 etc/xdg/autostart/orvane.desktop f
 LIST
-note "the tree holds the program, the library and its links, header, pkg-config file, man pages, entries"
+note "the tree holds the program, the library and its links, header, pkg-config file, man pages, entries, metainfo"
+grep -q "autostart entry went to $prefix/etc/xdg/autostart/orvane.desktop, where no desktop reads it" \
+    "$E2E_DIR/install.log" || fail "the install did not say where the autostart entry went: $(cat "$E2E_DIR/install.log")"
 
 soname=$(readelf -d "$tree/$libdir/libtessmir.so.1.0.0" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
 expect "the library's SONAME" "$soname" "libtessmir.so.1"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Monitors are switched off a set time after the screen went dark, through
 # DPMS; Xvfb has none. There everything else works and nothing is said: the
 # screen stays covered past the power-off time, comes back on input, and

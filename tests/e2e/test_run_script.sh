@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The run command's private display (scripts/run.sh on the build under test):
 # it says orvane is up only once orvane's window shows, keeps the screenshot,
 # and Ctrl+C stops orvane, then the display; an orvane that cannot start has

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Copies of orvane share one screen as the old system's programs shared one
 # piece of hardware: on one display the first copy runs the saver and the
 # second says it leaves it to the first, so the delay is the one set and no

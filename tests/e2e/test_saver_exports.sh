@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # libtessmir.so exports exactly its four functions, and orvane binds them
 # when it is loaded: without one of them it does not start at all.
 set -euo pipefail

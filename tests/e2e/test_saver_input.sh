@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The input listener under a private Xvfb, driven through XTEST: pointer
 # motion, keys and buttons restart the countdown and restore the screen, the
 # top-right corner blanks at once, the bottom-right corner holds the count.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # When the X server goes away under an installed saver, the listener ends
 # and the library goes on answering; the process is not taken down with it.
 set -euo pipefail

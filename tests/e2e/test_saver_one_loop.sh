@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The saver library does all its work (the input listener, the holds, the
 # cover and the monitors' power) on one thread of its own and two X
 # connections: the one it shares among them and RECORD's data. An idle orvane

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Every process that loads libtessmir.so under the same runtime folder works
 # on the one shared countdown while any of them holds it; once the last has
 # ended the next starts afresh. Another runtime folder means another countdown.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A screen that changes size while orvane runs (RandR, on a nested Xephyr):
 # the cover covers the new screen, also when the change comes while dark, and
 # the hot corners are the new screen's corners.

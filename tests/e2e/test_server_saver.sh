@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The X server's own saver stands down while orvane runs and comes back when
 # it ends, however it ends: `xset q` shows the same before, during and after,
 # and the server's saver (2 seconds here) fires on its own again afterwards.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The window manager's close request (WM_DELETE_WINDOW) closes orvane in order
 # without saving (exit code 0, no profile written); Esc on the window closes
 # nothing. The request is sent by a few lines of Xlib built here.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Dragging with mouse button 1 moves the window by the pointer's way, while a
 # thin outline follows the pointer; a drag whose press and release come in
 # one burst moves it too; and a drag far beyond the screen stops the window

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # orvane does not start without an X display (a message, a non-zero exit
 # code); a lost X connection ends it without a crash; and it does not start
 # without libtessmir.so beside it (the loader refuses it: no window).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Starting orvane leaves the keyboard with the application that has it (and
 # tells a window manager so, with a user time of 0); a
 # click on orvane's window takes it, and keys then reach orvane wherever the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Input on the window reaches the program as it expects: a double click of
 # button 1 opens the settings dialog and a single click does not; Space,
 # Enter and F10 open it too, also with the pointer elsewhere; the keyboard

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Alt+F7 starts a keyboard move: arrow keys step the outline by 8 pixels,
 # Return moves the window there, Esc leaves it where it was, and the screen's
 # edge stops it. The key-ups of Alt+F7 start nothing further.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A stored place off the screen is where the window goes (FLTK would pull a
 # new window onto the screen; the program's place wins), the keyboard still
 # reaches it there once it is given the focus (as a task bar does: it takes

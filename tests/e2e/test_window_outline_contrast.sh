@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A drag's outline shows on any desktop: over a black and over a white root
 # window, a screenshot taken while the button is still down finds the outline
 # where the window will go, a black line on the rectangle's edge and a white

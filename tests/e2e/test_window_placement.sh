@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # With an empty profile the window opens in the top-right corner, 8 pixels
 # from both screen edges; it is an ordinary managed top-level window (no
 # override-redirect, WM_CLASS "Orvane", listed in the task bar) whose thin

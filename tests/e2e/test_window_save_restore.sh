@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # SIGTERM and SIGHUP save the window's place ("Position", 16 bytes) and the
 # settings ("Config", 18 bytes, here the defaults) and end the program with
 # exit code 0; the next start puts the window back at the same place. SIGINT

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # With SESSION_MANAGER set, orvane joins the X session: it registers, answers
 # a SaveYourself by saving its place and settings before it reports the save
 # done, and ends in order (exit code 0) when the session manager says Die.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A runtime folder of the test's own under /tmp, with DISPLAY at ":41":
 // where the saver's files for a display go. The environment comes back and
 // the folder goes when the object does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An environment variable set for as long as the object lives; what was
 // there before (or its absence) comes back afterwards, so no test leaves
 // its settings to the next.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program that keeps the screen lit as a video player does: it takes an
 // inhibitor on the session bus, prints the cookie and keeps its connection.
 // Each line "uninhibit N" on stdin gives cookie N back (and prints "ok");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Measures every text of the program's two settings dialogs against the
 // control that shows it, on the display it runs on, with the widgets, boxes
 // and fonts the dialog facility uses there (the descriptive line in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helper of the damaged-profile drill (tests/e2e/test_drill_profile_damage.sh):
 // makes damaged and random profiles, saves into them through the real store
 // as orvane's SaveSettings does, and checks what a save kept.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helper of the kill drill (tests/e2e/test_drill_profile_kill.sh): a forking
 // driver that lets child processes save through the real profile store, as
 // orvane's SaveSettings does, into a profile full of lines no save may touch,

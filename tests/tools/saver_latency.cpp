@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times the input listener for bench/saver_bench.sh: from a synthetic key
 // press sent through XTEST to the moment the hook sees it, first right after
 // start and then after each idle pause given in seconds on the command line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drives libtessmir.so through its four exports, like orvane does, for the
 // end-to-end tests. Reads one command a line from standard input and answers
 // each with one line:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A client that holds the X server's saver as a video player does: it calls
 // XScreenSaverSuspend(True), prints "suspended", and keeps its connection
 // until stdin ends ("resume" on a line calls XScreenSaverSuspend(False) first

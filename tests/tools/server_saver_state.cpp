@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints the X server's own screen saver state for the end-to-end tests: "on"
 // while it blanks, "off" while it waits, "disabled" when it never will.
 #include <X11/Xlib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Maps a white window over the whole screen and keeps it until killed: with
 // "override", an override-redirect one (as a popup menu or a notification),
 // otherwise an ordinary one that asks to be kept above the others. The

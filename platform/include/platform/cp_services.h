@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Control-program services of the program: threads, priority, sleeping,
 // free-memory queries, segment allocation and the version query. Each Dos*
 // call is defined once, on Linux (pthreads, /proc/meminfo, mmap, in

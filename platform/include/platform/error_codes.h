@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The control program's error codes that the platform answers with, under
 // their system names; callers test only for nonzero.
 #pragma once

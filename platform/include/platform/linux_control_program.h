@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The control program on Linux: pthreads on the caller's stack with small
 // thread ids, nice values for priorities, MemAvailable of /proc/meminfo as the
 // largest free block, anonymous mappings as segments, nanosleep (whole seconds

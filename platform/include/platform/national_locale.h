@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The national date and time settings a locale implies: the order of day,
 // month and year, the 12- or 24-hour clock and the separators, derived from the
 // locale's date and time formats (nl_langinfo D_FMT, T_FMT, T_FMT_AMPM). A

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dialog templates as data: a frame and its controls in template order (which
 // is also the tab order), placed in dialog units (x in quarters of the system
 // font's average character width, y in eighths of its height, origin at the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // User profile services. Each Prf* call is defined once, on the INI-style
 // file store of platform/services (profile_store.*); the program's unit tests
 // link the recording fake in its place.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Basic types, records and constants of the windowing platform that orvane and
 // TESSMIR are written against. Widths follow the 16/32-bit conventions the
 // program relies on (a message parameter is 32 bits, a flag a 16-bit word).

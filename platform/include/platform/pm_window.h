@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window, message, timer, painting, tracking and dialog services: the
 // Win*/Gpi*/Dev* calls the program makes. Each is defined once, on FLTK and X11
 // (platform/window_system); the program's unit tests link the recording fake

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Port input and output for the saver's adapter routines. DosPortAccess,
 // PortIn and PortOut go to the system bus that the platform settings choose
 // (emulated display adapters unless [System] Ports is "hardware"), or to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The user profile as one INI-style text file: a [Section] per application,
 // "key = value" lines. Written values are "hex:" and two lowercase hex digits
 // a byte; values people write by hand may be plain text. Every query reads the

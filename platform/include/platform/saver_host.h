@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform services libtessmir.so stands on: its own module handle, the
 // system-wide input hook, the global information segment with the foreground
 // screen group, the version query and the screen size. Each is defined once,

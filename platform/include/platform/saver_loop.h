@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one thread of libtessmir.so and the one X connection it shares: the
 // input listener, the holds and the cover each register what they wait for
 // (descriptors, timers, the X events of the root window and of their own

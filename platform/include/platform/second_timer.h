@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A timerfd on the wall clock (CLOCK_REALTIME) that rings at an absolute time
 // and then every second, for the window timers of whole seconds and the
 // sleeps of the sampler. A ring at the next second needs no system call to

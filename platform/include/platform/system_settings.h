@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Platform settings from the [System] section of the user profile: the reported
 // system version, the port backend, the emulated display adapters. The program
 // itself reads none of these; the platform layer and the saver library do.

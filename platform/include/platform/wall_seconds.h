@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times on the wall clock (CLOCK_REALTIME) in nanoseconds since the epoch, and
 // where whole seconds fall on it: the one-second timer ticks just after a
 // second turns over and the sampler wakes just before, so the clock shows the

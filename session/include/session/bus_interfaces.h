@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the saver's service answers on the session bus, as introspection
 // data: the object tree (its two object paths and the nodes above them) and
 // the interface XML of each object, kept beside bus_names.h so that what

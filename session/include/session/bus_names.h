@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The names both ends of the saver's session-bus service speak: the
 // well-known name and its interfaces, the object paths it answers on, and the
 // signature of orvane's status reply. The service (dbus_session_bus.cpp) and

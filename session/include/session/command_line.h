@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // orvane's command line, in the X conventions: -display NAME, --help,
 // --version; and the remote verbs --blank, --wake, --inhibit SECONDS,
 // --status [--json], which ask the running copy and open no window. It is read before anything opens the display and changes nothing

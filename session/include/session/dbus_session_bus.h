@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SessionBus on libdbus-1, on a private connection the hold thread polls.
 // Open() finds the bus as libdbus would ($DBUS_SESSION_BUS_ADDRESS, else the
 // user's $XDG_RUNTIME_DIR/bus) but never starts one: no bus, no cost and no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The X server's own blanking and the monitors' power, the two things the
 // saver takes over from the server while it runs. The real backend works on
 // one X connection of this process (MakeXDisplayPower); tests put a recording

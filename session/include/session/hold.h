@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One hold that keeps the countdown standing, as the holds' list keeps it and
 // as orvane's status reply carries it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `orvane --blank | --wake | --inhibit SECONDS | --status [--json]`: the
 // verbs that ask the copy of orvane running with the saver, over the session
 // bus's org.freedesktop.ScreenSaver, and open no window. The RemoteSaver is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Who hears that the screen went dark or lit: told on the library's loop
 // thread right after the cover was shown or taken away, so the holds can say
 // so on the session bus at once (nullptr: nobody).

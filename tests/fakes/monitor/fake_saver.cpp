@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stands in for libtessmir.so's exports in the program's unit tests: each call
 // goes to the recording platform's journal.
 #include "recording_platform.h"

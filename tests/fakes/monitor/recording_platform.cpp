@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recording fake: every call journaled, every result scripted.
 #include "recording_platform.h"
 

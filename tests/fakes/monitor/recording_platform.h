@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A recording fake of the program's platform calls (window system, profile,
 // control program) and of the saver library's exports, linked into the
 // program's unit tests in place of the real ones. Every call is written to the

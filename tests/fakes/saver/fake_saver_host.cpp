@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recording saver host: one journal line per call, arguments in order.
 #include "fake_saver_host.h"
 

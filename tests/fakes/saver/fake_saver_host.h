@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A recording saver host for the library's unit tests, benchmarks and fuzz
 // target, linked in place of the real host calls: every call the library makes
 // lands in the journal of the current host, in order, and answers with the

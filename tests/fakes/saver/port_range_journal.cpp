@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The journaling port bus of the dispatch tests.
 #include "port_range_journal.h"
 

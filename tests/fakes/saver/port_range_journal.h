@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A port bus for the saver's dispatch tests. It journals every granted range
 // request as "first-last" in hex, notes whether a request came while another
 // range was still held (two adapter sequences overlapping), and answers like

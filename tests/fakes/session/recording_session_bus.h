@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Recording fakes of the session bus and of the countdown for the screen
 // saver service's tests: every reply, signal, key and blank lands in one
 // ordered journal; the countdown's state is whatever the test sets.

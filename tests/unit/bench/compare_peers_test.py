@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The peer comparison's own arithmetic: paint phases from an strace excerpt,
 medians of figures with gaps, the probe's output, the table's goals."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The end-to-end harness's Python face (tests/e2e/harness.py): the settings
 it takes from harness.sh, its waits, and its clean-up's SIGTERM, SIGKILL after
 the slack, and order."""

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up order, failure branches and teardown order of orvane's entry routine.
 #include "lifecycle.h"
 #include "program_fixture.h"

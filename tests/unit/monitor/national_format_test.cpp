@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The clock line's format from the national settings, and its output.
 #include <time.h>
 

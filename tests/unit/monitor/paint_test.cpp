@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two lines of the window: the band arithmetic, the memory text and the
 // order of the draw calls of one paint.
 #include "national_format.h"

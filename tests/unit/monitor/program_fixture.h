@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fixture for the program's unit tests: a fresh recording platform and all of
 // the program's module state back at its start-up values.
 #pragma once

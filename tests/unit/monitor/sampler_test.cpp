@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The free-memory sampler: how a bean count ends, what a cycle publishes and
 // how long it sleeps, and that the published figures are read whole while the
 // thread runs.

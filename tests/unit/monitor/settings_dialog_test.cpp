@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings dialog: what "Ok" makes of the typed values, and what each
 // button does to the record, the saver and the profile; the settings table
 // against the dialog templates.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading and saving the settings record and the window rectangle: the default
 // place from the clock text, the fit of a stored window, the size rules of the
 // profile entries and the saver-only platform's override.

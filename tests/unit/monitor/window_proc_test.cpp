@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The client window's procedure: the key rules, the tick, saving on request,
 // and moving the window with the mouse or the keyboard.
 #include "program_fixture.h"

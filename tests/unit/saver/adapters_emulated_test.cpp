@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The adapter routines on the emulated machine the platform gives them by
 // default: the routines and the emulated adapters must meet, from the probe
 // that watches the beam to the screen going dark and coming back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The adapter routines against a bus that journals every port access in
 // order and answers reads from a script: the exact sequences, the guard flags,
 // the monochrome probe's limits and threshold, and refused requests.

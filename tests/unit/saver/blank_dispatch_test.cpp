@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // BlankScreen and UnblankScreen, observed at the port bus: each adapter
 // routine asks for a range of its own, so the journal of requested ranges
 // shows which routines ran and in which order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The input hook in its own thread and the ticks in the program's thread at
 // the same time, as the listener and the timer run them: no adapter sequence
 // may overlap another, and the state must come out consistent. Run under

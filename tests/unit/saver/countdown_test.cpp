@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ADVANCESAVER: the countdown, its guards and the foreground test, as
 // sequences of ticks.
 #include "input_hook.h"

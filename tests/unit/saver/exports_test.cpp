@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // INSTALLSAVER, ADJUSTSAVER and REMOVESAVER against the recording host: what
 // they ask of the platform, in which order, and what they leave in the area.
 #include "input_hook.h"

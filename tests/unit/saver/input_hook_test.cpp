@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SaverInputHook: the decision table for every message kind and for pointer
 // positions around the two hot corners of a 640 x 480 screen, and the corner
 // sequences.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixture of the saver library's unit tests: a private data area with the
 // stated initial values, the recording saver host (640 x 480 screen, desktop
 // in the foreground, version 10) and the journaling port bus in place of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hook's screen size follows the size the platform reports, and the hot
 // corners with it.
 #include "blank_dispatch.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The per-user shared area: made fresh with the initial values, shared by the
 // processes that hold it, made once when processes start together, made fresh
 // again when its last user has ended, and never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated port bus: which adapters the settings put on it and which one
 // drives the screen, ports that nothing answers, well-formed requests, and the
 // screen reports that follow a release, also when two threads blank at once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated palette DAC: the default palette it starts with, the indexes
 // that advance by themselves and wrap at 256, six-bit entries that change once
 // their blue arrives, and the all-black test the screen follows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated monochrome adapter: a status bit 7 that drops at the start of
 // every vertical retrace, the light pen that latches the refresh address once
 // cleared, the registers of each mode, and a dark picture while no rows show.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The system port bus: with the default settings it is the emulated machine
 // and no real port is ever touched; the machine's own ports are used only
 // when [System] Ports is exactly "hardware". ioperm is replaced here by a

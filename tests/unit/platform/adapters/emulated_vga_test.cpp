@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated VGA in colour mode: the ports it decodes, the attribute
 // controller's index/data flip-flop that input status 1 resets, and when its
 // picture counts as dark.

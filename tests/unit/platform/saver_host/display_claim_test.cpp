@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The saver's hook is one per X display: the name a display goes by, and the
 // claim on its hook that a second process on the same display is refused.
 #include <sys/wait.h>

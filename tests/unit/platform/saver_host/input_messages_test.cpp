@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the input listener makes of the X server's raw events: the message
 // kind for every key and button, and pointer positions turned into the
 // bottom-left frame the hot corners assume.

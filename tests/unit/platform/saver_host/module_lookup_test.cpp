@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which loaded object stands for a module: the library is loaded under its
 // versioned name (libtessmir.so.1) by every program linked against it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Linux control program: threads on a static stack that know their id at
 // once, a priority change that reaches one thread only, the free-memory figure
 // against /proc/meminfo and staged meminfo files, segments as mappings, sleep.

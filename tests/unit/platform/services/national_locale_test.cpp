@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // National settings from the locale: the pure derivation from real locales'
 // formats, the choice of locale from the environment, a real locale compiled
 // for the test, and the profile's own entries taking precedence.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A save killed with SIGKILL at a random moment leaves the profile as it was
 // before that save or as it is after it, never anything in between.
 #include <sys/wait.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The profile store on its INI file: round trips of binary, number and string
 // entries, edits that keep every other byte of the file, damaged files and
 // values, failed saves that leave the old file alone, and where the file lives.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Platform settings from the [System] section of the user's profile, and the
 // version the control program and the saver library report from them.
 #include <unistd.h>

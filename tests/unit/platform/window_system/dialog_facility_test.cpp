@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog facility's answers to calls that name no open dialog, no
 // template or no device: refused without a window being built or a crash.
 #include <gtest/gtest.h>

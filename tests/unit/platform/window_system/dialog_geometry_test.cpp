@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dialog units to pixels and the dialog's place on the screen.
 #include <gtest/gtest.h>
 

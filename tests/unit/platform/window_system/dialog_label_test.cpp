@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Template labels in FLTK's notation: "~" marks the underlined mnemonic, "&"
 // stays an ordinary character.
 #include <gtest/gtest.h>

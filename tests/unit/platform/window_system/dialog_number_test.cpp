@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Number fields read as 16-bit decimal numbers: what each kind of text gives.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Presentation parameter values: font name and size, RGB colour, point sizes
 // in pixels.
 #include <gtest/gtest.h>

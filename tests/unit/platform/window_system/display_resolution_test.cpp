@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display's resolution as desktops set it: Xft.dpi from the resource
 // database text, else pixels over millimetres; anything implausible is no
 // answer, so the next source (and at last 96) applies.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key-up routing: which key-ups a window gets, one scenario a row.
 #include <vector>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FLTK key events as WM_CHAR parameters: flags, character and virtual key of
 // each kind of key, and key-ups that repeat their press.
 #include <gtest/gtest.h>

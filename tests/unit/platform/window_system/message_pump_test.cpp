@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The message pump against a scripted event loop: when it blocks, how modal
 // loops end, where WM_QUIT goes, which key-ups reach a window, and
 // the default processing.

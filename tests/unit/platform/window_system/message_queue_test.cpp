@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The thread's message queue: posting order, one waiting WM_TIMER per timer,
 // pointer moves collapsing, and what stopping a timer or forgetting a window
 // takes out.

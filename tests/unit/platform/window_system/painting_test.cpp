@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing outside its window's paint draws nothing and names the window, so
 // that the caller asks for the repaint; nothing is named for a space that is
 // not open or a call without a rectangle.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A wall-clock alarm on a clock the test moves: it journals every setting
 // ("ring at <s>.<ns>", "stop") in order, and rings only when the test says so.
 #pragma once

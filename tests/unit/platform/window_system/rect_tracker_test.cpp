@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rules of a tracked move, one scenario a row: keyboard steps, pointer
 // drags, the boundary, the fixed size, and how a move ends.
 #include <vector>

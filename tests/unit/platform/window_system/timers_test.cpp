@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window timers of whole seconds on a wall clock the test moves: each tick
 // comes at the turn of a second and its paint shows that second, none skipped
 // or shown twice, across steps of the clock both ways and a change of time

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frame and client rectangles, and the change between X's top-left origin and
 // the program's lower-left one.
 #include <gtest/gtest.h>

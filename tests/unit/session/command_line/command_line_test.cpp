@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line: what each argument list is read as, and what is printed
 // and returned for it.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The remote verbs against a recording bus: what each asks, prints and
 // returns, with and without a running copy; and how the command line reads them.
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen saver service against a recording bus and countdown: the
 // methods' replies, the holds and what they do to the countdown, callers
 // leaving the bus, and ActiveChanged.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // When the monitors go off and come back, against a recording DisplayPower and
 // a clock the test moves by hand.
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A recording DisplayPower: one journal line per call, in order, and a
 // scripted answer to whether the monitors can be switched off.
 #pragma once
