@@ -1,22 +1,27 @@
 // SPDX-License-Identifier: MIT
-// RemoteSaver on libdbus-1: blocking calls on the session bus, each with a
+// RemoteSaver on sd-bus: blocking calls on the session bus, each with a
 // timeout, to whoever owns org.freedesktop.ScreenSaver; the status through
 // orvane's own interface on the same object.
-#include <dbus/dbus.h>
 #include <signal.h>
+#include <systemd/sd-bus.h>
 
 #include <cerrno>
-#include <cstdarg>
 #include <cstdlib>
-#include <string>
 #include <ctime>
+#include <string>
 
 #include "session/bus_names.h"
 #include "session/remote_saver.h"
 
 namespace {
 
-constexpr int callTimeoutMs = 5000;
+constexpr uint64_t CALL_TIMEOUT_US = 5'000'000;
+
+// One call's reply, given back when it goes out of scope.
+struct Reply {
+    ~Reply() { sd_bus_message_unref(message); }
+    sd_bus_message* message = nullptr;
+};
 
 class DBusRemoteSaver final : public RemoteSaver {
 public:
@@ -24,67 +29,67 @@ public:
     {
         // Only an existing bus: never autolaunch one for a question.
         const std::string address = SessionBusAddress();
-        if (address.empty())
+        if (address.empty() || sd_bus_new(&bus_) < 0)
             return false;
-        bus_ = dbus_connection_open_private(address.c_str(), nullptr);
-        if (!bus_ || !dbus_bus_register(bus_, nullptr))
+        if (sd_bus_set_address(bus_, address.c_str()) < 0 || sd_bus_set_bus_client(bus_, 1) < 0 ||
+            sd_bus_set_method_call_timeout(bus_, CALL_TIMEOUT_US) < 0 || sd_bus_start(bus_) < 0)
             return false;
-        dbus_connection_set_exit_on_disconnect(bus_, FALSE);
-        return dbus_bus_name_has_owner(bus_, SCREENSAVER_NAME, nullptr);
+        Reply reply;
+        int owned = 0;
+        return AskBus("NameHasOwner", reply, "s", SCREENSAVER_NAME) &&
+               sd_bus_message_read(reply.message, "b", &owned) > 0 && owned;
+    }
+
+    // The display from orvane's own interface; the process from the bus,
+    // which knows it from the socket.
+    bool Serving(RemoteServer* server) override
+    {
+        Reply display, pid;
+        const char* name = nullptr;
+        if (!Call(ORVANE_INTERFACE, "Display", display, nullptr) || sd_bus_message_read(display.message, "s", &name) <= 0)
+            return false;
+        server->display = name;
+        return AskBus("GetConnectionUnixProcessID", pid, "s", SCREENSAVER_NAME) &&
+               sd_bus_message_read(pid.message, "u", &server->pid) > 0;
     }
 
     bool SetActive(bool active) override
     {
-        dbus_bool_t flag = active ? TRUE : FALSE;
-        return Done(Call(SCREENSAVER_INTERFACE, "SetActive", DBUS_TYPE_BOOLEAN, &flag, DBUS_TYPE_INVALID));
+        Reply reply;
+        return Call(SCREENSAVER_INTERFACE, "SetActive", reply, "b", static_cast<int>(active));
     }
 
     bool Inhibit(const char* application, const char* reason, uint32_t* cookie) override
     {
-        DBusMessage* reply = Call(SCREENSAVER_INTERFACE, "Inhibit", DBUS_TYPE_STRING, &application,
-                                  DBUS_TYPE_STRING, &reason, DBUS_TYPE_INVALID);
-        dbus_uint32_t value = 0;
-        const bool ok = reply && dbus_message_get_args(reply, nullptr, DBUS_TYPE_UINT32, &value, DBUS_TYPE_INVALID);
-        *cookie = value;
-        return Done(reply) && ok;
+        Reply reply;
+        *cookie = 0;
+        return Call(SCREENSAVER_INTERFACE, "Inhibit", reply, "ss", application, reason) &&
+               sd_bus_message_read(reply.message, "u", cookie) > 0;
     }
 
     bool UnInhibit(uint32_t cookie) override
     {
-        dbus_uint32_t value = cookie;
-        return Done(Call(SCREENSAVER_INTERFACE, "UnInhibit", DBUS_TYPE_UINT32, &value, DBUS_TYPE_INVALID));
+        Reply reply;
+        return Call(SCREENSAVER_INTERFACE, "UnInhibit", reply, "u", cookie);
     }
 
     bool Status(RemoteStatus* status) override
     {
-        DBusMessage* reply = Call(ORVANE_INTERFACE, "Status", DBUS_TYPE_INVALID);
-        DBusMessageIter it, array, entry;
-        if (!reply)
+        Reply reply;
+        if (!Call(ORVANE_INTERFACE, "Status", reply, nullptr) ||
+            sd_bus_message_has_signature(reply.message, STATUS_SIGNATURE) <= 0)
             return false;
-        if (!dbus_message_has_signature(reply, STATUS_SIGNATURE)) {
-            dbus_message_unref(reply);
+        int blanked = 0;
+        int32_t seconds = -1;
+        if (sd_bus_message_read(reply.message, "bi", &blanked, &seconds) < 0 ||
+            sd_bus_message_enter_container(reply.message, 'a', STATUS_HOLD_SIGNATURE) < 0)
             return false;
-        }
-        dbus_message_iter_init(reply, &it);
-        dbus_bool_t blanked = FALSE;
-        dbus_int32_t seconds = -1;
-        dbus_message_iter_get_basic(&it, &blanked);
-        dbus_message_iter_next(&it);
-        dbus_message_iter_get_basic(&it, &seconds);
-        dbus_message_iter_next(&it);
         status->blanked = blanked;
         status->seconds = seconds;
-        for (dbus_message_iter_recurse(&it, &array); dbus_message_iter_get_arg_type(&array) == DBUS_TYPE_STRUCT;
-             dbus_message_iter_next(&array)) {
-            dbus_message_iter_recurse(&array, &entry);
-            const char* texts[3] = {"", "", ""};
-            for (const char*& text : texts) {
-                dbus_message_iter_get_basic(&entry, &text);
-                dbus_message_iter_next(&entry);
-            }
-            status->holds.push_back(RemoteHold{texts[0], texts[1], texts[2]});
-        }
-        return Done(reply);
+        const char *source = nullptr, *application = nullptr, *reason = nullptr;
+        while (sd_bus_message_read(reply.message, STATUS_HOLD_SIGNATURE, &source, &application, &reason) > 0)
+            status->holds.push_back(RemoteHold{source, application, reason});
+        return true;
     }
 
     void Wait(int seconds) override
@@ -101,30 +106,22 @@ public:
     }
 
 private:
-    DBusMessage* Call(const char* interface, const char* member, int firstType, ...)
+    template <typename... Args>
+    bool Call(const char* interface, const char* member, Reply& reply, const char* types, Args... args)
     {
-        DBusMessage* call = dbus_message_new_method_call(SCREENSAVER_NAME, SCREENSAVER_PATH,
-                                                         interface, member);
-        if (!call)
-            return nullptr;
-        va_list args;
-        va_start(args, firstType);
-        dbus_message_append_args_valist(call, firstType, args);
-        va_end(args);
-        DBusMessage* reply = dbus_connection_send_with_reply_and_block(bus_, call, callTimeoutMs, nullptr);
-        dbus_message_unref(call);
-        return reply;
+        return sd_bus_call_method(bus_, SCREENSAVER_NAME, SCREENSAVER_PATH, interface, member, nullptr,
+                                  &reply.message, types, args...) >= 0;
     }
 
-    static bool Done(DBusMessage* reply)
+    // The bus daemon itself.
+    template <typename... Args>
+    bool AskBus(const char* member, Reply& reply, const char* types, Args... args)
     {
-        if (!reply)
-            return false;
-        dbus_message_unref(reply);
-        return true;
+        return sd_bus_call_method(bus_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                  member, nullptr, &reply.message, types, args...) >= 0;
     }
 
-    DBusConnection* bus_ = nullptr;
+    sd_bus* bus_ = nullptr;
 };
 
 } // namespace

@@ -147,8 +147,11 @@ int TakeCommandLine(int argc, const char* const* argv, const char* version)
     }
     if (!line.display.empty())
         setenv("DISPLAY", line.display.c_str(), 1);
-    if (line.action == CommandAction::Remote)
-        return RunRemoteVerb(line.verb, line.seconds, line.json, BusRemoteSaver(), stdout, stderr);
+    if (line.action == CommandAction::Remote) {
+        const char* display = std::getenv("DISPLAY");
+        return RunRemoteVerb(line.verb, line.seconds, line.json, display ? display : "", BusRemoteSaver(), stdout,
+                             stderr);
+    }
     return -1;
 }
 

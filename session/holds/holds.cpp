@@ -91,12 +91,14 @@ void WindowBurstEnd()
 }
 
 // Found as libdbus finds it, after the hook is reported set: a slow bus never
-// holds INSTALLSAVER up.
+// holds INSTALLSAVER up. What came in while the name was asked for may already
+// be read off the socket, so it is handled at once, not at the next message.
 void OpenBus()
 {
     if (!holds || !holds->bus.Open())
         return;
     holds->busWatch = saverloop::Watch(holds->bus.Fd(), POLLIN, BusReady);
+    BusReady(POLLIN);
 }
 
 // The holds belong to the display: they end with its connection.
@@ -115,7 +117,7 @@ void Start(PFNHOOK hook, saverhost::PFNSAVERSTATE reader)
     Holds& h = *holds;
     h.fullscreen = SystemSettingInt("FullscreenHolds", 1) != 0;
     h.saver = MakeHookSaverControl(hook, reader);
-    h.service = std::make_unique<ScreenSaverService>(h.bus, *h.saver);
+    h.service = std::make_unique<ScreenSaverService>(h.bus, *h.saver, DisplayString(saverloop::Connection()));
     h.client = saverloop::AddXClient({WindowEvent, WindowBurstEnd, Lost});
     if (h.watch.Open(h.fullscreen, h.client))
         h.recordWatch = saverloop::Watch(h.watch.RecordFd(), POLLIN, RecordReady);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "hold_list.h"
 #include "saver_control.h"
@@ -20,7 +21,12 @@
 
 class ScreenSaverService {
 public:
-    ScreenSaverService(SessionBus& bus, SaverControl& saver) : bus_(bus), saver_(saver) {}
+    // `display` is the X display whose screen this copy watches, as it was
+    // opened: orvane's Display() tells the remote verbs which one that is.
+    ScreenSaverService(SessionBus& bus, SaverControl& saver, std::string display)
+        : bus_(bus), saver_(saver), display_(std::move(display))
+    {
+    }
 
     // `now` is a steady clock in seconds.
     void Handle(const BusCall& call, int64_t now);
@@ -44,6 +50,7 @@ private:
 
     SessionBus& bus_;
     SaverControl& saver_;
+    const std::string display_;
     HoldList holds_;
     bool held_ = false;
     bool blanked_ = false;

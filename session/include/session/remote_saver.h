@@ -2,7 +2,7 @@
 // `orvane --blank | --wake | --inhibit SECONDS | --status [--json]`: the
 // verbs that ask the copy of orvane running with the saver, over the session
 // bus's org.freedesktop.ScreenSaver, and open no window. The RemoteSaver is
-// the bus as the verbs see it: the real one is libdbus-1 (dbus_remote_saver),
+// the bus as the verbs see it: the real one is sd-bus (dbus_remote_saver),
 // tests install a recording one.
 #pragma once
 
@@ -13,6 +13,12 @@
 
 struct RemoteHold {
     std::string source, application, reason;
+};
+
+// The copy that owns the name: the X display it watches and its process.
+struct RemoteServer {
+    std::string display;
+    uint32_t pid = 0;
 };
 
 struct RemoteStatus {
@@ -26,6 +32,9 @@ public:
     virtual ~RemoteSaver() = default;
     // False when no copy serves the screen saver on the session bus.
     virtual bool Connect() = 0;
+    // False when the owner does not say which display it watches (it is not
+    // orvane, or it does not answer).
+    virtual bool Serving(RemoteServer* server) = 0;
     virtual bool SetActive(bool active) = 0;
     virtual bool Inhibit(const char* application, const char* reason, uint32_t* cookie) = 0;
     virtual bool UnInhibit(uint32_t cookie) = 0;
@@ -38,5 +47,7 @@ RemoteSaver& BusRemoteSaver();
 
 enum class RemoteVerb { Blank, Wake, Inhibit, Status };
 
-// Exit status: 0 done, 1 no running copy or no answer.
-int RunRemoteVerb(RemoteVerb verb, int seconds, bool json, RemoteSaver& saver, std::FILE* out, std::FILE* err);
+// Asks only a copy that watches `display` (empty: whichever copy serves the
+// bus). Exit status: 0 done, 1 no such copy or no answer.
+int RunRemoteVerb(RemoteVerb verb, int seconds, bool json, const std::string& display, RemoteSaver& saver,
+                  std::FILE* out, std::FILE* err);

@@ -23,7 +23,7 @@ struct ServiceFixture : ::testing::Test {
     ServiceJournal journal;
     RecordingSessionBus bus{journal};
     RecordingSaverControl saver{journal};
-    ScreenSaverService service{bus, saver};
+    ScreenSaverService service{bus, saver, ":5"};
 
     void Call(const std::string& member, std::vector<std::string> strings = {}, uint32_t number = 0,
               bool flag = false, const std::string& sender = ":1.7", const char* interface = SCREENSAVER_INTERFACE)
@@ -162,6 +162,19 @@ TEST_F(ServiceFixture, TheServersHoldsHoldAndTheStatusListsThem)
     EXPECT_THAT(Take(), ElementsAre("Status -> lit -1 s, 0 holds"));
 }
 
+// The remote verbs ask which display a copy watches before they act: only
+// orvane's interface answers it, with the display the copy was opened on.
+TEST_F(ServiceFixture, DisplayNamesTheWatchedDisplayOnOrvanesInterfaceOnly)
+{
+    for (const char* object : SCREENSAVER_PATHS) {
+        path = object;
+        Call("Display", {}, 0, false, ":1.9", ORVANE_INTERFACE);
+        Call("Display", {}, 0, false, ":1.9", SCREENSAVER_INTERFACE);
+        EXPECT_THAT(Take(), ElementsAre("Display -> :5", "Display -> error org.freedesktop.DBus.Error.UnknownMethod"))
+            << object;
+    }
+}
+
 // xdg-screensaver switches both off: the saver's switch holds the countdown,
 // DPMS's only keeps the monitors on, and the status lists both.
 TEST_F(ServiceFixture, TheServersSaverSwitchedOffHoldsAndDpmsOffIsOnlyListed)
@@ -223,7 +236,7 @@ TEST_F(ServiceFixture, EveryMethodTheIntrospectionOffersIsAnswered)
                     EXPECT_THAT(entry, Not(HasSubstr("error"))) << interface << "." << (*m)[1] << " at " << object;
             }
         }
-        EXPECT_EQ(methods, 11) << xml; // seven of ScreenSaver, Status, Introspect, Ping, GetMachineId
+        EXPECT_EQ(methods, 12) << xml; // seven of ScreenSaver, Status, Display, Introspect, Ping, GetMachineId
     }
 }
 
