@@ -13,7 +13,7 @@ build_packages=(
     build-essential cmake ninja-build pkg-config
     libfltk1.3-dev libx11-dev libxi-dev libsm-dev libice-dev
     libxft-dev libfontconfig-dev libxinerama-dev libxcursor-dev libxrender-dev libxfixes-dev libxext-dev libxss-dev
-    libxtst-dev libsystemd-dev lld
+    libxtst-dev libdbus-1-dev lld
     fonts-dejavu-core
 )
 display_packages=(xvfb x11-utils x11-apps xdotool imagemagick procps)

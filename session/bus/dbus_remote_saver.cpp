@@ -1,27 +1,22 @@
 // SPDX-License-Identifier: MIT
-// RemoteSaver on sd-bus: blocking calls on the session bus, each with a
+// RemoteSaver on libdbus-1: blocking calls on the session bus, each with a
 // timeout, to whoever owns org.freedesktop.ScreenSaver; the status through
 // orvane's own interface on the same object.
+#include <dbus/dbus.h>
 #include <signal.h>
-#include <systemd/sd-bus.h>
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdlib>
-#include <ctime>
 #include <string>
+#include <ctime>
 
 #include "session/bus_names.h"
 #include "session/remote_saver.h"
 
 namespace {
 
-constexpr uint64_t CALL_TIMEOUT_US = 5'000'000;
-
-// One call's reply, given back when it goes out of scope.
-struct Reply {
-    ~Reply() { sd_bus_message_unref(message); }
-    sd_bus_message* message = nullptr;
-};
+constexpr int callTimeoutMs = 5000;
 
 class DBusRemoteSaver final : public RemoteSaver {
 public:
@@ -29,67 +24,85 @@ public:
     {
         // Only an existing bus: never autolaunch one for a question.
         const std::string address = SessionBusAddress();
-        if (address.empty() || sd_bus_new(&bus_) < 0)
+        if (address.empty())
             return false;
-        if (sd_bus_set_address(bus_, address.c_str()) < 0 || sd_bus_set_bus_client(bus_, 1) < 0 ||
-            sd_bus_set_method_call_timeout(bus_, CALL_TIMEOUT_US) < 0 || sd_bus_start(bus_) < 0)
+        bus_ = dbus_connection_open_private(address.c_str(), nullptr);
+        if (!bus_ || !dbus_bus_register(bus_, nullptr))
             return false;
-        Reply reply;
-        int owned = 0;
-        return AskBus("NameHasOwner", reply, "s", SCREENSAVER_NAME) &&
-               sd_bus_message_read(reply.message, "b", &owned) > 0 && owned;
+        dbus_connection_set_exit_on_disconnect(bus_, FALSE);
+        return dbus_bus_name_has_owner(bus_, SCREENSAVER_NAME, nullptr);
     }
 
-    // The display from orvane's own interface; the process from the bus,
-    // which knows it from the socket.
+    // The display from orvane's own interface; the process from the bus
+    // daemon, which knows it from the socket.
     bool Serving(RemoteServer* server) override
     {
-        Reply display, pid;
+        DBusMessage* display = Call(ORVANE_INTERFACE, "Display", DBUS_TYPE_INVALID);
         const char* name = nullptr;
-        if (!Call(ORVANE_INTERFACE, "Display", display, nullptr) || sd_bus_message_read(display.message, "s", &name) <= 0)
+        if (display && dbus_message_get_args(display, nullptr, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID))
+            server->display = name;
+        if (!Done(display) || !name)
             return false;
-        server->display = name;
-        return AskBus("GetConnectionUnixProcessID", pid, "s", SCREENSAVER_NAME) &&
-               sd_bus_message_read(pid.message, "u", &server->pid) > 0;
+        const char* saverName = SCREENSAVER_NAME;
+        DBusMessage* pid = Ask(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "GetConnectionUnixProcessID",
+                               DBUS_TYPE_STRING, &saverName, DBUS_TYPE_INVALID);
+        const bool known =
+            pid && dbus_message_get_args(pid, nullptr, DBUS_TYPE_UINT32, &server->pid, DBUS_TYPE_INVALID);
+        return Done(pid) && known;
     }
 
     bool SetActive(bool active) override
     {
-        Reply reply;
-        return Call(SCREENSAVER_INTERFACE, "SetActive", reply, "b", static_cast<int>(active));
+        dbus_bool_t flag = active ? TRUE : FALSE;
+        return Done(Call(SCREENSAVER_INTERFACE, "SetActive", DBUS_TYPE_BOOLEAN, &flag, DBUS_TYPE_INVALID));
     }
 
     bool Inhibit(const char* application, const char* reason, uint32_t* cookie) override
     {
-        Reply reply;
-        *cookie = 0;
-        return Call(SCREENSAVER_INTERFACE, "Inhibit", reply, "ss", application, reason) &&
-               sd_bus_message_read(reply.message, "u", cookie) > 0;
+        DBusMessage* reply = Call(SCREENSAVER_INTERFACE, "Inhibit", DBUS_TYPE_STRING, &application,
+                                  DBUS_TYPE_STRING, &reason, DBUS_TYPE_INVALID);
+        dbus_uint32_t value = 0;
+        const bool ok = reply && dbus_message_get_args(reply, nullptr, DBUS_TYPE_UINT32, &value, DBUS_TYPE_INVALID);
+        *cookie = value;
+        return Done(reply) && ok;
     }
 
     bool UnInhibit(uint32_t cookie) override
     {
-        Reply reply;
-        return Call(SCREENSAVER_INTERFACE, "UnInhibit", reply, "u", cookie);
+        dbus_uint32_t value = cookie;
+        return Done(Call(SCREENSAVER_INTERFACE, "UnInhibit", DBUS_TYPE_UINT32, &value, DBUS_TYPE_INVALID));
     }
 
     bool Status(RemoteStatus* status) override
     {
-        Reply reply;
-        if (!Call(ORVANE_INTERFACE, "Status", reply, nullptr) ||
-            sd_bus_message_has_signature(reply.message, STATUS_SIGNATURE) <= 0)
+        DBusMessage* reply = Call(ORVANE_INTERFACE, "Status", DBUS_TYPE_INVALID);
+        DBusMessageIter it, array, entry;
+        if (!reply)
             return false;
-        int blanked = 0;
-        int32_t seconds = -1;
-        if (sd_bus_message_read(reply.message, "bi", &blanked, &seconds) < 0 ||
-            sd_bus_message_enter_container(reply.message, 'a', STATUS_HOLD_SIGNATURE) < 0)
+        if (!dbus_message_has_signature(reply, STATUS_SIGNATURE)) {
+            dbus_message_unref(reply);
             return false;
+        }
+        dbus_message_iter_init(reply, &it);
+        dbus_bool_t blanked = FALSE;
+        dbus_int32_t seconds = -1;
+        dbus_message_iter_get_basic(&it, &blanked);
+        dbus_message_iter_next(&it);
+        dbus_message_iter_get_basic(&it, &seconds);
+        dbus_message_iter_next(&it);
         status->blanked = blanked;
         status->seconds = seconds;
-        const char *source = nullptr, *application = nullptr, *reason = nullptr;
-        while (sd_bus_message_read(reply.message, STATUS_HOLD_SIGNATURE, &source, &application, &reason) > 0)
-            status->holds.push_back(RemoteHold{source, application, reason});
-        return true;
+        for (dbus_message_iter_recurse(&it, &array); dbus_message_iter_get_arg_type(&array) == DBUS_TYPE_STRUCT;
+             dbus_message_iter_next(&array)) {
+            dbus_message_iter_recurse(&array, &entry);
+            const char* texts[3] = {"", "", ""};
+            for (const char*& text : texts) {
+                dbus_message_iter_get_basic(&entry, &text);
+                dbus_message_iter_next(&entry);
+            }
+            status->holds.push_back(RemoteHold{texts[0], texts[1], texts[2]});
+        }
+        return Done(reply);
     }
 
     void Wait(int seconds) override
@@ -106,22 +119,48 @@ public:
     }
 
 private:
-    template <typename... Args>
-    bool Call(const char* interface, const char* member, Reply& reply, const char* types, Args... args)
+    // The saver's object.
+    DBusMessage* Call(const char* interface, const char* member, int firstType, ...)
     {
-        return sd_bus_call_method(bus_, SCREENSAVER_NAME, SCREENSAVER_PATH, interface, member, nullptr,
-                                  &reply.message, types, args...) >= 0;
+        va_list args;
+        va_start(args, firstType);
+        DBusMessage* reply = AskWith(SCREENSAVER_NAME, SCREENSAVER_PATH, interface, member, firstType, args);
+        va_end(args);
+        return reply;
     }
 
-    // The bus daemon itself.
-    template <typename... Args>
-    bool AskBus(const char* member, Reply& reply, const char* types, Args... args)
+    // Any object: the bus daemon's.
+    DBusMessage* Ask(const char* name, const char* path, const char* interface, const char* member, int firstType,
+                     ...)
     {
-        return sd_bus_call_method(bus_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                                  member, nullptr, &reply.message, types, args...) >= 0;
+        va_list args;
+        va_start(args, firstType);
+        DBusMessage* reply = AskWith(name, path, interface, member, firstType, args);
+        va_end(args);
+        return reply;
     }
 
-    sd_bus* bus_ = nullptr;
+    DBusMessage* AskWith(const char* name, const char* path, const char* interface, const char* member,
+                         int firstType, va_list args)
+    {
+        DBusMessage* call = dbus_message_new_method_call(name, path, interface, member);
+        if (!call)
+            return nullptr;
+        dbus_message_append_args_valist(call, firstType, args);
+        DBusMessage* reply = dbus_connection_send_with_reply_and_block(bus_, call, callTimeoutMs, nullptr);
+        dbus_message_unref(call);
+        return reply;
+    }
+
+    static bool Done(DBusMessage* reply)
+    {
+        if (!reply)
+            return false;
+        dbus_message_unref(reply);
+        return true;
+    }
+
+    DBusConnection* bus_ = nullptr;
 };
 
 } // namespace

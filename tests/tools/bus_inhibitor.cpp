@@ -3,32 +3,36 @@
 // inhibitor on the session bus, prints the cookie and keeps its connection.
 // Each line "uninhibit N" on stdin gives cookie N back (and prints "ok");
 // "inhibit" takes another and prints its cookie. It ends at the end of stdin.
-#include <systemd/sd-bus.h>
+#include <dbus/dbus.h>
 
+#include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 
-static sd_bus* bus;
+static DBusConnection* bus;
 
-template <typename... Args>
-static sd_bus_message* Call(const char* member, const char* types, Args... args)
+static DBusMessage* Call(const char* member, int firstType, ...)
 {
-    sd_bus_message* reply = nullptr;
-    if (sd_bus_call_method(bus, "org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver",
-                           "org.freedesktop.ScreenSaver", member, nullptr, &reply, types, args...) < 0)
-        return nullptr;
+    DBusMessage* call = dbus_message_new_method_call("org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver",
+                                                     "org.freedesktop.ScreenSaver", member);
+    va_list args;
+    va_start(args, firstType);
+    dbus_message_append_args_valist(call, firstType, args);
+    va_end(args);
+    DBusMessage* reply = dbus_connection_send_with_reply_and_block(bus, call, 5000, nullptr);
+    dbus_message_unref(call);
     return reply;
 }
 
 static bool Inhibit(const char* application, const char* reason)
 {
-    sd_bus_message* reply = Call("Inhibit", "ss", application, reason);
-    uint32_t cookie = 0;
-    const bool read = reply && sd_bus_message_read(reply, "u", &cookie) > 0;
-    sd_bus_message_unref(reply);
-    if (!read)
+    DBusMessage* reply = Call("Inhibit", DBUS_TYPE_STRING, &application, DBUS_TYPE_STRING, &reason, DBUS_TYPE_INVALID);
+    dbus_uint32_t cookie = 0;
+    if (!reply || !dbus_message_get_args(reply, nullptr, DBUS_TYPE_UINT32, &cookie, DBUS_TYPE_INVALID))
         return false;
+    dbus_message_unref(reply);
     std::printf("%u\n", cookie);
     std::fflush(stdout);
     return true;
@@ -40,15 +44,18 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: bus_inhibitor APPLICATION REASON\n");
         return 2;
     }
-    if (sd_bus_open_user(&bus) < 0 || !Inhibit(argv[1], argv[2]))
+    bus = dbus_bus_get(DBUS_BUS_SESSION, nullptr);
+    if (!bus || !Inhibit(argv[1], argv[2]))
         return 1;
     std::string line;
     while (std::getline(std::cin, line)) {
         unsigned cookie = 0;
         if (std::sscanf(line.c_str(), "uninhibit %u", &cookie) == 1) {
-            sd_bus_message* reply = Call("UnInhibit", "u", static_cast<uint32_t>(cookie));
+            dbus_uint32_t value = cookie;
+            DBusMessage* reply = Call("UnInhibit", DBUS_TYPE_UINT32, &value, DBUS_TYPE_INVALID);
             std::printf(reply ? "ok\n" : "failed\n");
-            sd_bus_message_unref(reply);
+            if (reply)
+                dbus_message_unref(reply);
         } else if (line == "inhibit" && !Inhibit(argv[1], argv[2])) {
             std::printf("failed\n");
         }

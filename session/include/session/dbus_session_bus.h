@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: MIT
-// SessionBus on sd-bus (libsystemd), on a connection of its own that the
-// library's loop polls. Open() finds the bus as libdbus would
-// ($DBUS_SESSION_BUS_ADDRESS, else the user's $XDG_RUNTIME_DIR/bus) but never
-// starts one: no bus, no cost and no complaint. When another program owns
-// org.freedesktop.ScreenSaver it says so once on stderr and stays closed.
+// SessionBus on libdbus-1, on a private connection the hold thread polls.
+// Open() finds the bus as libdbus would ($DBUS_SESSION_BUS_ADDRESS, else the
+// user's $XDG_RUNTIME_DIR/bus) but never starts one: no bus, no cost and no
+// complaint. When another program owns org.freedesktop.ScreenSaver it says so
+// once on stderr and stays closed.
 #pragma once
 
-#include "session/session_bus.h"
+#include <dbus/dbus.h>
 
-struct sd_bus;
-struct sd_bus_message;
+#include "session/session_bus.h"
 
 class DBusSessionBus final : public SessionBus {
 public:
@@ -35,10 +34,7 @@ public:
     void ActiveChanged(bool active) override;
 
 private:
-    // 1 for what the service takes, 0 for what sd-bus may handle.
-    int Arrived(sd_bus_message* message);
-    void Send(sd_bus_message* message);
+    void Send(DBusMessage* message);
 
-    sd_bus* bus_ = nullptr;
-    std::vector<BusCall>* arrived_ = nullptr; // while Receive() runs
+    DBusConnection* connection_ = nullptr;
 };

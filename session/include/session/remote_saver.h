@@ -2,7 +2,7 @@
 // `orvane --blank | --wake | --inhibit SECONDS | --status [--json]`: the
 // verbs that ask the copy of orvane running with the saver, over the session
 // bus's org.freedesktop.ScreenSaver, and open no window. The RemoteSaver is
-// the bus as the verbs see it: the real one is sd-bus (dbus_remote_saver),
+// the bus as the verbs see it: the real one is libdbus-1 (dbus_remote_saver),
 // tests install a recording one.
 #pragma once
 

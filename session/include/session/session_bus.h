@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The session bus as the screen saver service sees it: method calls in, with
 // their arguments already read, replies and the ActiveChanged signal out. The
-// real backend (dbus_session_bus.cpp) is sd-bus; tests record the replies.
+// real backend (dbus_session_bus.cpp) is libdbus-1; tests record the replies.
 #pragma once
 
 #include <cstdint>
