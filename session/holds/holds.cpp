@@ -4,17 +4,20 @@
 // hold the X server's own saver and DPMS timers off (the saver blanks and
 // powers the monitors down itself), serve org.freedesktop.ScreenSaver on the
 // session bus, watch the X server for other clients' suspends, resets,
-// activations and full-screen windows, and keep the countdown standing while
+// activations and full-screen windows, ask logind for idle inhibitors and
+// tell it the session's idle hint, and keep the countdown standing while
 // anything holds (screensaver_service.h). They are looked at when the bus,
 // the recorded requests, a window change or the cover's coming and going
 // says something happened; only while a hold keeps a lit screen lit does a
-// timer also tick once a second.
+// timer also tick once a second. logind is asked as the countdown runs out
+// (inhibitor_looks.h).
 #include <poll.h>
 
 #include <chrono>
 #include <memory>
 #include <utility>
 
+#include "inhibitor_looks.h"
 #include "platform/saver_host.h"
 #include "platform/saver_loop.h"
 #include "platform/system_settings.h"
@@ -22,6 +25,7 @@
 #include "session/dbus_session_bus.h"
 #include "session/desktop_session.h"
 #include "session/display_power.h"
+#include "session/logind_session.h"
 #include "session/screen_dark.h"
 #include "x_hold_watch.h"
 
@@ -36,6 +40,10 @@ struct Holds {
     std::unique_ptr<ScreenSaverService> service;
     XHoldWatch watch;
     std::unique_ptr<DisplayPower> power;
+    LogindSession login;
+    std::vector<Hold> loginHolds; // as last looked for
+    bool idleHint = false;        // as last told
+    int look = 0;                 // the timer of the looks for idle inhibitors
     int client = 0;
     int busWatch = 0;
     int recordWatch = 0;
@@ -52,12 +60,42 @@ int64_t SteadySeconds()
     return duration_cast<seconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+// The session is idle while the screen is dark. Lit again, the countdown
+// starts afresh, and so do the looks for inhibitors.
+void TellIdle(bool dark)
+{
+    Holds& h = *holds;
+    if (dark == h.idleHint)
+        return;
+    h.idleHint = dark;
+    h.login.SetIdleHint(dark);
+    if (dark)
+        h.loginHolds.clear();
+    saverloop::SetTimer(h.look, dark ? -1 : 0);
+}
+
 // After every change; full-screen windows count only while the screen is lit.
 void Tick()
 {
     Holds& h = *holds;
-    h.service->Tick(h.watch.Holds(h.fullscreen && !h.saver->State().blanked), SteadySeconds());
+    const bool dark = h.saver->State().blanked;
+    TellIdle(dark);
+    std::vector<Hold> serverHolds = h.watch.Holds(h.fullscreen && !dark);
+    serverHolds.insert(serverHolds.end(), h.loginHolds.begin(), h.loginHolds.end());
+    h.service->Tick(std::move(serverHolds), SteadySeconds());
     saverloop::SetTimer(h.tick, h.service->Feeding() ? TICK_MS : -1);
+}
+
+void LookForInhibitors()
+{
+    Holds& h = *holds;
+    const saverhost::SaverState state = h.saver->State();
+    if (!state.blanked && (!h.loginHolds.empty() || NextInhibitorLookMs(state, false) == 0)) {
+        h.loginHolds = h.login.IdleInhibitors();
+        Tick();
+    }
+    const int wait = NextInhibitorLookMs(h.saver->State(), !h.loginHolds.empty());
+    saverloop::SetTimer(h.look, wait == 0 ? LOOK_AGAIN_MS : wait);
 }
 
 void BusReady(short)
@@ -102,9 +140,18 @@ void OpenBus()
 }
 
 // The holds belong to the display: they end with its connection.
+// Whoever reads the hint next must not take the session for idle after the
+// screen it watched has gone.
+void ForgetIdle()
+{
+    if (holds->idleHint)
+        holds->login.SetIdleHint(false);
+}
+
 void Lost()
 {
     WatchScreenDark(nullptr);
+    ForgetIdle();
     holds->watch.Abandon();
     holds.reset();
 }
@@ -126,6 +173,8 @@ void Start(PFNHOOK hook, saverhost::PFNSAVERSTATE reader)
     h.power = MakeXDisplayPower(saverloop::Connection());
     h.power->HoldServerSaver(true);
     h.tick = saverloop::AddTimer(Tick);
+    h.look = saverloop::AddTimer(LookForInhibitors);
+    saverloop::SetTimer(h.look, 0);
     WatchScreenDark(Tick);
     saverloop::Post(OpenBus);
     Tick(); // full-screen windows already up hold from the start
@@ -139,7 +188,9 @@ void Stop()
     saverloop::Unwatch(holds->busWatch);
     saverloop::Unwatch(holds->recordWatch);
     saverloop::RemoveTimer(holds->tick);
+    saverloop::RemoveTimer(holds->look);
     saverloop::RemoveXClient(holds->client);
+    ForgetIdle();
     holds->power->HoldServerSaver(false);
     holds.reset();
 }

@@ -690,3 +690,37 @@ pointer_into_hold_corner() {
     pointer_at 1023 767 && y=766
     xte "mousemove 1023 $y"
 }
+
+# --- logind on a private system bus ----------------------------------------------
+
+# start_logind_mock: a bus daemon of the test's own as the system bus
+# (DBUS_SYSTEM_BUS_ADDRESS names it) with python3-dbusmock's logind on it,
+# and one active session of this user, whose id XDG_SESSION_ID names;
+# LOGIND_SESSION is its object path.
+start_logind_mock() {
+    local address="unix:path=$E2E_DIR/system_bus"
+    dbus-daemon --session --nofork --nopidfile --address="$address" 2>"$E2E_DIR/system_bus.log" &
+    stop_at_exit $!
+    export DBUS_SYSTEM_BUS_ADDRESS=$address
+    wait_until system_bus_answers || fail "the private system bus did not start: $(cat "$E2E_DIR/system_bus.log")"
+    /usr/bin/python3 -m dbusmock --system --template logind >"$E2E_DIR/logind.log" 2>&1 &
+    stop_at_exit $!
+    wait_until logind_answers || fail "the mock logind did not start: $(cat "$E2E_DIR/logind.log")"
+    export XDG_SESSION_ID=c1
+    LOGIND_SESSION=$(logind_mock AddSession "$XDG_SESSION_ID" seat0 "$(id -u)" "$(id -un)" true |
+        sed -E "s/^\('([^']*)',\)$/\1/")
+}
+
+system_bus_answers() { gdbus call --system -d org.freedesktop.DBus -o /org/freedesktop/DBus -m org.freedesktop.DBus.GetId >/dev/null 2>&1; }
+logind_answers() { gdbus introspect --system -d org.freedesktop.login1 -o /org/freedesktop/login1 >/dev/null 2>&1; }
+
+# logind_mock METHOD ARG...: a call of the mock's own interface on the manager.
+logind_mock() {
+    gdbus call --system -d org.freedesktop.login1 -o /org/freedesktop/login1 -m "org.freedesktop.DBus.Mock.$1" "${@:2}"
+}
+
+# session_calls METHOD: the calls of METHOD the mock's session took, as gdbus
+# prints them: ([(time, [args])...],).
+session_calls() {
+    gdbus call --system -d org.freedesktop.login1 -o "$LOGIND_SESSION" -m org.freedesktop.DBus.Mock.GetMethodCalls "$1"
+}
