@@ -73,8 +73,16 @@ public:
         return Done(Call(SCREENSAVER_INTERFACE, "UnInhibit", DBUS_TYPE_UINT32, &value, DBUS_TYPE_INVALID));
     }
 
+    bool Lock() override { return Done(Call(SCREENSAVER_INTERFACE, "Lock", DBUS_TYPE_INVALID)); }
+
     bool Status(RemoteStatus* status) override
     {
+        DBusMessage* lock = Call(ORVANE_INTERFACE, "LockState", DBUS_TYPE_INVALID);
+        const char* line = nullptr;
+        if (lock && dbus_message_get_args(lock, nullptr, DBUS_TYPE_STRING, &line, DBUS_TYPE_INVALID))
+            status->lock = line;
+        if (!Done(lock) || !line)
+            return false;
         DBusMessage* reply = Call(ORVANE_INTERFACE, "Status", DBUS_TYPE_INVALID);
         DBusMessageIter it, array, entry;
         if (!reply)

@@ -41,8 +41,11 @@ bool SameDisplay(const std::string& a, const std::string& b) { return DisplaySer
 
 void PrintJson(const RemoteStatus& status, const RemoteServer& server, std::FILE* out)
 {
-    std::fprintf(out, "{\"display\": %s, \"pid\": %u, \"blanked\": %s, \"seconds_until_blank\": %d, \"holds\": [",
-                 Quoted(server.display).c_str(), server.pid, status.blanked ? "true" : "false", status.seconds);
+    std::fprintf(out,
+                 "{\"display\": %s, \"pid\": %u, \"lock\": %s, \"blanked\": %s, \"seconds_until_blank\": %d, "
+                 "\"holds\": [",
+                 Quoted(server.display).c_str(), server.pid, Quoted(status.lock).c_str(),
+                 status.blanked ? "true" : "false", status.seconds);
     const char* separator = "";
     for (const RemoteHold& hold : status.holds) {
         std::fprintf(out, "%s{\"source\": %s, \"application\": %s, \"reason\": %s}", separator,
@@ -55,6 +58,8 @@ void PrintJson(const RemoteStatus& status, const RemoteServer& server, std::FILE
 void PrintText(const RemoteStatus& status, const RemoteServer& server, std::FILE* out)
 {
     std::fprintf(out, "served by: pid %u on display %s\n", server.pid, server.display.c_str());
+    if (!status.lock.empty())
+        std::fprintf(out, "lock: %s\n", status.lock.c_str());
     std::fprintf(out, "screen: %s\n", status.blanked ? "blanked" : "lit");
     if (status.seconds < 0)
         std::fputs("blanks in: never\n", out);
@@ -99,6 +104,7 @@ int RunRemoteVerb(RemoteVerb verb, int seconds, bool json, const std::string& di
     case RemoteVerb::Wake:
         answered = saver.SetActive(false);
         break;
+    case RemoteVerb::Lock: answered = saver.Lock(); break;
     case RemoteVerb::Inhibit:
         answered = Inhibit(seconds, saver) == 0;
         break;

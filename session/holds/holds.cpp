@@ -21,6 +21,7 @@
 #include "platform/saver_host.h"
 #include "platform/saver_loop.h"
 #include "platform/system_settings.h"
+#include "screen_lock.h"
 #include "screensaver_service.h"
 #include "session/dbus_session_bus.h"
 #include "session/desktop_session.h"
@@ -41,11 +42,14 @@ struct Holds {
     XHoldWatch watch;
     std::unique_ptr<DisplayPower> power;
     LogindSession login;
+    std::unique_ptr<ScreenLock> lock;
     std::vector<Hold> loginHolds; // as last looked for
     bool idleHint = false;        // as last told
     int look = 0;                 // the timer of the looks for idle inhibitors
     int client = 0;
     int busWatch = 0;
+    int loginWatch = 0;
+    int loginFd = -1;
     int recordWatch = 0;
     int tick = 0;
     bool windowNews = false;
@@ -60,6 +64,8 @@ int64_t SteadySeconds()
     return duration_cast<seconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+void WatchLogin();
+
 // The session is idle while the screen is dark. Lit again, the countdown
 // starts afresh, and so do the looks for inhibitors.
 void TellIdle(bool dark)
@@ -69,6 +75,8 @@ void TellIdle(bool dark)
         return;
     h.idleHint = dark;
     h.login.SetIdleHint(dark);
+    WatchLogin();
+    h.lock->ScreenDark(dark);
     if (dark)
         h.loginHolds.clear();
     saverloop::SetTimer(h.look, dark ? -1 : 0);
@@ -86,16 +94,40 @@ void Tick()
     saverloop::SetTimer(h.tick, h.service->Feeding() ? TICK_MS : -1);
 }
 
+void LoginReady(short);
+void WatchLogin();
+
 void LookForInhibitors()
 {
     Holds& h = *holds;
     const saverhost::SaverState state = h.saver->State();
     if (!state.blanked && (!h.loginHolds.empty() || NextInhibitorLookMs(state, false) == 0)) {
         h.loginHolds = h.login.IdleInhibitors();
-        Tick();
+        LoginReady(POLLIN);
     }
     const int wait = NextInhibitorLookMs(h.saver->State(), !h.loginHolds.empty());
     saverloop::SetTimer(h.look, wait == 0 ? LOOK_AGAIN_MS : wait);
+}
+
+// logind's connection comes and goes with the system bus; its signals may
+// already wait in the queue after a call, so they are read after each.
+void LoginReady(short)
+{
+    Holds& h = *holds;
+    for (LoginNews news : h.login.Receive())
+        h.lock->LoginSaid(news);
+    WatchLogin();
+    Tick();
+}
+
+void WatchLogin()
+{
+    Holds& h = *holds;
+    if (h.login.Fd() == h.loginFd)
+        return;
+    saverloop::Unwatch(h.loginWatch);
+    h.loginFd = h.login.Fd();
+    h.loginWatch = h.loginFd < 0 ? 0 : saverloop::Watch(h.loginFd, POLLIN, LoginReady);
 }
 
 void BusReady(short)
@@ -164,7 +196,9 @@ void Start(PFNHOOK hook, saverhost::PFNSAVERSTATE reader)
     Holds& h = *holds;
     h.fullscreen = SystemSettingInt("FullscreenHolds", 1) != 0;
     h.saver = MakeHookSaverControl(hook, reader);
-    h.service = std::make_unique<ScreenSaverService>(h.bus, *h.saver, DisplayString(saverloop::Connection()));
+    const std::string display = DisplayString(saverloop::Connection());
+    h.lock = std::make_unique<ScreenLock>(*h.saver, h.login, display);
+    h.service = std::make_unique<ScreenSaverService>(h.bus, *h.saver, *h.lock, display);
     h.client = saverloop::AddXClient({WindowEvent, WindowBurstEnd, Lost});
     if (h.watch.Open(h.fullscreen, h.client))
         h.recordWatch = saverloop::Watch(h.watch.RecordFd(), POLLIN, RecordReady);
@@ -177,6 +211,10 @@ void Start(PFNHOOK hook, saverhost::PFNSAVERSTATE reader)
     saverloop::SetTimer(h.look, 0);
     WatchScreenDark(Tick);
     saverloop::Post(OpenBus);
+    saverloop::Post([] { // logind's Lock and sleep are heard from the start
+        if (holds)
+            LoginReady(POLLIN);
+    });
     Tick(); // full-screen windows already up hold from the start
 }
 
@@ -189,6 +227,7 @@ void Stop()
     saverloop::Unwatch(holds->recordWatch);
     saverloop::RemoveTimer(holds->tick);
     saverloop::RemoveTimer(holds->look);
+    saverloop::Unwatch(holds->loginWatch);
     saverloop::RemoveXClient(holds->client);
     ForgetIdle();
     holds->power->HoldServerSaver(false);

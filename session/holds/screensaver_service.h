@@ -15,6 +15,7 @@
 #include <string>
 
 #include "hold_list.h"
+#include "lock_control.h"
 #include "saver_control.h"
 #include "session/bus_names.h"
 #include "session/session_bus.h"
@@ -23,8 +24,8 @@ class ScreenSaverService {
 public:
     // `display` is the X display whose screen this copy watches, as it was
     // opened: orvane's Display() tells the remote verbs which one that is.
-    ScreenSaverService(SessionBus& bus, SaverControl& saver, std::string display)
-        : bus_(bus), saver_(saver), display_(std::move(display))
+    ScreenSaverService(SessionBus& bus, SaverControl& saver, LockControl& lock, std::string display)
+        : bus_(bus), saver_(saver), lock_(lock), display_(std::move(display))
     {
     }
 
@@ -50,6 +51,7 @@ private:
 
     SessionBus& bus_;
     SaverControl& saver_;
+    LockControl& lock_;
     const std::string display_;
     HoldList holds_;
     bool held_ = false;

@@ -85,51 +85,153 @@ bool LogindSession::Open()
         session_ = path;
     if (reply)
         dbus_message_unref(reply);
-    if (session_.empty())
+    if (session_.empty()) {
         Close(); // no logind, or no session of ours: nothing to tell
-    return connection_ != nullptr;
+        return false;
+    }
+    owner_ = LogindOwner();
+    const std::string ours = "type='signal',sender='org.freedesktop.login1',interface='" +
+        std::string(SESSION_INTERFACE) + "',path='" + session_ + "'";
+    dbus_bus_add_match(connection_, ours.c_str(), nullptr);
+    dbus_bus_add_match(connection_,
+                       "type='signal',sender='org.freedesktop.login1',interface='org.freedesktop.login1.Manager',"
+                       "member='PrepareForSleep'",
+                       nullptr);
+    return true;
+}
+
+int LogindSession::Fd() const
+{
+    int fd = -1;
+    if (!connection_ || !dbus_connection_get_unix_fd(connection_, &fd))
+        return -1;
+    return fd;
+}
+
+std::string LogindSession::LogindOwner()
+{
+    DBusMessage* call = dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS,
+                                                     "GetNameOwner");
+    const char* name = LOGIND_NAME;
+    if (call)
+        dbus_message_append_args(call, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID);
+    DBusMessage* reply = Ask(call);
+    const char* owner = nullptr;
+    std::string value;
+    if (reply && dbus_message_get_args(reply, nullptr, DBUS_TYPE_STRING, &owner, DBUS_TYPE_INVALID))
+        value = owner;
+    if (reply)
+        dbus_message_unref(reply);
+    return value;
+}
+
+// Any program on the system bus may send a signal to us by name; only
+// logind's count. Asked again when it differs: logind may have restarted.
+bool LogindSession::FromLogind(DBusMessage* message)
+{
+    const char* sender = dbus_message_get_sender(message);
+    if (!sender)
+        return false;
+    if (sender != owner_)
+        owner_ = LogindOwner();
+    return connection_ && sender == owner_;
+}
+
+std::vector<LoginNews> LogindSession::Receive()
+{
+    std::vector<LoginNews> news;
+    if (!connection_)
+        return news;
+    if (!dbus_connection_read_write(connection_, 0)) {
+        Close();
+        return news;
+    }
+    while (connection_) {
+        DBusMessage* message = dbus_connection_pop_message(connection_);
+        if (!message)
+            break;
+        dbus_bool_t start = FALSE;
+        const bool ours = dbus_message_get_path(message) && session_ == dbus_message_get_path(message);
+        if (ours && dbus_message_is_signal(message, SESSION_INTERFACE, "Lock") && FromLogind(message))
+            news.push_back(LoginNews::Lock);
+        else if (ours && dbus_message_is_signal(message, SESSION_INTERFACE, "Unlock") && FromLogind(message))
+            news.push_back(LoginNews::Unlock);
+        else if (dbus_message_is_signal(message, MANAGER_INTERFACE, "PrepareForSleep") &&
+                 dbus_message_get_args(message, nullptr, DBUS_TYPE_BOOLEAN, &start, DBUS_TYPE_INVALID) &&
+                 FromLogind(message))
+            news.push_back(start ? LoginNews::SleepComing : LoginNews::SleepOver);
+        dbus_message_unref(message);
+    }
+    return news;
 }
 
 void LogindSession::Close()
 {
+    DelaySleep(false);
     if (connection_) {
         dbus_connection_close(connection_);
         dbus_connection_unref(connection_);
     }
     connection_ = nullptr;
     session_.clear();
+    owner_.clear();
 }
 
-// A blocking call with a short timeout; whatever else came in meanwhile is
-// dropped, since nothing is listened for here. A bus that went is closed.
+// A blocking call with a short timeout; what else came in meanwhile waits
+// in the queue for Receive(). A bus that went is closed.
 DBusMessage* LogindSession::Ask(DBusMessage* call)
 {
     if (!call)
         return nullptr;
     DBusMessage* reply = dbus_connection_send_with_reply_and_block(connection_, call, CALL_TIMEOUT_MS, nullptr);
     dbus_message_unref(call);
-    while (DBusMessage* other = dbus_connection_pop_message(connection_))
-        dbus_message_unref(other);
     if (!reply && !dbus_connection_get_is_connected(connection_))
         Close();
     return reply;
 }
 
-void LogindSession::SetIdleHint(bool idle)
+void LogindSession::SetIdleHint(bool idle) { Tell("SetIdleHint", idle); }
+
+void LogindSession::SetLockedHint(bool locked) { Tell("SetLockedHint", locked); }
+
+void LogindSession::Tell(const char* member, bool value)
 {
     if (!Open())
         return;
-    DBusMessage* call = dbus_message_new_method_call(LOGIND_NAME, session_.c_str(), SESSION_INTERFACE, "SetIdleHint");
-    dbus_bool_t flag = idle ? TRUE : FALSE;
+    DBusMessage* call = dbus_message_new_method_call(LOGIND_NAME, session_.c_str(), SESSION_INTERFACE, member);
+    dbus_bool_t flag = value ? TRUE : FALSE;
     if (!call || !dbus_message_append_args(call, DBUS_TYPE_BOOLEAN, &flag, DBUS_TYPE_INVALID)) {
         if (call)
             dbus_message_unref(call);
         return;
     }
-    dbus_message_set_no_reply(call, TRUE); // the hint is told, not asked
+    dbus_message_set_no_reply(call, TRUE); // told, not asked
     dbus_connection_send(connection_, call, nullptr);
     dbus_connection_flush(connection_);
     dbus_message_unref(call);
+}
+
+void LogindSession::DelaySleep(bool delay)
+{
+    if (!delay) {
+        if (sleepDelay_ >= 0)
+            close(sleepDelay_); // logind sleeps as soon as every delay is given back
+        sleepDelay_ = -1;
+        return;
+    }
+    if (sleepDelay_ >= 0)
+        return;
+    DBusMessage* call = Open() ? ManagerCall("Inhibit") : nullptr;
+    const char* texts[] = {"sleep", "orvane", "blank and lock the screen before sleep", "delay"};
+    if (call)
+        dbus_message_append_args(call, DBUS_TYPE_STRING, &texts[0], DBUS_TYPE_STRING, &texts[1], DBUS_TYPE_STRING,
+                                 &texts[2], DBUS_TYPE_STRING, &texts[3], DBUS_TYPE_INVALID);
+    DBusMessage* reply = call ? Ask(call) : nullptr;
+    int fd = -1;
+    if (reply && dbus_message_get_args(reply, nullptr, DBUS_TYPE_UNIX_FD, &fd, DBUS_TYPE_INVALID))
+        sleepDelay_ = fd;
+    if (reply)
+        dbus_message_unref(reply);
 }
 
 std::vector<Hold> LogindSession::IdleInhibitors()

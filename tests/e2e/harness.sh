@@ -724,3 +724,22 @@ logind_mock() {
 session_calls() {
     gdbus call --system -d org.freedesktop.login1 -o "$LOGIND_SESSION" -m org.freedesktop.DBus.Mock.GetMethodCalls "$1"
 }
+
+# session_signal SIGNAL: the mock logind sends SIGNAL of the session
+# interface for the session, as `loginctl lock-session` makes logind do.
+session_signal() {
+    gdbus call --system -d org.freedesktop.login1 -o "$LOGIND_SESSION" -m "org.freedesktop.login1.Session.$1" >/dev/null
+}
+
+# The pid of the locker orvane runs, as its --status says; fails while none
+# runs (a locker may have children of its own).
+locker_pid() {
+    local pid
+    pid=$("$ORVANE_BIN" --status 2>/dev/null | sed -nE 's/^lock: locked by .* \(pid ([0-9]+)\)$/\1/p')
+    [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null && echo "$pid"
+}
+
+# The one colour that fills the whole screen, as six hex digits.
+screen_colour() {
+    xwd -root -silent | convert xwd:- -format '%[hex:p{0,0}] %k' info: | sed -nE 's/^([0-9A-Fa-f]{6})[0-9A-Fa-f]* 1$/\1/p'
+}

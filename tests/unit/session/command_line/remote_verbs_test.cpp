@@ -37,6 +37,7 @@ public:
         return Note(std::string("Inhibit ") + application + " / " + reason, answers);
     }
     bool UnInhibit(uint32_t cookie) override { return Note("UnInhibit " + std::to_string(cookie), answers); }
+    bool Lock() override { return Note("Lock", answers); }
     bool Status(RemoteStatus* out) override
     {
         *out = status;
@@ -83,7 +84,9 @@ TEST(RemoteVerbs, EachVerbAsksTheRunningCopy)
     const Case cases[] = {
         {RemoteVerb::Blank, 0, {"Connect", "Serving", "SetActive true"}},
         {RemoteVerb::Wake, 0, {"Connect", "Serving", "SetActive false"}},
-        {RemoteVerb::Inhibit, 30,
+        {RemoteVerb::Lock, 0, {"Connect", "Serving", "Lock"}},
+        {RemoteVerb::Inhibit,
+         30,
          {"Connect", "Serving", "Inhibit orvane --inhibit / held from the command line", "Wait 30", "UnInhibit 5"}},
         {RemoteVerb::Status, 0, {"Connect", "Serving", "Status"}},
     };
@@ -98,7 +101,8 @@ TEST(RemoteVerbs, EachVerbAsksTheRunningCopy)
 
 TEST(RemoteVerbs, NoRunningCopyOrNoAnswerIsExitOneWithAMessage)
 {
-    for (RemoteVerb verb : {RemoteVerb::Blank, RemoteVerb::Wake, RemoteVerb::Inhibit, RemoteVerb::Status}) {
+    for (RemoteVerb verb :
+         {RemoteVerb::Blank, RemoteVerb::Wake, RemoteVerb::Lock, RemoteVerb::Inhibit, RemoteVerb::Status}) {
         RecordingRemoteSaver absent;
         absent.running = false;
         const Printed none = RunVerb(verb, 5, false, absent);
@@ -125,19 +129,21 @@ TEST(RemoteVerbs, NoRunningCopyOrNoAnswerIsExitOneWithAMessage)
 TEST(RemoteVerbs, StatusAsTextAndAsJson)
 {
     RecordingRemoteSaver saver;
-    saver.status = RemoteStatus{false, 42, {{"dbus", "mpv", "Playing \"video\""}, {"fullscreen", "vlc", "full"}}};
+    saver.status = RemoteStatus{false, 42, {{"dbus", "mpv", "Playing \"video\""}, {"fullscreen", "vlc", "full"}}, ""};
     EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, false, saver).out,
-              "served by: pid 4242 on display :0\nscreen: lit\nblanks in: 42 s (held)\nholds: 2\n  dbus\tmpv\tPlaying \"video\"\n"
-              "  fullscreen\tvlc\tfull\n");
+              "served by: pid 4242 on display :0\nscreen: lit\nblanks in: 42 s (held)\nholds: 2\n"
+              "  dbus\tmpv\tPlaying \"video\"\n  fullscreen\tvlc\tfull\n");
     EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, true, saver).out,
-              "{\"display\": \":0\", \"pid\": 4242, \"blanked\": false, \"seconds_until_blank\": 42, \"holds\": [{\"source\": \"dbus\", \"application\": "
-              "\"mpv\", \"reason\": \"Playing \\\"video\\\"\"}, {\"source\": \"fullscreen\", \"application\": \"vlc\", "
-              "\"reason\": \"full\"}]}\n");
-    saver.status = RemoteStatus{true, -1, {}};
+              "{\"display\": \":0\", \"pid\": 4242, \"lock\": \"\", \"blanked\": false, \"seconds_until_blank\": 42, "
+              "\"holds\": [{\"source\": \"dbus\", \"application\": \"mpv\", \"reason\": \"Playing \\\"video\\\"\"}, "
+              "{\"source\": \"fullscreen\", \"application\": \"vlc\", \"reason\": \"full\"}]}\n");
+    saver.status = RemoteStatus{true, -1, {}, "locked by 'i3lock -n' (pid 9)"};
     EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, false, saver).out,
-              "served by: pid 4242 on display :0\nscreen: blanked\nblanks in: never\nholds: 0\n");
+              "served by: pid 4242 on display :0\nlock: locked by 'i3lock -n' (pid 9)\nscreen: blanked\n"
+              "blanks in: never\nholds: 0\n");
     EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, true, saver).out,
-              "{\"display\": \":0\", \"pid\": 4242, \"blanked\": true, \"seconds_until_blank\": -1, \"holds\": []}\n");
+              "{\"display\": \":0\", \"pid\": 4242, \"lock\": \"locked by 'i3lock -n' (pid 9)\", \"blanked\": true, "
+              "\"seconds_until_blank\": -1, \"holds\": []}\n");
 }
 
 // Two displays can share one session bus, and the name has one owner: a verb
@@ -192,6 +198,8 @@ TEST(RemoteVerbs, TheCommandLineReadsThem)
         {{"--json"}, CommandAction::Misuse, RemoteVerb::Status, 0, false, "'--json' goes with '--status'"},
         {{"--blank", "--json"}, CommandAction::Misuse, RemoteVerb::Status, 0, false, "goes with '--status'"},
         {{"--blank", "--wake"}, CommandAction::Misuse, RemoteVerb::Status, 0, false, "only one of"},
+        {{"--lock"}, CommandAction::Remote, RemoteVerb::Lock, 0, false, ""},
+        {{"--lock", "--blank"}, CommandAction::Misuse, RemoteVerb::Status, 0, false, "only one of"},
         {{"-blank"}, CommandAction::Misuse, RemoteVerb::Status, 0, false, "unknown option '-blank'"},
     };
     for (const Case& c : cases) {
