@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The user's screen locker as a child process; see locker_process.h. A
-// pidfd tells the loop when it ends, so no SIGCHLD handler is set in a
-// process that is not the library's.
+// pidfd tells the loop when it ends (or, before Linux 5.3, a timer that
+// asks), so no SIGCHLD handler is set in a process that is not the
+// library's.
 #include "session/locker_process.h"
 
 #include <poll.h>
@@ -26,6 +27,8 @@ namespace {
 // A locker is given half a second to end on SIGTERM.
 constexpr int STOP_TRIES = 10;
 constexpr useconds_t STOP_PAUSE_US = 50'000;
+// Where the kernel has no pidfd, how often the locker is asked after.
+constexpr int POLL_MS = 250;
 
 // This process's environment with DISPLAY as the library's connection has it.
 std::vector<std::string> LockerEnvironment(const std::string& display)
@@ -83,16 +86,23 @@ bool LockerProcess::Start(const std::string& command, const std::string& display
     pid_ = pid;
     ended_ = std::move(ended);
     pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-    if (pidfd_ >= 0)
+    if (pidfd_ >= 0) {
         watch_ = saverloop::Watch(pidfd_, POLLIN, [this](short) { Exited(); });
+    } else { // a kernel before 5.3: asked now and then
+        poll_ = saverloop::AddTimer([this] { Exited(); });
+        saverloop::SetTimer(poll_, POLL_MS);
+    }
     return true;
 }
 
 void LockerProcess::Exited()
 {
     int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) != pid_)
+    if (waitpid(pid_, &status, WNOHANG) != pid_) {
+        if (poll_)
+            saverloop::SetTimer(poll_, POLL_MS);
         return;
+    }
     std::function<void(LockerEnd)> ended = std::move(ended_);
     pid_ = -1; // reaped: nothing to forget but the watch
     Forget();
@@ -119,9 +129,12 @@ void LockerProcess::Forget()
 {
     if (watch_)
         saverloop::Unwatch(watch_);
+    if (poll_)
+        saverloop::RemoveTimer(poll_);
     if (pidfd_ >= 0)
         close(pidfd_);
     watch_ = 0;
+    poll_ = 0;
     pidfd_ = -1;
     ended_ = nullptr;
 }

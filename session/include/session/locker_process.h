@@ -36,6 +36,7 @@ private:
     pid_t pid_ = -1;
     int pidfd_ = -1;
     int watch_ = 0;
+    int poll_ = 0; // the timer that asks, where there is no pidfd
     std::function<void(LockerEnd)> ended_;
 };
 
