@@ -76,8 +76,8 @@ using PFNLIBRARYROUTINE = void (*)();
 // takes it over when that one ends, however it ends: the host then sets the
 // hook WinSetHook was refused, as WinSetHook would have, calls `taken`, and
 // from then on calls `tick` once a second, since the program, told no, never
-// ticks the countdown. Until the next WinSetHook or WinReleaseHook. nullptr:
-// a refused hook stays refused.
+// ticks the countdown. A later WinSetHook or WinReleaseHook ends the waiting
+// and the ticks. nullptr: a refused hook stays refused.
 void TakeOverRefusedHook(PFNLIBRARYROUTINE taken, PFNLIBRARYROUTINE tick);
 
 // The per-user folder for the library's shared area: $XDG_RUNTIME_DIR, else
