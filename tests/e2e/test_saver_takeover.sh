@@ -37,26 +37,36 @@ start_waiting_copy() {
         fail "the $1 copy did not say it leaves the saver to the holder: $(cat "$E2E_DIR/$1.err")"
 }
 
+# Milliseconds since the epoch when the claim file last changed: the new
+# holder writes its process number into it as it takes the claim.
+claim_changed_ms() {
+    local seconds
+    seconds=$(stat -c %.3Y "$XDG_RUNTIME_DIR/tessmir-hook@$DISPLAY")
+    echo $((10#${seconds/./}))
+}
+
 # hand_over SIGNAL FROM TO: ends FROM with SIGNAL and waits until TO holds the
 # claim and serves the bus; TAKEOVER_MS is how long the claim took to change
-# hands, BUS_MS the bus name.
+# hands, BUS_MS how long until the bus name was seen to.
 hand_over() {
     local from_ms
     from_ms=$(now_ms)
     kill "-$1" "$2"
     wait_until claim_is "$3" || fail "SIG$1: process $3 did not take the display's hook"
-    TAKEOVER_MS=$(($(now_ms) - from_ms))
+    TAKEOVER_MS=$(($(claim_changed_ms) - from_ms))
     wait_until bus_owner_is "$3" || fail "SIG$1: process $3 did not take the bus name (owner: $(bus_owner))"
     BUS_MS=$(($(now_ms) - from_ms))
     stop_process KILL "$2"
     kill -0 "$3" || fail "SIG$1: process $3 ended with the copy it took over from"
 }
 
-# The new holder's countdown runs at the shared delay from the last input,
-# its cover darkens the screen, a key lights it, and its corner blanks.
+# The new holder's countdown runs at the shared delay from the last input (a
+# key: moves to where the pointer last rested outside the corners, taken in
+# one burst, are no movement), its cover darkens the screen, a key lights
+# it, and its corner blanks.
 serves_saver() {
     local from seconds
-    xte 'mousemove 400 400' 'mousemove 410 400'
+    xte 'key a'
     from=$(now_ms)
     wait_within $((DELAY + E2E_SLACK)) screen_black || fail "$1: the screen did not blank after the delay"
     seconds=$((($(now_ms) - from) / 1000))
@@ -77,7 +87,7 @@ second=$WAITING
 claim_is "$first" || fail "the second copy took the hook from the first: $(claim_holder)"
 
 hand_over KILL "$first" "$second"
-pass "SIGKILL: the second copy took the hook ${TAKEOVER_MS} ms and the bus ${BUS_MS} ms after the first was killed"
+pass "SIGKILL: the second copy took the hook ${TAKEOVER_MS} ms after the first was killed (the bus: seen within ${BUS_MS} ms)"
 serves_saver "after a SIGKILL"
 
 # Killed while dark: its cover goes with it, and the next copy counts the
@@ -88,12 +98,12 @@ xte 'mousemove 1023 0'
 wait_within "$E2E_SLACK" screen_black || fail "the corner did not blank before the kill"
 hand_over KILL "$second" "$third"
 wait_within "$E2E_SLACK" screen_lit || fail "the screen stayed dark after the copy that blanked it was killed"
-pass "SIGKILL while dark: the third copy took the hook ${TAKEOVER_MS} ms and the bus ${BUS_MS} ms after; the screen is lit"
+pass "SIGKILL while dark: the third copy took the hook ${TAKEOVER_MS} ms after (the bus: seen within ${BUS_MS} ms); the screen is lit"
 wait_until saver_area_is screenBlanked 0 || fail "the third copy kept the screen counted as dark"
 serves_saver "after a SIGKILL while dark"
 
 start_waiting_copy fourth
 fourth=$WAITING
 hand_over TERM "$third" "$fourth"
-pass "SIGTERM: the fourth copy took the hook ${TAKEOVER_MS} ms and the bus ${BUS_MS} ms after the third was told to end"
+pass "SIGTERM: the fourth copy took the hook ${TAKEOVER_MS} ms after the third was told to end (the bus: seen within ${BUS_MS} ms)"
 serves_saver "after a SIGTERM"
