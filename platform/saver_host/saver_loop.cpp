@@ -185,7 +185,7 @@ void RunDueTimers()
     for (int id : due)
         if (auto timer = loop->timers.find(id); timer != loop->timers.end()) {
             timer->second.at.reset();
-            timer->second.due();
+            Task(timer->second.due)(); // a copy: it may remove its own timer
         }
 }
 
@@ -210,9 +210,10 @@ void Turn()
         return; // EINTR
     if (fds[1].revents)
         RunPosted();
+    // A copy is called: a handler may take its own watch away.
     for (size_t i = 0; i < ids.size() && !lost; ++i)
         if (auto source = loop->sources.find(ids[i]); fds[i + 2].revents && source != loop->sources.end())
-            source->second.handler(fds[i + 2].revents);
+            std::function<void(short)>(source->second.handler)(fds[i + 2].revents);
     if (!lost)
         RunDueTimers();
 }

@@ -33,6 +33,24 @@ public:
         return dbus_bus_name_has_owner(bus_, SCREENSAVER_NAME, nullptr);
     }
 
+    // The display from orvane's own interface; the process from the bus
+    // daemon, which knows it from the socket.
+    bool Serving(RemoteServer* server) override
+    {
+        DBusMessage* display = Call(ORVANE_INTERFACE, "Display", DBUS_TYPE_INVALID);
+        const char* name = nullptr;
+        if (display && dbus_message_get_args(display, nullptr, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID))
+            server->display = name;
+        if (!Done(display) || !name)
+            return false;
+        const char* saverName = SCREENSAVER_NAME;
+        DBusMessage* pid = Ask(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "GetConnectionUnixProcessID",
+                               DBUS_TYPE_STRING, &saverName, DBUS_TYPE_INVALID);
+        const bool known =
+            pid && dbus_message_get_args(pid, nullptr, DBUS_TYPE_UINT32, &server->pid, DBUS_TYPE_INVALID);
+        return Done(pid) && known;
+    }
+
     bool SetActive(bool active) override
     {
         dbus_bool_t flag = active ? TRUE : FALSE;
@@ -55,8 +73,16 @@ public:
         return Done(Call(SCREENSAVER_INTERFACE, "UnInhibit", DBUS_TYPE_UINT32, &value, DBUS_TYPE_INVALID));
     }
 
+    bool Lock() override { return Done(Call(SCREENSAVER_INTERFACE, "Lock", DBUS_TYPE_INVALID)); }
+
     bool Status(RemoteStatus* status) override
     {
+        DBusMessage* lock = Call(ORVANE_INTERFACE, "LockState", DBUS_TYPE_INVALID);
+        const char* line = nullptr;
+        if (lock && dbus_message_get_args(lock, nullptr, DBUS_TYPE_STRING, &line, DBUS_TYPE_INVALID))
+            status->lock = line;
+        if (!Done(lock) || !line)
+            return false;
         DBusMessage* reply = Call(ORVANE_INTERFACE, "Status", DBUS_TYPE_INVALID);
         DBusMessageIter it, array, entry;
         if (!reply)
@@ -101,16 +127,34 @@ public:
     }
 
 private:
+    // The saver's object.
     DBusMessage* Call(const char* interface, const char* member, int firstType, ...)
     {
-        DBusMessage* call = dbus_message_new_method_call(SCREENSAVER_NAME, SCREENSAVER_PATH,
-                                                         interface, member);
-        if (!call)
-            return nullptr;
         va_list args;
         va_start(args, firstType);
-        dbus_message_append_args_valist(call, firstType, args);
+        DBusMessage* reply = AskWith(SCREENSAVER_NAME, SCREENSAVER_PATH, interface, member, firstType, args);
         va_end(args);
+        return reply;
+    }
+
+    // Any object: the bus daemon's.
+    DBusMessage* Ask(const char* name, const char* path, const char* interface, const char* member, int firstType,
+                     ...)
+    {
+        va_list args;
+        va_start(args, firstType);
+        DBusMessage* reply = AskWith(name, path, interface, member, firstType, args);
+        va_end(args);
+        return reply;
+    }
+
+    DBusMessage* AskWith(const char* name, const char* path, const char* interface, const char* member,
+                         int firstType, va_list args)
+    {
+        DBusMessage* call = dbus_message_new_method_call(name, path, interface, member);
+        if (!call)
+            return nullptr;
+        dbus_message_append_args_valist(call, firstType, args);
         DBusMessage* reply = dbus_connection_send_with_reply_and_block(bus_, call, callTimeoutMs, nullptr);
         dbus_message_unref(call);
         return reply;

@@ -43,10 +43,8 @@ struct VerbName {
     RemoteVerb verb;
 };
 const VerbName verbs[] = {
-    {"blank", RemoteVerb::Blank},
-    {"wake", RemoteVerb::Wake},
-    {"inhibit", RemoteVerb::Inhibit},
-    {"status", RemoteVerb::Status},
+    {"blank", RemoteVerb::Blank},     {"wake", RemoteVerb::Wake},     {"lock", RemoteVerb::Lock},
+    {"inhibit", RemoteVerb::Inhibit}, {"status", RemoteVerb::Status},
 };
 
 const VerbName* Verb(const char* argument)
@@ -76,7 +74,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv)
         const char* argument = argv[i];
         if (const VerbName* verb = Verb(argument)) {
             if (line.action == CommandAction::Remote)
-                return Misuse("only one of --blank, --wake, --inhibit and --status at a time");
+                return Misuse("only one of --blank, --wake, --lock, --inhibit and --status at a time");
             line.action = CommandAction::Remote;
             line.verb = verb->verb;
             if (verb->verb == RemoteVerb::Inhibit && (i + 1 >= argc || !Seconds(argv[++i], &line.seconds)))
@@ -111,7 +109,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv)
 void PrintUsage(std::FILE* to)
 {
     std::fputs("Usage: orvane [-display NAME]\n"
-               "       orvane --blank | --wake | --inhibit SECONDS | --status [--json]\n"
+               "       orvane --blank | --wake | --lock | --inhibit SECONDS | --status [--json]\n"
                "       orvane --help | --version\n"
                "\n"
                "A clock and free-memory window for X11 with a screen saver.\n"
@@ -120,8 +118,9 @@ void PrintUsage(std::FILE* to)
                "  -help, --help                  show this help and exit\n"
                "  -version, --version            show the version and exit\n"
                "  --blank, --wake                blank the screen now, or light it\n"
+               "  --lock                         blank and lock now, with [System] LockCommand\n"
                "  --inhibit SECONDS              keep the screen lit that long (or until Ctrl+C)\n"
-               "  --status [--json]              lit or blanked, seconds until the blank, every hold\n"
+               "  --status [--json]              lit or blanked, seconds until the blank, every hold, the lock\n"
                "\n"
                "Double-click the window for its settings. See orvane(1).\n",
                to);
@@ -147,8 +146,11 @@ int TakeCommandLine(int argc, const char* const* argv, const char* version)
     }
     if (!line.display.empty())
         setenv("DISPLAY", line.display.c_str(), 1);
-    if (line.action == CommandAction::Remote)
-        return RunRemoteVerb(line.verb, line.seconds, line.json, BusRemoteSaver(), stdout, stderr);
+    if (line.action == CommandAction::Remote) {
+        const char* display = std::getenv("DISPLAY");
+        return RunRemoteVerb(line.verb, line.seconds, line.json, display ? display : "", BusRemoteSaver(), stdout,
+                             stderr);
+    }
     return -1;
 }
 

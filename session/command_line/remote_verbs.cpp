@@ -2,6 +2,8 @@
 // What each remote verb asks and prints.
 #include "session/remote_saver.h"
 
+#include <utility>
+
 namespace {
 
 // JSON strings: quotes, backslashes and control characters escaped.
@@ -23,10 +25,27 @@ std::string Quoted(const std::string& text)
     return out + "\"";
 }
 
-void PrintJson(const RemoteStatus& status, std::FILE* out)
+// "host:number.screen" as (host, number): the screen is one display's, and
+// "unix:N" is how Xlib spells the local ":N".
+std::pair<std::string, std::string> DisplayServer(const std::string& name)
 {
-    std::fprintf(out, "{\"blanked\": %s, \"seconds_until_blank\": %d, \"holds\": [", status.blanked ? "true" : "false",
-                 status.seconds);
+    const size_t colon = name.rfind(':');
+    if (colon == std::string::npos)
+        return {name, ""};
+    std::string host = name.substr(0, colon);
+    const std::string number = name.substr(colon + 1, name.find('.', colon) - colon - 1);
+    return {host == "unix" ? "" : host, number};
+}
+
+bool SameDisplay(const std::string& a, const std::string& b) { return DisplayServer(a) == DisplayServer(b); }
+
+void PrintJson(const RemoteStatus& status, const RemoteServer& server, std::FILE* out)
+{
+    std::fprintf(out,
+                 "{\"display\": %s, \"pid\": %u, \"lock\": %s, \"blanked\": %s, \"seconds_until_blank\": %d, "
+                 "\"holds\": [",
+                 Quoted(server.display).c_str(), server.pid, Quoted(status.lock).c_str(),
+                 status.blanked ? "true" : "false", status.seconds);
     const char* separator = "";
     for (const RemoteHold& hold : status.holds) {
         std::fprintf(out, "%s{\"source\": %s, \"application\": %s, \"reason\": %s}", separator,
@@ -36,8 +55,11 @@ void PrintJson(const RemoteStatus& status, std::FILE* out)
     std::fputs("]}\n", out);
 }
 
-void PrintText(const RemoteStatus& status, std::FILE* out)
+void PrintText(const RemoteStatus& status, const RemoteServer& server, std::FILE* out)
 {
+    std::fprintf(out, "served by: pid %u on display %s\n", server.pid, server.display.c_str());
+    if (!status.lock.empty())
+        std::fprintf(out, "lock: %s\n", status.lock.c_str());
     std::fprintf(out, "screen: %s\n", status.blanked ? "blanked" : "lit");
     if (status.seconds < 0)
         std::fputs("blanks in: never\n", out);
@@ -60,10 +82,17 @@ int Inhibit(int seconds, RemoteSaver& saver)
 
 } // namespace
 
-int RunRemoteVerb(RemoteVerb verb, int seconds, bool json, RemoteSaver& saver, std::FILE* out, std::FILE* err)
+int RunRemoteVerb(RemoteVerb verb, int seconds, bool json, const std::string& display, RemoteSaver& saver,
+                  std::FILE* out, std::FILE* err)
 {
-    if (!saver.Connect()) {
+    RemoteServer server;
+    if (!saver.Connect() || !saver.Serving(&server)) {
         std::fputs("orvane: no running orvane serves the screen saver on this session bus\n", err);
+        return 1;
+    }
+    if (!display.empty() && !SameDisplay(display, server.display)) {
+        std::fprintf(err, "orvane: no running orvane serves the screen saver of display %s (the copy on this session bus watches %s)\n",
+                     display.c_str(), server.display.c_str());
         return 1;
     }
     bool answered = true;
@@ -75,13 +104,14 @@ int RunRemoteVerb(RemoteVerb verb, int seconds, bool json, RemoteSaver& saver, s
     case RemoteVerb::Wake:
         answered = saver.SetActive(false);
         break;
+    case RemoteVerb::Lock: answered = saver.Lock(); break;
     case RemoteVerb::Inhibit:
         answered = Inhibit(seconds, saver) == 0;
         break;
     case RemoteVerb::Status:
         answered = saver.Status(&status);
         if (answered)
-            (json ? PrintJson : PrintText)(status, out);
+            (json ? PrintJson : PrintText)(status, server, out);
         break;
     }
     if (!answered)

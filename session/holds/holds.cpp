@@ -4,24 +4,29 @@
 // hold the X server's own saver and DPMS timers off (the saver blanks and
 // powers the monitors down itself), serve org.freedesktop.ScreenSaver on the
 // session bus, watch the X server for other clients' suspends, resets,
-// activations and full-screen windows, and keep the countdown standing while
+// activations and full-screen windows, ask logind for idle inhibitors and
+// tell it the session's idle hint, and keep the countdown standing while
 // anything holds (screensaver_service.h). They are looked at when the bus,
 // the recorded requests, a window change or the cover's coming and going
 // says something happened; only while a hold keeps a lit screen lit does a
-// timer also tick once a second.
+// timer also tick once a second. logind is asked as the countdown runs out
+// (inhibitor_looks.h).
 #include <poll.h>
 
 #include <chrono>
 #include <memory>
 #include <utility>
 
+#include "inhibitor_looks.h"
 #include "platform/saver_host.h"
 #include "platform/saver_loop.h"
 #include "platform/system_settings.h"
+#include "screen_lock.h"
 #include "screensaver_service.h"
 #include "session/dbus_session_bus.h"
 #include "session/desktop_session.h"
 #include "session/display_power.h"
+#include "session/logind_session.h"
 #include "session/screen_dark.h"
 #include "x_hold_watch.h"
 
@@ -36,8 +41,15 @@ struct Holds {
     std::unique_ptr<ScreenSaverService> service;
     XHoldWatch watch;
     std::unique_ptr<DisplayPower> power;
+    LogindSession login;
+    std::unique_ptr<ScreenLock> lock;
+    std::vector<Hold> loginHolds; // as last looked for
+    bool idleHint = false;        // as last told
+    int look = 0;                 // the timer of the looks for idle inhibitors
     int client = 0;
     int busWatch = 0;
+    int loginWatch = 0;
+    int loginFd = -1;
     int recordWatch = 0;
     int tick = 0;
     bool windowNews = false;
@@ -52,12 +64,70 @@ int64_t SteadySeconds()
     return duration_cast<seconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+void WatchLogin();
+
+// The session is idle while the screen is dark. Lit again, the countdown
+// starts afresh, and so do the looks for inhibitors.
+void TellIdle(bool dark)
+{
+    Holds& h = *holds;
+    if (dark == h.idleHint)
+        return;
+    h.idleHint = dark;
+    h.login.SetIdleHint(dark);
+    WatchLogin();
+    h.lock->ScreenDark(dark);
+    if (dark)
+        h.loginHolds.clear();
+    saverloop::SetTimer(h.look, dark ? -1 : 0);
+}
+
 // After every change; full-screen windows count only while the screen is lit.
 void Tick()
 {
     Holds& h = *holds;
-    h.service->Tick(h.watch.Holds(h.fullscreen && !h.saver->State().blanked), SteadySeconds());
+    const bool dark = h.saver->State().blanked;
+    TellIdle(dark);
+    std::vector<Hold> serverHolds = h.watch.Holds(h.fullscreen && !dark);
+    serverHolds.insert(serverHolds.end(), h.loginHolds.begin(), h.loginHolds.end());
+    h.service->Tick(std::move(serverHolds), SteadySeconds());
     saverloop::SetTimer(h.tick, h.service->Feeding() ? TICK_MS : -1);
+}
+
+void LoginReady(short);
+void WatchLogin();
+
+void LookForInhibitors()
+{
+    Holds& h = *holds;
+    const saverhost::SaverState state = h.saver->State();
+    if (!state.blanked && (!h.loginHolds.empty() || NextInhibitorLookMs(state, false) == 0)) {
+        h.loginHolds = h.login.IdleInhibitors();
+        LoginReady(POLLIN);
+    }
+    const int wait = NextInhibitorLookMs(h.saver->State(), !h.loginHolds.empty());
+    saverloop::SetTimer(h.look, wait == 0 ? LOOK_AGAIN_MS : wait);
+}
+
+// logind's connection comes and goes with the system bus; its signals may
+// already wait in the queue after a call, so they are read after each.
+void LoginReady(short)
+{
+    Holds& h = *holds;
+    for (LoginNews news : h.login.Receive())
+        h.lock->LoginSaid(news);
+    WatchLogin();
+    Tick();
+}
+
+void WatchLogin()
+{
+    Holds& h = *holds;
+    if (h.login.Fd() == h.loginFd)
+        return;
+    saverloop::Unwatch(h.loginWatch);
+    h.loginFd = h.login.Fd();
+    h.loginWatch = h.loginFd < 0 ? 0 : saverloop::Watch(h.loginFd, POLLIN, LoginReady);
 }
 
 void BusReady(short)
@@ -91,18 +161,29 @@ void WindowBurstEnd()
 }
 
 // Found as libdbus finds it, after the hook is reported set: a slow bus never
-// holds INSTALLSAVER up.
+// holds INSTALLSAVER up. What came in while the name was asked for may already
+// be read off the socket, so it is handled at once, not at the next message.
 void OpenBus()
 {
     if (!holds || !holds->bus.Open())
         return;
     holds->busWatch = saverloop::Watch(holds->bus.Fd(), POLLIN, BusReady);
+    BusReady(POLLIN);
 }
 
 // The holds belong to the display: they end with its connection.
+// Whoever reads the hint next must not take the session for idle after the
+// screen it watched has gone.
+void ForgetIdle()
+{
+    if (holds->idleHint)
+        holds->login.SetIdleHint(false);
+}
+
 void Lost()
 {
     WatchScreenDark(nullptr);
+    ForgetIdle();
     holds->watch.Abandon();
     holds.reset();
 }
@@ -115,7 +196,9 @@ void Start(PFNHOOK hook, saverhost::PFNSAVERSTATE reader)
     Holds& h = *holds;
     h.fullscreen = SystemSettingInt("FullscreenHolds", 1) != 0;
     h.saver = MakeHookSaverControl(hook, reader);
-    h.service = std::make_unique<ScreenSaverService>(h.bus, *h.saver);
+    const std::string display = DisplayString(saverloop::Connection());
+    h.lock = std::make_unique<ScreenLock>(*h.saver, h.login, display);
+    h.service = std::make_unique<ScreenSaverService>(h.bus, *h.saver, *h.lock, display);
     h.client = saverloop::AddXClient({WindowEvent, WindowBurstEnd, Lost});
     if (h.watch.Open(h.fullscreen, h.client))
         h.recordWatch = saverloop::Watch(h.watch.RecordFd(), POLLIN, RecordReady);
@@ -124,8 +207,14 @@ void Start(PFNHOOK hook, saverhost::PFNSAVERSTATE reader)
     h.power = MakeXDisplayPower(saverloop::Connection());
     h.power->HoldServerSaver(true);
     h.tick = saverloop::AddTimer(Tick);
+    h.look = saverloop::AddTimer(LookForInhibitors);
+    saverloop::SetTimer(h.look, 0);
     WatchScreenDark(Tick);
     saverloop::Post(OpenBus);
+    saverloop::Post([] { // logind's Lock and sleep are heard from the start
+        if (holds)
+            LoginReady(POLLIN);
+    });
     Tick(); // full-screen windows already up hold from the start
 }
 
@@ -137,7 +226,10 @@ void Stop()
     saverloop::Unwatch(holds->busWatch);
     saverloop::Unwatch(holds->recordWatch);
     saverloop::RemoveTimer(holds->tick);
+    saverloop::RemoveTimer(holds->look);
+    saverloop::Unwatch(holds->loginWatch);
     saverloop::RemoveXClient(holds->client);
+    ForgetIdle();
     holds->power->HoldServerSaver(false);
     holds.reset();
 }

@@ -61,13 +61,17 @@ void ScreenSaverService::Method(const BusCall& call, int64_t now)
         SaverMethod(call, now);
 }
 
-// org.freedesktop.ScreenSaver's methods and orvane's Status, on the served objects.
+// org.freedesktop.ScreenSaver's methods and orvane's own, on the served objects.
 void ScreenSaverService::SaverMethod(const BusCall& call, int64_t now)
 {
     const saverhost::SaverState state = saver_.State();
     const std::string& m = call.member;
     if (call.interface == ORVANE_INTERFACE && m == "Status") {
         bus_.ReplyStatus(call, state.blanked, SecondsUntilBlank(state), holds_.All());
+    } else if (call.interface == ORVANE_INTERFACE && m == "Display") {
+        bus_.ReplyString(call, display_);
+    } else if (call.interface == ORVANE_INTERFACE && m == "LockState") {
+        bus_.ReplyString(call, lock_.State());
     } else if (m == "Inhibit" && call.strings.size() == 2) {
         bus_.ReplyUint(call, holds_.Add(call.strings[0], call.strings[1], call.sender));
     } else if (m == "UnInhibit") {
@@ -85,6 +89,9 @@ void ScreenSaverService::SaverMethod(const BusCall& call, int64_t now)
         bus_.ReplyUint(call, static_cast<uint32_t>(idle + (blanked_ ? now - blankedSince_ : 0)));
     } else if (m == "SimulateUserActivity") {
         Lit();
+        bus_.ReplyEmpty(call);
+    } else if (m == "Lock") {
+        lock_.Lock();
         bus_.ReplyEmpty(call);
     } else {
         bus_.ReplyError(call, UNKNOWN_METHOD, "no method " + m + " here");

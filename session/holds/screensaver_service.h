@@ -12,15 +12,22 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "hold_list.h"
+#include "lock_control.h"
 #include "saver_control.h"
 #include "session/bus_names.h"
 #include "session/session_bus.h"
 
 class ScreenSaverService {
 public:
-    ScreenSaverService(SessionBus& bus, SaverControl& saver) : bus_(bus), saver_(saver) {}
+    // `display` is the X display whose screen this copy watches, as it was
+    // opened: orvane's Display() tells the remote verbs which one that is.
+    ScreenSaverService(SessionBus& bus, SaverControl& saver, LockControl& lock, std::string display)
+        : bus_(bus), saver_(saver), lock_(lock), display_(std::move(display))
+    {
+    }
 
     // `now` is a steady clock in seconds.
     void Handle(const BusCall& call, int64_t now);
@@ -44,6 +51,8 @@ private:
 
     SessionBus& bus_;
     SaverControl& saver_;
+    LockControl& lock_;
+    const std::string display_;
     HoldList holds_;
     bool held_ = false;
     bool blanked_ = false;

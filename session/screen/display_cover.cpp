@@ -21,6 +21,7 @@
 #include "platform/port_bus.h"
 #include "platform/saver_loop.h"
 #include "power_schedule.h"
+#include "session/cover_lock.h"
 #include "session/desktop_session.h"
 #include "session/screen_dark.h"
 
@@ -36,6 +37,8 @@ Window cover = None;
 unsigned width = 0;
 unsigned height = 0;
 bool shown = false;
+bool lockHeld = false;
+void (*lockerShown)() = nullptr;
 int client = 0;
 int powerTimer = 0;
 std::unique_ptr<DisplayPower> power;
@@ -60,9 +63,10 @@ Cursor InvisibleCursor()
     return cursor;
 }
 
+// Under a lock, what maps over the cover is the locker's.
 void KeepOnTop()
 {
-    if (shown)
+    if (shown && !lockHeld)
         XRaiseWindow(display, cover);
 }
 
@@ -74,8 +78,11 @@ void Handle(const XEvent& event)
             KeepOnTop();
         break;
     case MapNotify:
-        if (event.xmap.window != cover)
-            KeepOnTop();
+        if (event.xmap.window == cover)
+            break;
+        KeepOnTop();
+        if (lockHeld && lockerShown)
+            lockerShown();
         break;
     case ConfigureNotify:
         if (event.xconfigure.window == root) {
@@ -136,7 +143,7 @@ void Follow()
 {
     if (cover == None)
         CreateCover();
-    const bool dark = wantDark.load();
+    const bool dark = wantDark.load() || lockHeld;
     if (dark != shown) {
         shown = dark;
         schedule->Dark(dark, PowerSchedule::Clock::now());
@@ -159,6 +166,14 @@ void Follow()
 } // namespace
 
 void WatchScreenDark(void (*changed)()) { darkWatcher = changed; }
+
+void HoldCoverForLock(bool held)
+{
+    lockHeld = held;
+    Follow();
+}
+
+void WatchLockerShown(void (*shown)()) { lockerShown = shown; }
 
 // The cover is made at the first change, so a process that never blanks
 // never makes one.

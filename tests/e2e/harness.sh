@@ -690,3 +690,56 @@ pointer_into_hold_corner() {
     pointer_at 1023 767 && y=766
     xte "mousemove 1023 $y"
 }
+
+# --- logind on a private system bus ----------------------------------------------
+
+# start_logind_mock: a bus daemon of the test's own as the system bus
+# (DBUS_SYSTEM_BUS_ADDRESS names it) with python3-dbusmock's logind on it,
+# and one active session of this user, whose id XDG_SESSION_ID names;
+# LOGIND_SESSION is its object path.
+start_logind_mock() {
+    local address="unix:path=$E2E_DIR/system_bus"
+    dbus-daemon --session --nofork --nopidfile --address="$address" 2>"$E2E_DIR/system_bus.log" &
+    stop_at_exit $!
+    export DBUS_SYSTEM_BUS_ADDRESS=$address
+    wait_until system_bus_answers || fail "the private system bus did not start: $(cat "$E2E_DIR/system_bus.log")"
+    /usr/bin/python3 -m dbusmock --system --template logind >"$E2E_DIR/logind.log" 2>&1 &
+    stop_at_exit $!
+    wait_until logind_answers || fail "the mock logind did not start: $(cat "$E2E_DIR/logind.log")"
+    export XDG_SESSION_ID=c1
+    LOGIND_SESSION=$(logind_mock AddSession "$XDG_SESSION_ID" seat0 "$(id -u)" "$(id -un)" true |
+        sed -E "s/^\('([^']*)',\)$/\1/")
+}
+
+system_bus_answers() { gdbus call --system -d org.freedesktop.DBus -o /org/freedesktop/DBus -m org.freedesktop.DBus.GetId >/dev/null 2>&1; }
+logind_answers() { gdbus introspect --system -d org.freedesktop.login1 -o /org/freedesktop/login1 >/dev/null 2>&1; }
+
+# logind_mock METHOD ARG...: a call of the mock's own interface on the manager.
+logind_mock() {
+    gdbus call --system -d org.freedesktop.login1 -o /org/freedesktop/login1 -m "org.freedesktop.DBus.Mock.$1" "${@:2}"
+}
+
+# session_calls METHOD: the calls of METHOD the mock's session took, as gdbus
+# prints them: ([(time, [args])...],).
+session_calls() {
+    gdbus call --system -d org.freedesktop.login1 -o "$LOGIND_SESSION" -m org.freedesktop.DBus.Mock.GetMethodCalls "$1"
+}
+
+# session_signal SIGNAL: the mock logind sends SIGNAL of the session
+# interface for the session, as `loginctl lock-session` makes logind do.
+session_signal() {
+    gdbus call --system -d org.freedesktop.login1 -o "$LOGIND_SESSION" -m "org.freedesktop.login1.Session.$1" >/dev/null
+}
+
+# The pid of the locker orvane runs, as its --status says; fails while none
+# runs (a locker may have children of its own).
+locker_pid() {
+    local pid
+    pid=$("$ORVANE_BIN" --status 2>/dev/null | sed -nE 's/^lock: locked by .* \(pid ([0-9]+)\)$/\1/p')
+    [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null && echo "$pid"
+}
+
+# The one colour that fills the whole screen, as six hex digits.
+screen_colour() {
+    xwd -root -silent | convert xwd:- -format '%[hex:p{0,0}] %k' info: | sed -nE 's/^([0-9A-Fa-f]{6})[0-9A-Fa-f]* 1$/\1/p'
+}

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # orvane --blank, --wake, --inhibit SECONDS and --status [--json] against the
 # running copy over the session bus, with a 6-second delay; each verb without
-# a running copy, and without a bus, says so and exits 1. The verbs run
-# without DISPLAY: they open no window.
+# a running copy, and without a bus, says so and exits 1; asked about a
+# display no copy serves, too. The verbs run without DISPLAY: they open no
+# window.
 set -euo pipefail
 if [ -z "${ORVANE_TEST_BUS:-}" ]; then
     ORVANE_TEST_BUS=1 exec dbus-run-session -- bash "$0" "$@"
@@ -35,7 +36,24 @@ wait_until name_owned || fail "orvane --status never reached the running copy"
 verb --status >"$E2E_DIR/status"
 grep -q '^screen: lit$' "$E2E_DIR/status" && grep -q '^blanks in: [0-6] s$' "$E2E_DIR/status" ||
     fail "the status of a lit screen reads: $(cat "$E2E_DIR/status")"
+grep -qx "served by: pid $ORVANE_PID on display $DISPLAY" "$E2E_DIR/status" ||
+    fail "the status does not name the copy that serves: $(cat "$E2E_DIR/status")"
 pass "--status: $(tr '\n' ' ' <"$E2E_DIR/status")"
+
+# The verbs answer for the display they are asked about: the running copy
+# watches $DISPLAY only, so the display after it has no saver.
+other=":$((${DISPLAY#:} + 1))"
+for args in --blank --status; do
+    set +e
+    message=$(verb -display "$other" $args 2>&1 >/dev/null)
+    status=$?
+    set -e
+    [ "$status" = 1 ] && [[ "$message" == *"of display $other (the copy on this session bus watches $DISPLAY)"* ]] ||
+        fail "orvane $args -display $other: status $status, '$message'"
+done
+screen_lit || fail "orvane --blank for another display blanked this one"
+verb -display "$DISPLAY.0" --status >/dev/null || fail "--status for $DISPLAY.0 did not reach the copy on $DISPLAY"
+pass "asked about $other, the verbs say no copy serves it and exit 1; $DISPLAY.0 is $DISPLAY"
 
 verb --blank
 wait_within "$E2E_SLACK" screen_black || fail "orvane --blank did not blank"

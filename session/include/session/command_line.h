@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // orvane's command line, in the X conventions: -display NAME, --help,
-// --version; and the remote verbs --blank, --wake, --inhibit SECONDS,
-// --status [--json], which ask the running copy and open no window. It is read before anything opens the display and changes nothing
-// the program does once it runs; a display name given here reaches every X
-// connection of the process, the saver library's too, through DISPLAY.
+// --version; and the remote verbs --blank, --wake, --lock, --inhibit SECONDS,
+// --status [--json], which ask the running copy and open no window. It is read before anything opens the display and
+// changes nothing the program does once it runs; a display name given here reaches every X connection of the process,
+// the saver library's too, through DISPLAY.
 #pragma once
 
 #include <cstdio>

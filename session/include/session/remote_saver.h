@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// `orvane --blank | --wake | --inhibit SECONDS | --status [--json]`: the
+// `orvane --blank | --wake | --lock | --inhibit SECONDS | --status [--json]`: the
 // verbs that ask the copy of orvane running with the saver, over the session
 // bus's org.freedesktop.ScreenSaver, and open no window. The RemoteSaver is
 // the bus as the verbs see it: the real one is libdbus-1 (dbus_remote_saver),
@@ -15,10 +15,17 @@ struct RemoteHold {
     std::string source, application, reason;
 };
 
+// The copy that owns the name: the X display it watches and its process.
+struct RemoteServer {
+    std::string display;
+    uint32_t pid = 0;
+};
+
 struct RemoteStatus {
     bool blanked = false;
     int seconds = -1; // until the blank; -1: never
     std::vector<RemoteHold> holds;
+    std::string lock; // how the lock stands; empty without a locker
 };
 
 class RemoteSaver {
@@ -26,9 +33,14 @@ public:
     virtual ~RemoteSaver() = default;
     // False when no copy serves the screen saver on the session bus.
     virtual bool Connect() = 0;
+    // False when the owner does not say which display it watches (it is not
+    // orvane, or it does not answer).
+    virtual bool Serving(RemoteServer* server) = 0;
     virtual bool SetActive(bool active) = 0;
     virtual bool Inhibit(const char* application, const char* reason, uint32_t* cookie) = 0;
     virtual bool UnInhibit(uint32_t cookie) = 0;
+    virtual bool Lock() = 0;
+    // Status() with the lock's line.
     virtual bool Status(RemoteStatus* status) = 0;
     // Until `seconds` have passed or SIGINT/SIGTERM came.
     virtual void Wait(int seconds) = 0;
@@ -36,7 +48,9 @@ public:
 
 RemoteSaver& BusRemoteSaver();
 
-enum class RemoteVerb { Blank, Wake, Inhibit, Status };
+enum class RemoteVerb { Blank, Wake, Lock, Inhibit, Status };
 
-// Exit status: 0 done, 1 no running copy or no answer.
-int RunRemoteVerb(RemoteVerb verb, int seconds, bool json, RemoteSaver& saver, std::FILE* out, std::FILE* err);
+// Asks only a copy that watches `display` (empty: whichever copy serves the
+// bus). Exit status: 0 done, 1 no such copy or no answer.
+int RunRemoteVerb(RemoteVerb verb, int seconds, bool json, const std::string& display, RemoteSaver& saver,
+                  std::FILE* out, std::FILE* err);

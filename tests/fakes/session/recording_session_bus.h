@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "lock_control.h"
 #include "saver_control.h"
 #include "session/session_bus.h"
 
@@ -76,6 +77,18 @@ public:
         journal_.Add("blank");
         state.blanked = true;
     }
+
+private:
+    ServiceJournal& journal_;
+};
+
+class RecordingLockControl final : public LockControl {
+public:
+    explicit RecordingLockControl(ServiceJournal& journal) : journal_(journal) {}
+    std::string state;
+
+    void Lock() override { journal_.Add("lock"); }
+    std::string State() override { return state; }
 
 private:
     ServiceJournal& journal_;

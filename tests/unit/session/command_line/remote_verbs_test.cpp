@@ -20,9 +20,16 @@ public:
     std::vector<std::string> journal;
     bool running = true;
     bool answers = true;
+    bool orvane = true; // the owner says which display it watches
+    RemoteServer server{":0", 4242};
     RemoteStatus status;
 
     bool Connect() override { return Note("Connect", running); }
+    bool Serving(RemoteServer* out) override
+    {
+        *out = server;
+        return Note("Serving", orvane);
+    }
     bool SetActive(bool active) override { return Note(active ? "SetActive true" : "SetActive false", answers); }
     bool Inhibit(const char* application, const char* reason, uint32_t* cookie) override
     {
@@ -30,6 +37,7 @@ public:
         return Note(std::string("Inhibit ") + application + " / " + reason, answers);
     }
     bool UnInhibit(uint32_t cookie) override { return Note("UnInhibit " + std::to_string(cookie), answers); }
+    bool Lock() override { return Note("Lock", answers); }
     bool Status(RemoteStatus* out) override
     {
         *out = status;
@@ -50,14 +58,14 @@ struct Printed {
     std::string out, err;
 };
 
-Printed RunVerb(RemoteVerb verb, int seconds, bool json, RecordingRemoteSaver& saver)
+Printed RunVerb(RemoteVerb verb, int seconds, bool json, RecordingRemoteSaver& saver, const std::string& display = ":0")
 {
     char* outText = nullptr;
     char* errText = nullptr;
     size_t outSize = 0, errSize = 0;
     std::FILE* out = open_memstream(&outText, &outSize);
     std::FILE* err = open_memstream(&errText, &errSize);
-    const int status = RunRemoteVerb(verb, seconds, json, saver, out, err);
+    const int status = RunRemoteVerb(verb, seconds, json, display, saver, out, err);
     std::fclose(out);
     std::fclose(err);
     Printed printed{status, outText, errText};
@@ -74,11 +82,13 @@ TEST(RemoteVerbs, EachVerbAsksTheRunningCopy)
         std::vector<std::string> journal;
     };
     const Case cases[] = {
-        {RemoteVerb::Blank, 0, {"Connect", "SetActive true"}},
-        {RemoteVerb::Wake, 0, {"Connect", "SetActive false"}},
-        {RemoteVerb::Inhibit, 30,
-         {"Connect", "Inhibit orvane --inhibit / held from the command line", "Wait 30", "UnInhibit 5"}},
-        {RemoteVerb::Status, 0, {"Connect", "Status"}},
+        {RemoteVerb::Blank, 0, {"Connect", "Serving", "SetActive true"}},
+        {RemoteVerb::Wake, 0, {"Connect", "Serving", "SetActive false"}},
+        {RemoteVerb::Lock, 0, {"Connect", "Serving", "Lock"}},
+        {RemoteVerb::Inhibit,
+         30,
+         {"Connect", "Serving", "Inhibit orvane --inhibit / held from the command line", "Wait 30", "UnInhibit 5"}},
+        {RemoteVerb::Status, 0, {"Connect", "Serving", "Status"}},
     };
     for (const Case& c : cases) {
         RecordingRemoteSaver saver;
@@ -91,7 +101,8 @@ TEST(RemoteVerbs, EachVerbAsksTheRunningCopy)
 
 TEST(RemoteVerbs, NoRunningCopyOrNoAnswerIsExitOneWithAMessage)
 {
-    for (RemoteVerb verb : {RemoteVerb::Blank, RemoteVerb::Wake, RemoteVerb::Inhibit, RemoteVerb::Status}) {
+    for (RemoteVerb verb :
+         {RemoteVerb::Blank, RemoteVerb::Wake, RemoteVerb::Lock, RemoteVerb::Inhibit, RemoteVerb::Status}) {
         RecordingRemoteSaver absent;
         absent.running = false;
         const Printed none = RunVerb(verb, 5, false, absent);
@@ -99,6 +110,13 @@ TEST(RemoteVerbs, NoRunningCopyOrNoAnswerIsExitOneWithAMessage)
         EXPECT_THAT(absent.journal, ElementsAre("Connect"));
         EXPECT_EQ(none.err, "orvane: no running orvane serves the screen saver on this session bus\n");
         EXPECT_EQ(none.out, "");
+
+        RecordingRemoteSaver stranger; // another program owns the name
+        stranger.orvane = false;
+        const Printed foreign = RunVerb(verb, 5, false, stranger);
+        EXPECT_EQ(foreign.status, 1);
+        EXPECT_THAT(stranger.journal, ElementsAre("Connect", "Serving"));
+        EXPECT_EQ(foreign.err, none.err);
 
         RecordingRemoteSaver mute;
         mute.answers = false;
@@ -111,18 +129,50 @@ TEST(RemoteVerbs, NoRunningCopyOrNoAnswerIsExitOneWithAMessage)
 TEST(RemoteVerbs, StatusAsTextAndAsJson)
 {
     RecordingRemoteSaver saver;
-    saver.status = RemoteStatus{false, 42, {{"dbus", "mpv", "Playing \"video\""}, {"fullscreen", "vlc", "full"}}};
+    saver.status = RemoteStatus{false, 42, {{"dbus", "mpv", "Playing \"video\""}, {"fullscreen", "vlc", "full"}}, ""};
     EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, false, saver).out,
-              "screen: lit\nblanks in: 42 s (held)\nholds: 2\n  dbus\tmpv\tPlaying \"video\"\n"
-              "  fullscreen\tvlc\tfull\n");
+              "served by: pid 4242 on display :0\nscreen: lit\nblanks in: 42 s (held)\nholds: 2\n"
+              "  dbus\tmpv\tPlaying \"video\"\n  fullscreen\tvlc\tfull\n");
     EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, true, saver).out,
-              "{\"blanked\": false, \"seconds_until_blank\": 42, \"holds\": [{\"source\": \"dbus\", \"application\": "
-              "\"mpv\", \"reason\": \"Playing \\\"video\\\"\"}, {\"source\": \"fullscreen\", \"application\": \"vlc\", "
-              "\"reason\": \"full\"}]}\n");
-    saver.status = RemoteStatus{true, -1, {}};
-    EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, false, saver).out, "screen: blanked\nblanks in: never\nholds: 0\n");
+              "{\"display\": \":0\", \"pid\": 4242, \"lock\": \"\", \"blanked\": false, \"seconds_until_blank\": 42, "
+              "\"holds\": [{\"source\": \"dbus\", \"application\": \"mpv\", \"reason\": \"Playing \\\"video\\\"\"}, "
+              "{\"source\": \"fullscreen\", \"application\": \"vlc\", \"reason\": \"full\"}]}\n");
+    saver.status = RemoteStatus{true, -1, {}, "locked by 'i3lock -n' (pid 9)"};
+    EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, false, saver).out,
+              "served by: pid 4242 on display :0\nlock: locked by 'i3lock -n' (pid 9)\nscreen: blanked\n"
+              "blanks in: never\nholds: 0\n");
     EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, true, saver).out,
-              "{\"blanked\": true, \"seconds_until_blank\": -1, \"holds\": []}\n");
+              "{\"display\": \":0\", \"pid\": 4242, \"lock\": \"locked by 'i3lock -n' (pid 9)\", \"blanked\": true, "
+              "\"seconds_until_blank\": -1, \"holds\": []}\n");
+}
+
+// Two displays can share one session bus, and the name has one owner: a verb
+// acts only when that owner watches the display asked about.
+TEST(RemoteVerbs, OnlyTheCopyOfTheDisplayAskedAnswers)
+{
+    struct Case {
+        const char* asked;
+        const char* watched;
+        bool answers;
+    };
+    const Case cases[] = {
+        {":0", ":0", true},         {":0.0", ":0", true},     {":0", ":0.1", true},
+        {"unix:0", ":0", true},     {"", ":7", true},         {":1", ":0", false},
+        {":10", ":1", false},       {"host:0", ":0", false},  {"host:3.0", "host:3", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.asked) + " against " + c.watched);
+        for (RemoteVerb verb : {RemoteVerb::Blank, RemoteVerb::Status}) {
+            RecordingRemoteSaver saver;
+            saver.server.display = c.watched;
+            const Printed printed = RunVerb(verb, 0, false, saver, c.asked);
+            EXPECT_EQ(printed.status, c.answers ? 0 : 1);
+            EXPECT_EQ(saver.journal.size(), c.answers ? 3u : 2u);
+            if (!c.answers)
+                EXPECT_EQ(printed.err, std::string("orvane: no running orvane serves the screen saver of display ") +
+                                           c.asked + " (the copy on this session bus watches " + c.watched + ")\n");
+        }
+    }
 }
 
 TEST(RemoteVerbs, TheCommandLineReadsThem)
@@ -148,6 +198,8 @@ TEST(RemoteVerbs, TheCommandLineReadsThem)
         {{"--json"}, CommandAction::Misuse, RemoteVerb::Status, 0, false, "'--json' goes with '--status'"},
         {{"--blank", "--json"}, CommandAction::Misuse, RemoteVerb::Status, 0, false, "goes with '--status'"},
         {{"--blank", "--wake"}, CommandAction::Misuse, RemoteVerb::Status, 0, false, "only one of"},
+        {{"--lock"}, CommandAction::Remote, RemoteVerb::Lock, 0, false, ""},
+        {{"--lock", "--blank"}, CommandAction::Misuse, RemoteVerb::Status, 0, false, "only one of"},
         {{"-blank"}, CommandAction::Misuse, RemoteVerb::Status, 0, false, "unknown option '-blank'"},
     };
     for (const Case& c : cases) {

@@ -23,7 +23,8 @@ struct ServiceFixture : ::testing::Test {
     ServiceJournal journal;
     RecordingSessionBus bus{journal};
     RecordingSaverControl saver{journal};
-    ScreenSaverService service{bus, saver};
+    RecordingLockControl lock{journal};
+    ScreenSaverService service{bus, saver, lock, ":5"};
 
     void Call(const std::string& member, std::vector<std::string> strings = {}, uint32_t number = 0,
               bool flag = false, const std::string& sender = ":1.7", const char* interface = SCREENSAVER_INTERFACE)
@@ -116,11 +117,11 @@ TEST_F(ServiceFixture, ActiveMethodsAndSignals)
     Call("GetSessionIdleTime");
     Call("SimulateUserActivity");
     Call("Lock");
-    EXPECT_THAT(Take(), ElementsAre("GetActive -> false", "blank", "SetActive -> true", "ActiveChanged true",
-                                    "GetActive -> true", "GetActiveTime -> 7", "key", "SetActive -> true",
-                                    "ActiveChanged false", "GetActiveTime -> 0", "GetSessionIdleTime -> 4", "key",
-                                    "SimulateUserActivity -> ()",
-                                    "Lock -> error org.freedesktop.DBus.Error.UnknownMethod"));
+    EXPECT_THAT(Take(),
+                ElementsAre("GetActive -> false", "blank", "SetActive -> true", "ActiveChanged true",
+                            "GetActive -> true", "GetActiveTime -> 7", "key", "SetActive -> true",
+                            "ActiveChanged false", "GetActiveTime -> 0", "GetSessionIdleTime -> 4", "key",
+                            "SimulateUserActivity -> ()", "lock", "Lock -> ()"));
 }
 
 TEST_F(ServiceFixture, BlanksAndRestoresOfTheLibraryAreSignalledOnTheNextTick)
@@ -160,6 +161,25 @@ TEST_F(ServiceFixture, TheServersHoldsHoldAndTheStatusListsThem)
     saver.state.enabled = false;
     Call("Status", {}, 0, false, ":1.9", ORVANE_INTERFACE);
     EXPECT_THAT(Take(), ElementsAre("Status -> lit -1 s, 0 holds"));
+}
+
+// The remote verbs ask which display a copy watches before they act, and
+// --status how the lock stands: only orvane's interface answers them.
+TEST_F(ServiceFixture, DisplayAndLockStateAnswerOnOrvanesInterfaceOnly)
+{
+    lock.state = "locked by i3lock -n (pid 77)";
+    for (const char* object : SCREENSAVER_PATHS) {
+        path = object;
+        Call("Display", {}, 0, false, ":1.9", ORVANE_INTERFACE);
+        Call("LockState", {}, 0, false, ":1.9", ORVANE_INTERFACE);
+        Call("Display", {}, 0, false, ":1.9", SCREENSAVER_INTERFACE);
+        Call("LockState", {}, 0, false, ":1.9", SCREENSAVER_INTERFACE);
+        EXPECT_THAT(Take(),
+                    ElementsAre("Display -> :5", "LockState -> locked by i3lock -n (pid 77)",
+                                "Display -> error org.freedesktop.DBus.Error.UnknownMethod",
+                                "LockState -> error org.freedesktop.DBus.Error.UnknownMethod"))
+            << object;
+    }
 }
 
 // xdg-screensaver switches both off: the saver's switch holds the countdown,
@@ -223,7 +243,8 @@ TEST_F(ServiceFixture, EveryMethodTheIntrospectionOffersIsAnswered)
                     EXPECT_THAT(entry, Not(HasSubstr("error"))) << interface << "." << (*m)[1] << " at " << object;
             }
         }
-        EXPECT_EQ(methods, 11) << xml; // seven of ScreenSaver, Status, Introspect, Ping, GetMachineId
+        EXPECT_EQ(methods, 14) << xml; // eight of ScreenSaver, Status, Display, LockState, Introspect, Ping,
+                                       // GetMachineId
     }
 }
 

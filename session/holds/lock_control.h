@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: MIT
+// What the session bus may ask of the lock: a lock now
+// (org.freedesktop.ScreenSaver.Lock, `orvane --lock`), and how it stands, in
+// a line for `orvane --status` (empty without a locker). The real one is the
+// holds' own (holds.cpp, lock_rule.h); tests record.
+#pragma once
+
+#include <string>
+
+class LockControl {
+public:
+    virtual ~LockControl() = default;
+    virtual void Lock() = 0;
+    virtual std::string State() = 0;
+};

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+// The user's screen locker as a child process: started through /bin/sh with
+// the X display in its environment, watched on the library's loop, and
+// reported when it ends, with how. Stop() ends it without a report.
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+
+// How a locker ended.
+enum class LockerEnd {
+    Unlocked, // exit status 0
+    Killed,   // a signal
+    Failed,   // any other status: it could not lock (no grab, no display)
+};
+
+class LockerProcess {
+public:
+    LockerProcess() = default;
+    ~LockerProcess(); // forgets it: a running locker keeps the screen locked
+    LockerProcess(const LockerProcess&) = delete;
+    LockerProcess& operator=(const LockerProcess&) = delete;
+
+    // On the loop's thread only. False when it could not be started.
+    bool Start(const std::string& command, const std::string& display, std::function<void(LockerEnd)> ended);
+    void Stop();
+    // -1 while none runs.
+    pid_t Pid() const { return pid_; }
+
+private:
+    void Exited();
+    void Forget();
+
+    pid_t pid_ = -1;
+    int pidfd_ = -1;
+    int watch_ = 0;
+    int poll_ = 0; // the timer that asks, where there is no pidfd
+    std::function<void(LockerEnd)> ended_;
+};
+
+// Why the command cannot be run, as the shell would find its first word on
+// PATH; empty when it can.
+std::string WhyCannotRun(const std::string& command);

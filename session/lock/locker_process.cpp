@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: MIT
+// The user's screen locker as a child process; see locker_process.h. A
+// pidfd tells the loop when it ends (or, before Linux 5.3, a timer that
+// asks), so no SIGCHLD handler is set in a process that is not the
+// library's.
+#include "session/locker_process.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/saver_loop.h"
+
+extern char** environ;
+
+namespace {
+
+// A locker is given half a second to end on SIGTERM.
+constexpr int STOP_TRIES = 10;
+constexpr useconds_t STOP_PAUSE_US = 50'000;
+// Where the kernel has no pidfd, how often the locker is asked after.
+constexpr int POLL_MS = 250;
+
+// This process's environment with DISPLAY as the library's connection has it.
+std::vector<std::string> LockerEnvironment(const std::string& display)
+{
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry; ++entry)
+        if (std::strncmp(*entry, "DISPLAY=", 8) != 0)
+            entries.emplace_back(*entry);
+    entries.push_back("DISPLAY=" + display);
+    return entries;
+}
+
+LockerEnd EndOf(int status)
+{
+    if (WIFSIGNALED(status))
+        return LockerEnd::Killed;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? LockerEnd::Unlocked : LockerEnd::Failed;
+}
+
+bool Executable(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+} // namespace
+
+LockerProcess::~LockerProcess() { Forget(); }
+
+bool LockerProcess::Start(const std::string& command, const std::string& display, std::function<void(LockerEnd)> ended)
+{
+    Stop();
+    const std::string script = "exec " + command;
+    std::vector<std::string> environment = LockerEnvironment(display);
+    std::vector<char*> envp;
+    for (std::string& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    const char* argv[] = {"/bin/sh", "-c", script.c_str(), nullptr};
+    // A session of its own, so a Ctrl+C meant for orvane's terminal never
+    // ends the lock; and the signals the loop's thread blocks unblocked.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigfillset(&defaults);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = -1;
+    const int failed = posix_spawn(&pid, "/bin/sh", nullptr, &attributes, const_cast<char**>(argv), envp.data());
+    posix_spawnattr_destroy(&attributes);
+    if (failed)
+        return false;
+    pid_ = pid;
+    ended_ = std::move(ended);
+    pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (pidfd_ >= 0) {
+        watch_ = saverloop::Watch(pidfd_, POLLIN, [this](short) { Exited(); });
+    } else { // a kernel before 5.3: asked now and then
+        poll_ = saverloop::AddTimer([this] { Exited(); });
+        saverloop::SetTimer(poll_, POLL_MS);
+    }
+    return true;
+}
+
+void LockerProcess::Exited()
+{
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) != pid_) {
+        if (poll_)
+            saverloop::SetTimer(poll_, POLL_MS);
+        return;
+    }
+    std::function<void(LockerEnd)> ended = std::move(ended_);
+    pid_ = -1; // reaped: nothing to forget but the watch
+    Forget();
+    if (ended)
+        ended(EndOf(status));
+}
+
+void LockerProcess::Stop()
+{
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        for (int tries = 0; tries < STOP_TRIES && waitpid(pid_, nullptr, WNOHANG) == 0; ++tries)
+            usleep(STOP_PAUSE_US);
+        if (waitpid(pid_, nullptr, WNOHANG) == 0) { // one that ignores SIGTERM
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    pid_ = -1;
+    Forget();
+}
+
+void LockerProcess::Forget()
+{
+    if (watch_)
+        saverloop::Unwatch(watch_);
+    if (poll_)
+        saverloop::RemoveTimer(poll_);
+    if (pidfd_ >= 0)
+        close(pidfd_);
+    watch_ = 0;
+    poll_ = 0;
+    pidfd_ = -1;
+    ended_ = nullptr;
+}
+
+std::string WhyCannotRun(const std::string& command)
+{
+    const size_t start = command.find_first_not_of(" \t");
+    if (start == std::string::npos)
+        return "it is empty";
+    const std::string word = command.substr(start, command.find_first_of(" \t", start) - start);
+    if (word.find('/') != std::string::npos)
+        return Executable(word) ? "" : word + " is not an executable file";
+    const char* path = std::getenv("PATH");
+    std::string folders = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
+    for (size_t from = 0; from <= folders.size();) {
+        const size_t colon = std::min(folders.find(':', from), folders.size());
+        const std::string folder = folders.substr(from, colon - from);
+        if (Executable((folder.empty() ? "." : folder) + "/" + word))
+            return "";
+        from = colon + 1;
+    }
+    return word + " is not found on PATH";
+}
