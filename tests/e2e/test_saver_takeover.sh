@@ -3,9 +3,10 @@
 # A copy of orvane refused the saver because another copy on the display has
 # it takes the saver over when that copy ends, however it ends: after a
 # SIGKILL, after a SIGKILL while the screen is dark and after a SIGTERM, the
-# copy waiting next serves the session bus and --status, blanks the screen
-# after the shared delay and at the shared corner, and a key lights it. How
-# long each change of hands took is measured and shown, never asserted.
+# copy waiting next serves the session bus and --status names it; it blanks
+# the screen after the shared delay and at the shared corner, and a key
+# lights it. How long each change of hands took is measured and shown, never
+# asserted.
 set -euo pipefail
 if [ -z "${ORVANE_TEST_BUS:-}" ]; then
     ORVANE_TEST_BUS=1 exec dbus-run-session -- bash "$0" "$@"
@@ -63,7 +64,7 @@ hand_over() {
 # The new holder's countdown runs at the shared delay from the last input (a
 # key: moves to where the pointer last rested outside the corners, taken in
 # one burst, are no movement), its cover darkens the screen, a key lights
-# it, and its corner blanks.
+# it, its corner blanks, and --status names it.
 serves_saver() {
     local from seconds
     xte 'key a'
@@ -76,6 +77,7 @@ serves_saver() {
     wait_within "$E2E_SLACK" screen_black || fail "$1: the top-right corner did not blank"
     relight
     "$ORVANE_BIN" --status >"$E2E_DIR/status.out" 2>&1 || fail "$1: --status failed: $(cat "$E2E_DIR/status.out")"
+    grep -q "pid $2 " "$E2E_DIR/status.out" || fail "$1: --status does not name process $2: $(cat "$E2E_DIR/status.out")"
     pass "$1: blanked after $seconds s for a delay of $DELAY s, and at the corner; --status: $(tr '\n' ' ' <"$E2E_DIR/status.out")"
 }
 
@@ -88,7 +90,7 @@ claim_is "$first" || fail "the second copy took the hook from the first: $(claim
 
 hand_over KILL "$first" "$second"
 pass "SIGKILL: the second copy took the hook ${TAKEOVER_MS} ms after the first was killed (the bus: seen within ${BUS_MS} ms)"
-serves_saver "after a SIGKILL"
+serves_saver "after a SIGKILL" "$second"
 
 # Killed while dark: its cover goes with it, and the next copy counts the
 # whole delay again on a lit screen.
@@ -100,10 +102,10 @@ hand_over KILL "$second" "$third"
 wait_within "$E2E_SLACK" screen_lit || fail "the screen stayed dark after the copy that blanked it was killed"
 pass "SIGKILL while dark: the third copy took the hook ${TAKEOVER_MS} ms after (the bus: seen within ${BUS_MS} ms); the screen is lit"
 wait_until saver_area_is screenBlanked 0 || fail "the third copy kept the screen counted as dark"
-serves_saver "after a SIGKILL while dark"
+serves_saver "after a SIGKILL while dark" "$third"
 
 start_waiting_copy fourth
 fourth=$WAITING
 hand_over TERM "$third" "$fourth"
 pass "SIGTERM: the fourth copy took the hook ${TAKEOVER_MS} ms after the third was told to end (the bus: seen within ${BUS_MS} ms)"
-serves_saver "after a SIGTERM"
+serves_saver "after a SIGTERM" "$fourth"
