@@ -21,7 +21,7 @@ test_packages=(
     dbus-daemon dbus-bin libgtest-dev libgmock-dev libbenchmark-dev
     xautomation x11-xserver-utils xserver-xephyr picom locales strace mount iproute2 clang-14 libclang-rt-14-dev
     dpkg-dev fakeroot debhelper lintian blhc devscripts appstream desktop-file-utils man-db groff-base python3
-    python3-dbus python3-dbusmock libglib2.0-bin xdg-utils i3lock xsecurelock
+    python3-dbus python3-dbusmock libglib2.0-bin xdg-utils i3lock xsecurelock python3-pygame
 )
 
 packages=("${build_packages[@]}" "${display_packages[@]}")

@@ -38,16 +38,18 @@ void SayLeftToHolder(int fd, const std::string& display)
 {
     const long holder = Holder(fd);
     if (holder > 0)
-        std::fprintf(stderr, "tessmir: the screen saver of display %s already runs in process %ld; "
-                             "this process leaves it to that one\n", display.c_str(), holder);
+        std::fprintf(stderr,
+                     "tessmir: the screen saver of display %s already runs in process %ld; "
+                     "this process leaves it to that one until it ends\n",
+                     display.c_str(), holder);
     else
-        std::fprintf(stderr, "tessmir: the screen saver of display %s already runs in another process; "
-                             "this process leaves it to that one\n", display.c_str());
+        std::fprintf(stderr,
+                     "tessmir: the screen saver of display %s already runs in another process; "
+                     "this process leaves it to that one until it ends\n",
+                     display.c_str());
 }
 
-} // namespace
-
-bool ClaimDisplayHook()
+bool Claim(bool sayRefusal)
 {
     if (claimed >= 0)
         return true;
@@ -61,7 +63,8 @@ bool ClaimDisplayHook()
     if (fd < 0)
         return true;
     if (!LockWithoutWaiting(fd)) {
-        SayLeftToHolder(fd, display);
+        if (sayRefusal)
+            SayLeftToHolder(fd, display);
         close(fd);
         return false;
     }
@@ -71,6 +74,12 @@ bool ClaimDisplayHook()
     claimed = fd;
     return true;
 }
+
+} // namespace
+
+bool ClaimDisplayHook() { return Claim(true); }
+
+bool RetryDisplayHook() { return Claim(false); }
 
 void ReleaseDisplayHook()
 {

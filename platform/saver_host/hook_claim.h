@@ -3,9 +3,13 @@
 // holds a lock on a file named for the display in the user's runtime folder
 // for as long as the hook stays set. Another process on that display is told
 // no, and says so once on stderr, so that its countdown never runs beside the
-// first one's. The lock goes with the process, however it ends.
+// first one's. The lock goes with the process, however it ends, so a process
+// told no may try again to take the hook over.
 #pragma once
 
 // True when this process now holds the display's hook (or already did).
 bool ClaimDisplayHook();
+// The same, saying nothing when refused: a process waiting to take the hook
+// over tries again and again, and said so at its first try.
+bool RetryDisplayHook();
 void ReleaseDisplayHook();

@@ -57,5 +57,5 @@ private:
     std::atomic<saverhost::PFNSCREENSIZE> sizeWatcher_{nullptr};
     std::atomic<PFNHOOK> hook_{nullptr};
     std::atomic<bool> running_{false};
-    bool started_ = false; // by the program's thread, from Start to Stop
+    bool started_ = false; // by the thread that sets the hook, from Start to Stop
 };

@@ -3,13 +3,18 @@
 // hook as an XInput2 listener on the library's event loop (one per display),
 // the information segment from the virtual terminals, the version from the
 // platform settings, the screen size from the X server; with the hook,
-// whatever the desktop session attached. Each call of saver_host.h is
+// whatever the desktop session attached; a hook refused because another
+// process holds the display's is taken over when that one ends
+// (hook_takeover.h). Each call of saver_host.h is
 // defined here once; the library's unit tests link the recording host of
 // tests/fakes/saver in its place.
 #include <X11/Xlib.h>
 
+#include <atomic>
+
 #include "foreground_group.h"
 #include "hook_claim.h"
+#include "hook_takeover.h"
 #include "input_listener.h"
 #include "module_lookup.h"
 #include "platform/saver_host.h"
@@ -48,10 +53,39 @@ InputListener& Listener()
 }
 
 // What the session attached, and what the countdown shares; the program's
-// thread sets and releases the hook.
+// thread sets and releases the hook, or the loop's takes it over.
 HookCompanion* companion = nullptr;
 PFNSAVERSTATE stateReader = nullptr;
-bool listening = false;
+std::atomic<bool> listening{false};
+PFNLIBRARYROUTINE takenRoutine = nullptr;
+PFNLIBRARYROUTINE tickRoutine = nullptr;
+
+// The claim is held: the listener, then what the session adds.
+bool SetClaimedHook(PFNHOOK hook)
+{
+    if (!Listener().Start(hook)) {
+        ReleaseDisplayHook();
+        return false;
+    }
+    listening = true;
+    if (companion)
+        companion->HookSet(hook, stateReader);
+    return true;
+}
+
+void AwaitTakeover(PFNHOOK hook)
+{
+    if (!takenRoutine)
+        return;
+    AwaitDisplayHook(
+        [hook] {
+            if (!SetClaimedHook(hook))
+                return false;
+            takenRoutine();
+            return true;
+        },
+        tickRoutine);
+}
 
 } // namespace
 
@@ -68,22 +102,19 @@ BOOL WinSetHook(HAB, HMQ hmq, SHORT type, PFNHOOK hook, HMODULE)
 {
     if (type != HK_INPUT || hmq != 0 || !hook)
         return FALSE;
-    if (!ClaimDisplayHook())
-        return FALSE;
-    if (!Listener().Start(hook)) {
-        ReleaseDisplayHook();
+    StopAwaitingDisplayHook();
+    if (!ClaimDisplayHook()) {
+        AwaitTakeover(hook);
         return FALSE;
     }
-    listening = true;
-    if (companion)
-        companion->HookSet(hook, stateReader);
-    return TRUE;
+    return SetClaimedHook(hook) ? TRUE : FALSE;
 }
 
 BOOL WinReleaseHook(HAB, HMQ hmq, SHORT type, PFNHOOK, HMODULE)
 {
     if (type != HK_INPUT || hmq != 0)
         return FALSE;
+    StopAwaitingDisplayHook();
     listening = false;
     if (companion)
         companion->HookReleased();
@@ -125,5 +156,11 @@ void WatchScreenSize(PFNSCREENSIZE watcher) { Listener().WatchScreenSize(watcher
 void ShareSaverState(PFNSAVERSTATE reader) { stateReader = reader; }
 
 void AttachHookCompanion(HookCompanion* attached) { companion = attached; }
+
+void TakeOverRefusedHook(PFNLIBRARYROUTINE taken, PFNLIBRARYROUTINE tick)
+{
+    takenRoutine = taken;
+    tickRoutine = tick;
+}
 
 } // namespace saverhost

@@ -2,19 +2,22 @@
 // What libtessmir.so does when it is loaded into a process: it attaches the
 // library's shared data area, so the exports in the program and the hook see
 // the same state as every other process that loads the library, and it keeps
-// the hook's screen size in step with the screen, and it lets the platform
-// read where the countdown stands. The desktop session attaches its cover
-// and its holds.
+// the hook's screen size in step with the screen, it lets the platform
+// read where the countdown stands, and it takes the saver over when it was
+// refused the hook and the copy that held it ends. The desktop session
+// attaches its cover and its holds.
 #include "saver_state.h"
-#include "session/desktop_session.h"
 #include "screen_size.h"
+#include "session/desktop_session.h"
 #include "shared_data.h"
+#include "takeover.h"
 
 __attribute__((constructor)) static void LoadTessmir()
 {
     AttachSharedSaverData();
     FollowScreenSize();
     ShareSaverState();
+    FollowHookTakeover();
     AttachScreenCover();
     AttachHolds();
 }

@@ -5,8 +5,9 @@
 // on the dynamic loader, /sys and X11 (platform/saver_host); the library's
 // unit tests, benchmarks and fuzz target link the recording host of
 // tests/fakes/saver in its place. The host also reports a screen that changes
-// size while the hook is set. Below them, the per-user file behind the
-// library's shared data area.
+// size while the hook is set, and takes over a hook it was refused once its
+// holder ends. Below them, the per-user file behind the library's shared
+// data area.
 //
 // The calls live in namespace saverhost: the program has its own DosGetVersion
 // and WinQuerySysValue, answered by other backends, and both sets end up in
@@ -68,6 +69,16 @@ void WatchScreenSize(PFNSCREENSIZE watcher);
 void ShareSaverState(PFNSAVERSTATE reader);
 // nullptr: nobody is told.
 void AttachHookCompanion(HookCompanion* companion);
+
+// A routine of the library that the host calls on the library's own thread.
+using PFNLIBRARYROUTINE = void (*)();
+// A process refused the hook because another process holds the display's
+// takes it over when that one ends, however it ends: the host then sets the
+// hook WinSetHook was refused, as WinSetHook would have, calls `taken`, and
+// from then on calls `tick` once a second, since the program, told no, never
+// ticks the countdown. A later WinSetHook or WinReleaseHook ends the waiting
+// and the ticks. nullptr: a refused hook stays refused.
+void TakeOverRefusedHook(PFNLIBRARYROUTINE taken, PFNLIBRARYROUTINE tick);
 
 // The per-user folder for the library's shared area: $XDG_RUNTIME_DIR, else
 // tessmir-<uid> under $TMPDIR (or /tmp), created 0700 and checked to be our

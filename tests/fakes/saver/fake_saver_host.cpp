@@ -84,6 +84,13 @@ void ShareSaverState(PFNSAVERSTATE reader)
     Fake().stateReader = reader;
 }
 
+void TakeOverRefusedHook(PFNLIBRARYROUTINE taken, PFNLIBRARYROUTINE tick)
+{
+    Fake().Record(taken ? "TakeOverRefusedHook" : "TakeOverRefusedHook none");
+    Fake().takeoverTaken = taken;
+    Fake().takeoverTick = tick;
+}
+
 void AttachHookCompanion(HookCompanion* companion)
 {
     Fake().Record(companion ? "AttachHookCompanion" : "AttachHookCompanion none");

@@ -21,6 +21,8 @@ struct FakeSaverHost {
     PFNHOOK hookSet = nullptr; // the procedure passed to the last WinSetHook
     saverhost::PFNSCREENSIZE sizeWatcher = nullptr; // the last one WatchScreenSize was given
     saverhost::PFNSAVERSTATE stateReader = nullptr; // the last one ShareSaverState was given
+    saverhost::PFNLIBRARYROUTINE takeoverTaken = nullptr; // what TakeOverRefusedHook was given
+    saverhost::PFNLIBRARYROUTINE takeoverTick = nullptr;
 
     // Scripted answers.
     USHORT modHandleResult = 0;

@@ -48,9 +48,9 @@ protected:
         ReleaseDisplayHook();
     }
 
-    // Claims the hook in a child process on `display`; its stderr lands in
-    // the file `said`. True when the child got the hook.
-    bool ClaimElsewhere(const char* display)
+    // Claims the hook in a child process on `display` with `claim`; its
+    // stderr lands in the file `said`. True when the child got the hook.
+    bool ClaimElsewhere(const char* display, bool (*claim)() = ClaimDisplayHook)
     {
         std::fflush(nullptr);
         const pid_t child = fork();
@@ -58,7 +58,7 @@ protected:
             ReleaseDisplayHook(); // a fork shares the parent's claim; this one is to stand alone
             setenv("DISPLAY", display, 1);
             std::freopen(Said().c_str(), "w", stderr);
-            const bool claimed = ClaimDisplayHook();
+            const bool claimed = claim();
             std::fflush(stderr); // a stream reopened on a file is buffered, and _exit flushes nothing
             _exit(claimed ? 0 : 1);
         }
@@ -103,6 +103,16 @@ TEST_F(HookClaimTest, TheHookIsFreeAgainOnceItsHolderReleasesItOrEnds)
     // A child that ends while holding it leaves it free too.
     EXPECT_TRUE(ClaimElsewhere(":41"));
     EXPECT_TRUE(ClaimDisplayHook());
+}
+
+TEST_F(HookClaimTest, ARetryWhileTheHolderRunsSaysNothingAndGetsTheHookOnceItHasEnded)
+{
+    ASSERT_TRUE(ClaimDisplayHook());
+    EXPECT_FALSE(ClaimElsewhere(":41", RetryDisplayHook));
+    EXPECT_TRUE(SaidText().empty()) << SaidText();
+
+    ReleaseDisplayHook();
+    EXPECT_TRUE(ClaimElsewhere(":41", RetryDisplayHook));
 }
 
 } // namespace
