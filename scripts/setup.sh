@@ -13,7 +13,7 @@ build_packages=(
     build-essential cmake ninja-build pkg-config
     libfltk1.3-dev libx11-dev libxi-dev libsm-dev libice-dev
     libxft-dev libfontconfig-dev libxinerama-dev libxcursor-dev libxrender-dev libxfixes-dev libxext-dev libxss-dev
-    libxtst-dev libdbus-1-dev lld
+    libxtst-dev libdbus-1-dev libxrandr-dev lld
     fonts-dejavu-core
 )
 display_packages=(xvfb x11-utils x11-apps xdotool imagemagick procps)
@@ -21,7 +21,7 @@ test_packages=(
     dbus-daemon dbus-bin libgtest-dev libgmock-dev libbenchmark-dev
     xautomation x11-xserver-utils xserver-xephyr picom locales strace mount iproute2 clang-14 libclang-rt-14-dev
     dpkg-dev fakeroot debhelper lintian blhc devscripts appstream desktop-file-utils man-db groff-base python3
-    python3-dbus libglib2.0-bin xdg-utils
+    python3-dbus libglib2.0-bin xdg-utils xserver-xorg-core xserver-xorg-video-dummy
 )
 
 packages=("${build_packages[@]}" "${display_packages[@]}")

@@ -117,7 +117,8 @@ void Start(PFNHOOK hook, saverhost::PFNSAVERSTATE reader)
     Holds& h = *holds;
     h.fullscreen = SystemSettingInt("FullscreenHolds", 1) != 0;
     h.saver = MakeHookSaverControl(hook, reader);
-    h.service = std::make_unique<ScreenSaverService>(h.bus, *h.saver, DisplayString(saverloop::Connection()));
+    h.service = std::make_unique<ScreenSaverService>(h.bus, *h.saver, DisplayString(saverloop::Connection()),
+                                                     saverhost::Monitors);
     h.client = saverloop::AddXClient({WindowEvent, WindowBurstEnd, Lost});
     if (h.watch.Open(h.fullscreen, h.client))
         h.recordWatch = saverloop::Watch(h.watch.RecordFd(), POLLIN, RecordReady);

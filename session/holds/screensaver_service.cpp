@@ -61,7 +61,8 @@ void ScreenSaverService::Method(const BusCall& call, int64_t now)
         SaverMethod(call, now);
 }
 
-// org.freedesktop.ScreenSaver's methods and orvane's Status and Display, on the served objects.
+// org.freedesktop.ScreenSaver's methods and orvane's Status, Display and
+// Monitors, on the served objects.
 void ScreenSaverService::SaverMethod(const BusCall& call, int64_t now)
 {
     const saverhost::SaverState state = saver_.State();
@@ -70,6 +71,8 @@ void ScreenSaverService::SaverMethod(const BusCall& call, int64_t now)
         bus_.ReplyStatus(call, state.blanked, SecondsUntilBlank(state), holds_.All());
     } else if (call.interface == ORVANE_INTERFACE && m == "Display") {
         bus_.ReplyString(call, display_);
+    } else if (call.interface == ORVANE_INTERFACE && m == "Monitors") {
+        bus_.ReplyMonitors(call, monitors_());
     } else if (m == "Inhibit" && call.strings.size() == 2) {
         bus_.ReplyUint(call, holds_.Add(call.strings[0], call.strings[1], call.sender));
     } else if (m == "UnInhibit") {

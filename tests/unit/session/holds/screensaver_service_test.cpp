@@ -23,7 +23,8 @@ struct ServiceFixture : ::testing::Test {
     ServiceJournal journal;
     RecordingSessionBus bus{journal};
     RecordingSaverControl saver{journal};
-    ScreenSaverService service{bus, saver, ":5"};
+    std::vector<MonitorArea> monitors{{"DUMMY0", 0, 0, 1024, 768}};
+    ScreenSaverService service{bus, saver, ":5", [this] { return monitors; }};
 
     void Call(const std::string& member, std::vector<std::string> strings = {}, uint32_t number = 0,
               bool flag = false, const std::string& sender = ":1.7", const char* interface = SCREENSAVER_INTERFACE)
@@ -175,6 +176,19 @@ TEST_F(ServiceFixture, DisplayNamesTheWatchedDisplayOnOrvanesInterfaceOnly)
     }
 }
 
+// --status names the monitors the copy sees, as they are when it is asked.
+TEST_F(ServiceFixture, MonitorsAreReadWhenAskedOnOrvanesInterfaceOnly)
+{
+    Call("Monitors", {}, 0, false, ":1.9", ORVANE_INTERFACE);
+    monitors.push_back({"DUMMY1", 1024, 168, 800, 600});
+    Call("Monitors", {}, 0, false, ":1.9", ORVANE_INTERFACE);
+    Call("Monitors", {}, 0, false, ":1.9", SCREENSAVER_INTERFACE);
+    EXPECT_THAT(Take(),
+                ElementsAre("Monitors -> DUMMY0 1024x768+0+0",
+                            "Monitors -> DUMMY0 1024x768+0+0 DUMMY1 800x600+1024+168",
+                            "Monitors -> error org.freedesktop.DBus.Error.UnknownMethod"));
+}
+
 // xdg-screensaver switches both off: the saver's switch holds the countdown,
 // DPMS's only keeps the monitors on, and the status lists both.
 TEST_F(ServiceFixture, TheServersSaverSwitchedOffHoldsAndDpmsOffIsOnlyListed)
@@ -236,7 +250,8 @@ TEST_F(ServiceFixture, EveryMethodTheIntrospectionOffersIsAnswered)
                     EXPECT_THAT(entry, Not(HasSubstr("error"))) << interface << "." << (*m)[1] << " at " << object;
             }
         }
-        EXPECT_EQ(methods, 12) << xml; // seven of ScreenSaver, Status, Display, Introspect, Ping, GetMachineId
+        EXPECT_EQ(methods, 13)
+            << xml; // seven of ScreenSaver, Status, Display, Monitors, Introspect, Ping, GetMachineId
     }
 }
 
