@@ -294,6 +294,22 @@ add_monitor() {
     xrandr --output "$output" --mode "$mode" "$@"
 }
 
+# monitors_are 'NAME WxH+X+Y, ...': the running copy's `orvane --status`
+# (over the session bus of a test run under dbus-run-session) names these
+# monitors, in this order.
+monitors_are() {
+    [ "$(env -u DISPLAY "$ORVANE_BIN" --status 2>/dev/null | sed -n 's/^monitors: //p')" = "$1" ]
+}
+
+# layout_seen 'NAME WxH+X+Y, ...': waits until the saver sees these
+# monitors, and says how long that took.
+layout_seen() {
+    local since
+    since=$(now_ms)
+    wait_until monitors_are "$1" || fail "--status never showed the monitors '$1'"
+    pass "the saver sees '$1' $(($(now_ms) - since)) ms later"
+}
+
 # start_x_server PROGRAM ARG...: starts the X server with X_SERVER_FLAGS on a
 # display number it picks itself (-displayfd), so parallel runs never collide,
 # and waits until it answers; DISPLAY then names it and X_SERVER_PID is its

@@ -18,16 +18,6 @@ xsetroot -solid white # a pixel the cover leaves is not black
 store_config saverDelay=300
 start_orvane --ready
 
-monitors_are() { [ "$(env -u DISPLAY "$ORVANE_BIN" --status 2>/dev/null | sed -n 's/^monitors: //p')" = "$1" ]; }
-
-# layout_seen LAYOUT: --status shows the monitors LAYOUT names.
-layout_seen() {
-    local since
-    since=$(now_ms)
-    wait_until monitors_are "$1" || fail "--status never showed the monitors '$1'"
-    pass "the saver sees '$1' $(($(now_ms) - since)) ms after xrandr"
-}
-
 # rest: the pointer away from every corner, seen by the saver there. The
 # saver takes a return to the last position it remembered for no move at
 # all, so each rest goes one pixel beside the one before.
