@@ -13,7 +13,7 @@ build_packages=(
     build-essential cmake ninja-build pkg-config
     libfltk1.3-dev libx11-dev libxi-dev libsm-dev libice-dev
     libxft-dev libfontconfig-dev libxinerama-dev libxcursor-dev libxrender-dev libxfixes-dev libxext-dev libxss-dev
-    libxtst-dev libdbus-1-dev lld
+    libxtst-dev libdbus-1-dev libxrandr-dev lld
     fonts-dejavu-core
 )
 display_packages=(xvfb x11-utils x11-apps xdotool imagemagick procps)
@@ -22,6 +22,7 @@ test_packages=(
     xautomation x11-xserver-utils xserver-xephyr picom locales strace mount iproute2 clang-14 libclang-rt-14-dev
     dpkg-dev fakeroot debhelper lintian blhc devscripts appstream desktop-file-utils man-db groff-base python3
     python3-dbus python3-dbusmock libglib2.0-bin xdg-utils i3lock xsecurelock python3-pygame
+    xserver-xorg-core xserver-xorg-video-dummy
 )
 
 packages=("${build_packages[@]}" "${display_packages[@]}")

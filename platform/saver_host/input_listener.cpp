@@ -6,14 +6,20 @@
 // motion (raw motion carries device units, not positions). After a batch
 // with motion it asks the loop to leave the connection alone for a short
 // pause, so a moving pointer costs one wake-up and one position query per
-// pause instead of two wake-ups per event.
+// pause instead of two wake-ups per event. The monitors are read again at the
+// end of a batch that told of a change, so a pointer in a monitor's corner is
+// judged by the layout of that moment.
 #include "input_listener.h"
 
 #include <X11/extensions/XInput2.h>
 #include <poll.h>
 
+#include <utility>
+
 #include "input_messages.h"
+#include "monitor_corners.h"
 #include "platform/saver_loop.h"
+#include "x_monitors.h"
 
 namespace {
 
@@ -77,6 +83,9 @@ bool InputListener::Attach()
     screenWidth_ = DisplayWidth(display, DefaultScreen(display));
     screenHeight_ = DisplayHeight(display, DefaultScreen(display));
     SelectRawEvents(display, true);
+    randrEventBase_ = SelectMonitorChanges(display, true);
+    monitors_ = ReadMonitors(display, screenWidth_, screenHeight_);
+    monitorsStale_ = false;
     client_ = saverloop::AddXClient(
         {[this](XEvent& event) { Event(event); }, [this] { BurstEnd(); }, [this] { Lost(); }});
     saverloop::SelectRootInput(client_, StructureNotifyMask);
@@ -97,6 +106,7 @@ void InputListener::Detach()
         return;
     running_ = false;
     SelectRawEvents(saverloop::Connection(), false);
+    SelectMonitorChanges(saverloop::Connection(), false);
     saverloop::RemoveXClient(client_);
     saverloop::Unwatch(foregroundWatch_);
     foreground_.reset();
@@ -122,6 +132,8 @@ void InputListener::Event(XEvent& event)
 {
     if (event.type == ConfigureNotify)
         ScreenResized(event.xconfigure);
+    else if (MonitorsChanged(event, randrEventBase_))
+        monitorsStale_ = true;
     else if (event.xcookie.type == GenericEvent && event.xcookie.extension == xiOpcode_)
         Raw(event.xcookie);
 }
@@ -153,6 +165,8 @@ void InputListener::Raw(XGenericEventCookie& cookie)
 
 void InputListener::BurstEnd()
 {
+    if (std::exchange(monitorsStale_, false))
+        monitors_ = ReadMonitors(saverloop::Connection(), screenWidth_, screenHeight_);
     if (motionPending_)
         DeliverPointer(motionTime_);
     motionPending_ = false;
@@ -169,7 +183,8 @@ void InputListener::DeliverPointer(ULONG time)
     unsigned int buttons = 0;
     if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y, &buttons))
         return; // the pointer is on another screen of this display
-    QMSG qmsg = PointerMessage(rootX, rootY, screenHeight_, time);
+    const RootPoint seen = HookPosition(monitors_, screenWidth_, screenHeight_, {rootX, rootY});
+    QMSG qmsg = PointerMessage(seen.x, seen.y, screenHeight_, time);
     Deliver(qmsg);
 }
 
@@ -183,9 +198,12 @@ void InputListener::ScreenResized(const XConfigureEvent& event)
         return;
     screenWidth_ = event.width;
     screenHeight_ = event.height;
+    monitorsStale_ = true;
     if (saverhost::PFNSCREENSIZE watcher = sizeWatcher_.load())
         watcher(event.width, event.height);
 }
+
+std::vector<MonitorArea> InputListener::Monitors() const { return running_ ? monitors_ : std::vector<MonitorArea>{}; }
 
 // The hook may release itself; what is left of the batch goes nowhere then.
 void InputListener::Deliver(QMSG& qmsg)

@@ -5,14 +5,18 @@
 // devices) and calls the hook with one input message per event, on the
 // loop's thread. A pointer that keeps moving is looked at once per short
 // pause, not once per event. It follows the screen's size when the screen
-// changes (RandR) and the virtual terminal in the foreground.
+// changes (RandR), its monitors (monitor_corners.h: a monitor's reachable
+// corner is reported as the screen's) and the virtual terminal in the
+// foreground.
 #pragma once
 
 #include <X11/Xlib.h>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 #include "foreground_group.h"
+#include "platform/monitor_area.h"
 #include "platform/saver_host.h"
 
 class InputListener {
@@ -31,6 +35,9 @@ public:
     // Called on the loop's thread with the new size whenever the screen
     // changes size while it runs.
     void WatchScreenSize(saverhost::PFNSCREENSIZE watcher) { sizeWatcher_ = watcher; }
+    // The monitors as last read; none while it is not running. On the loop's
+    // thread.
+    std::vector<MonitorArea> Monitors() const;
 
 private:
     // On the loop's thread.
@@ -51,6 +58,9 @@ private:
     bool motionPending_ = false; // a run of motion waits for its position
     bool moved_ = false;         // this burst held motion
     ULONG motionTime_ = 0;
+    int randrEventBase_ = -1;
+    std::vector<MonitorArea> monitors_;
+    bool monitorsStale_ = false; // read them again at the batch's end
     // Written on the loop's thread, read by the program's.
     std::atomic<int> screenWidth_{0};
     std::atomic<int> screenHeight_{0};

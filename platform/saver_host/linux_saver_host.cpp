@@ -153,6 +153,8 @@ LONG WinQuerySysValue(HWND desktop, SHORT index)
 
 void WatchScreenSize(PFNSCREENSIZE watcher) { Listener().WatchScreenSize(watcher); }
 
+std::vector<MonitorArea> Monitors() { return Listener().Monitors(); }
+
 void ShareSaverState(PFNSAVERSTATE reader) { stateReader = reader; }
 
 void AttachHookCompanion(HookCompanion* attached) { companion = attached; }

@@ -113,6 +113,32 @@ public:
         return Done(reply);
     }
 
+    bool Monitors(std::vector<MonitorArea>* monitors) override
+    {
+        DBusMessage* reply = Call(ORVANE_INTERFACE, "Monitors", DBUS_TYPE_INVALID);
+        if (!reply)
+            return false;
+        if (!dbus_message_has_signature(reply, MONITORS_SIGNATURE)) {
+            dbus_message_unref(reply);
+            return false;
+        }
+        DBusMessageIter it, array, entry;
+        dbus_message_iter_init(reply, &it);
+        for (dbus_message_iter_recurse(&it, &array); dbus_message_iter_get_arg_type(&array) == DBUS_TYPE_STRUCT;
+             dbus_message_iter_next(&array)) {
+            dbus_message_iter_recurse(&array, &entry);
+            const char* name = "";
+            dbus_message_iter_get_basic(&entry, &name);
+            dbus_int32_t numbers[4] = {};
+            for (dbus_int32_t& number : numbers) {
+                dbus_message_iter_next(&entry);
+                dbus_message_iter_get_basic(&entry, &number);
+            }
+            monitors->push_back(MonitorArea{name, numbers[0], numbers[1], numbers[2], numbers[3]});
+        }
+        return Done(reply);
+    }
+
     void Wait(int seconds) override
     {
         sigset_t stop;

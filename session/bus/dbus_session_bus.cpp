@@ -220,6 +220,28 @@ void DBusSessionBus::ReplyStatus(const BusCall& call, bool blanked, int32_t seco
     Send(reply);
 }
 
+void DBusSessionBus::ReplyMonitors(const BusCall& call, const std::vector<MonitorArea>& monitors)
+{
+    DBusMessage* reply = Return(call);
+    if (!reply)
+        return;
+    DBusMessageIter it, array, entry;
+    dbus_message_iter_init_append(reply, &it);
+    dbus_message_iter_open_container(&it, DBUS_TYPE_ARRAY, MONITOR_SIGNATURE, &array);
+    for (const MonitorArea& monitor : monitors) {
+        dbus_message_iter_open_container(&array, DBUS_TYPE_STRUCT, nullptr, &entry);
+        const char* name = dbus_validate_utf8(monitor.name.c_str(), nullptr) ? monitor.name.c_str() : "?";
+        dbus_message_iter_append_basic(&entry, DBUS_TYPE_STRING, &name);
+        for (int value : {monitor.x, monitor.y, monitor.width, monitor.height}) {
+            const dbus_int32_t number = value;
+            dbus_message_iter_append_basic(&entry, DBUS_TYPE_INT32, &number);
+        }
+        dbus_message_iter_close_container(&array, &entry);
+    }
+    dbus_message_iter_close_container(&it, &array);
+    Send(reply);
+}
+
 void DBusSessionBus::ReplyError(const BusCall& call, const char* name, const std::string& text)
 {
     auto* message = static_cast<DBusMessage*>(call.message.get());

@@ -39,7 +39,29 @@ std::pair<std::string, std::string> DisplayServer(const std::string& name)
 
 bool SameDisplay(const std::string& a, const std::string& b) { return DisplayServer(a) == DisplayServer(b); }
 
-void PrintJson(const RemoteStatus& status, const RemoteServer& server, std::FILE* out)
+// "DUMMY0 1024x768+0+0", as xrandr writes a geometry.
+std::string Geometry(const MonitorArea& m)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%dx%d%+d%+d", m.width, m.height, m.x, m.y);
+    return text;
+}
+
+void PrintJsonMonitors(const std::vector<MonitorArea>& monitors, std::FILE* out)
+{
+    std::fputs(", \"monitors\": [", out);
+    const char* separator = "";
+    for (const MonitorArea& m : monitors) {
+        std::fprintf(out, "%s{\"name\": %s, \"x\": %d, \"y\": %d, \"width\": %d, \"height\": %d}", separator,
+                     Quoted(m.name).c_str(), m.x, m.y, m.width, m.height);
+        separator = ", ";
+    }
+    std::fputs("]", out);
+}
+
+// `monitors`: nullptr when the copy did not tell them.
+void PrintJson(const RemoteStatus& status, const std::vector<MonitorArea>* monitors, const RemoteServer& server,
+               std::FILE* out)
 {
     std::fprintf(out,
                  "{\"display\": %s, \"pid\": %u, \"lock\": %s, \"blanked\": %s, \"seconds_until_blank\": %d, "
@@ -52,10 +74,14 @@ void PrintJson(const RemoteStatus& status, const RemoteServer& server, std::FILE
                      Quoted(hold.source).c_str(), Quoted(hold.application).c_str(), Quoted(hold.reason).c_str());
         separator = ", ";
     }
-    std::fputs("]}\n", out);
+    std::fputs("]", out);
+    if (monitors)
+        PrintJsonMonitors(*monitors, out);
+    std::fputs("}\n", out);
 }
 
-void PrintText(const RemoteStatus& status, const RemoteServer& server, std::FILE* out)
+void PrintText(const RemoteStatus& status, const std::vector<MonitorArea>* monitors, const RemoteServer& server,
+               std::FILE* out)
 {
     std::fprintf(out, "served by: pid %u on display %s\n", server.pid, server.display.c_str());
     if (!status.lock.empty())
@@ -65,6 +91,15 @@ void PrintText(const RemoteStatus& status, const RemoteServer& server, std::FILE
         std::fputs("blanks in: never\n", out);
     else
         std::fprintf(out, "blanks in: %d s%s\n", status.seconds, status.holds.empty() ? "" : " (held)");
+    if (monitors) {
+        std::fputs("monitors:", out);
+        const char* separator = " ";
+        for (const MonitorArea& m : *monitors) {
+            std::fprintf(out, "%s%s %s", separator, m.name.c_str(), Geometry(m).c_str());
+            separator = ", ";
+        }
+        std::fputs("\n", out);
+    }
     std::fprintf(out, "holds: %zu\n", status.holds.size());
     for (const RemoteHold& hold : status.holds)
         std::fprintf(out, "  %s\t%s\t%s\n", hold.source.c_str(), hold.application.c_str(), hold.reason.c_str());
@@ -110,8 +145,8 @@ int RunRemoteVerb(RemoteVerb verb, int seconds, bool json, const std::string& di
         break;
     case RemoteVerb::Status:
         answered = saver.Status(&status);
-        if (answered)
-            (json ? PrintJson : PrintText)(status, server, out);
+        if (std::vector<MonitorArea> monitors; answered)
+            (json ? PrintJson : PrintText)(status, saver.Monitors(&monitors) ? &monitors : nullptr, server, out);
         break;
     }
     if (!answered)

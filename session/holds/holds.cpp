@@ -198,7 +198,7 @@ void Start(PFNHOOK hook, saverhost::PFNSAVERSTATE reader)
     h.saver = MakeHookSaverControl(hook, reader);
     const std::string display = DisplayString(saverloop::Connection());
     h.lock = std::make_unique<ScreenLock>(*h.saver, h.login, display);
-    h.service = std::make_unique<ScreenSaverService>(h.bus, *h.saver, *h.lock, display);
+    h.service = std::make_unique<ScreenSaverService>(h.bus, *h.saver, *h.lock, display, saverhost::Monitors);
     h.client = saverloop::AddXClient({WindowEvent, WindowBurstEnd, Lost});
     if (h.watch.Open(h.fullscreen, h.client))
         h.recordWatch = saverloop::Watch(h.watch.RecordFd(), POLLIN, RecordReady);

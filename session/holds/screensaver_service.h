@@ -6,26 +6,34 @@
 // delay. A dark screen is left dark: the top-right corner, SetActive(true)
 // and `xset s activate` still blank at once, and only real input (or
 // SetActive(false), SimulateUserActivity) lights it. Every change between
-// dark and lit is signalled with ActiveChanged. Introspect and Peer are
+// dark and lit is signalled with ActiveChanged. orvane's own interface tells
+// the remote verbs the state, the display and the monitors this copy sees. Introspect and Peer are
 // answered on every path of the object tree. Single-threaded: the hold
 // thread calls everything.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "hold_list.h"
 #include "lock_control.h"
+#include "platform/monitor_area.h"
 #include "saver_control.h"
 #include "session/bus_names.h"
 #include "session/session_bus.h"
 
 class ScreenSaverService {
 public:
+    using MonitorList = std::function<std::vector<MonitorArea>()>;
+
     // `display` is the X display whose screen this copy watches, as it was
-    // opened: orvane's Display() tells the remote verbs which one that is.
-    ScreenSaverService(SessionBus& bus, SaverControl& saver, LockControl& lock, std::string display)
-        : bus_(bus), saver_(saver), lock_(lock), display_(std::move(display))
+    // opened: orvane's Display() tells the remote verbs which one that is;
+    // `monitors` reads that screen's monitors when Monitors() is asked.
+    ScreenSaverService(SessionBus& bus, SaverControl& saver, LockControl& lock, std::string display,
+                       MonitorList monitors)
+        : bus_(bus), saver_(saver), lock_(lock), display_(std::move(display)), monitors_(std::move(monitors))
     {
     }
 
@@ -53,6 +61,7 @@ private:
     SaverControl& saver_;
     LockControl& lock_;
     const std::string display_;
+    const MonitorList monitors_;
     HoldList holds_;
     bool held_ = false;
     bool blanked_ = false;

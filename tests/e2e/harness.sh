@@ -242,6 +242,74 @@ start_nested() {
     start_backdrop
 }
 
+# start_xorg: Xorg with the dummy video driver (xserver-xorg-video-dummy),
+# whose outputs DUMMY0..DUMMY15 are monitors as real hardware's are: the
+# server keeps the pointer on them. DUMMY0 shows 1024x768; the others are off
+# until `xrandr --addmode` and `--output` light them (add_monitor). Xorg runs
+# here as root, on a configuration and a log in the test's folder, without
+# the machine's input devices. The saver counts down only while the X
+# server's virtual terminal (the root's XFree86_VT) is the one in front, so
+# the server shares the active terminal and never switches it; where there
+# is no terminal at all (a chroot) it runs without one and sets no
+# XFree86_VT, which the saver reads as a desktop in front.
+start_xorg() {
+    local conf="$E2E_DIR/xorg.conf" active vt
+    ((EUID == 0)) || fail "Xorg with the dummy driver runs only as root here"
+    cat >"$conf" <<'CONF'
+Section "ServerFlags"
+    Option "AutoAddDevices" "false"
+    Option "AutoEnableDevices" "false"
+EndSection
+Section "Device"
+    Identifier "dummy"
+    Driver "dummy"
+    VideoRam 65536
+EndSection
+Section "Screen"
+    Identifier "screen"
+    Device "dummy"
+    DefaultDepth 24
+    SubSection "Display"
+        Depth 24
+        Virtual 4096 2048
+    EndSubSection
+EndSection
+CONF
+    active=$(cat /sys/class/tty/tty0/active 2>/dev/null || true)
+    start_x_server Xorg -config "$conf" -logfile "$E2E_DIR/xorg.log" -novtswitch -sharevts ${active:+"vt${active#tty}"}
+    XVFB_PID=$X_SERVER_PID
+    vt=$(xprop -root XFree86_VT 2>/dev/null | sed -n "s/.*= \([0-9]*\)$/\1/p")
+    [ -z "$vt" ] || [ "tty$vt" = "$active" ] || fail "Xorg is on virtual terminal $vt while $active is in front"
+    # shellcheck disable=SC2034 # for the tests
+    SCREEN_W=1024 SCREEN_H=768
+}
+
+# add_monitor OUTPUT WxH XRANDR_PLACEMENT...: lights a dummy output with a
+# mode of that size where the placement says (--right-of DUMMY0, --pos
+# 1024x168); the screen grows to hold it.
+add_monitor() {
+    local output=$1 mode=$2
+    shift 2
+    xrandr --addmode "$output" "$mode"
+    xrandr --output "$output" --mode "$mode" "$@"
+}
+
+# monitors_are 'NAME WxH+X+Y, ...': the running copy's `orvane --status`
+# (over the session bus of a test run under dbus-run-session) names these
+# monitors, in this order.
+monitors_are() {
+    [ "$(env -u DISPLAY "$ORVANE_BIN" --status 2>/dev/null | sed -n 's/^monitors: //p')" = "$1" ]
+}
+
+# layout_seen 'NAME WxH+X+Y, ...': waits until the saver sees these
+# monitors, and says how long that took.
+layout_seen() {
+    local since
+    since=$(now_ms)
+    wait_until monitors_are "$1" || fail "--status never showed the monitors '$1'"
+    pass "the saver sees '$1' $(($(now_ms) - since)) ms later"
+}
+
 # start_x_server PROGRAM ARG...: starts the X server with X_SERVER_FLAGS on a
 # display number it picks itself (-displayfd), so parallel runs never collide,
 # and waits until it answers; DISPLAY then names it and X_SERVER_PID is its

@@ -77,7 +77,8 @@ has_depends() {
     ! grep -Eq 'libstdc\+\+|libfltk|libgcc' <<<"$depends" || fail "$package depends on what is linked in: $depends"
 }
 has_depends orvane 'libtessmir1 \(>= 1\.0\.0\)' 'libc6 \([^)]*\)' 'libx11-6( \([^)]*\))?' 'libfontconfig1( \([^)]*\))?'
-has_depends libtessmir1 'libc6 \([^)]*\)' 'libx11-6( \([^)]*\))?' 'libxi6( \([^)]*\))?' 'libdbus-1-3( \([^)]*\))?'
+has_depends libtessmir1 'libc6 \([^)]*\)' 'libx11-6( \([^)]*\))?' 'libxi6( \([^)]*\))?' 'libdbus-1-3( \([^)]*\))?' \
+    'libxrandr2( \([^)]*\))?' 'libxinerama1( \([^)]*\))?'
 has_depends libtessmir-dev "libtessmir1 \(= ${version//./\\.}\)"
 pass "Depends worked out from the binaries: $(dpkg-deb -f "$(deb orvane)" Depends)"
 

@@ -5,9 +5,9 @@
 // on the dynamic loader, /sys and X11 (platform/saver_host); the library's
 // unit tests, benchmarks and fuzz target link the recording host of
 // tests/fakes/saver in its place. The host also reports a screen that changes
-// size while the hook is set, and takes over a hook it was refused once its
-// holder ends. Below them, the per-user file behind the library's shared
-// data area.
+// size while the hook is set, and the monitors it sees, and takes over a
+// hook it was refused once its holder ends. Below them, the per-user file
+// behind the library's shared data area.
 //
 // The calls live in namespace saverhost: the program has its own DosGetVersion
 // and WinQuerySysValue, answered by other backends, and both sets end up in
@@ -16,7 +16,9 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
+#include "platform/monitor_area.h"
 #include "platform/pm_types.h"
 
 // An input hook: called for every input message before it is delivered.
@@ -65,6 +67,11 @@ LONG WinQuerySysValue(HWND desktop, SHORT index);
 // Called, on the hook's thread, whenever the screen changes size while the
 // hook is set; nullptr: no one is told.
 void WatchScreenSize(PFNSCREENSIZE watcher);
+// The monitors of the screen as the hook's listener sees them; none while the
+// hook is not set in this process. Only on the library's loop thread
+// (platform/saver_loop.h).
+std::vector<MonitorArea> Monitors();
+
 // How the platform reads the countdown's state while the hook is set.
 void ShareSaverState(PFNSAVERSTATE reader);
 // nullptr: nobody is told.

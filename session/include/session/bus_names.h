@@ -12,7 +12,8 @@ constexpr const char* SCREENSAVER_INTERFACE = "org.freedesktop.ScreenSaver";
 // The path the freedesktop name is called on; older programs use the second.
 constexpr const char* SCREENSAVER_PATH = "/org/freedesktop/ScreenSaver";
 constexpr const char* SCREENSAVER_PATHS[] = {SCREENSAVER_PATH, "/ScreenSaver"};
-// orvane's own interface on the same object: Status() for `orvane --status`.
+// orvane's own interface on the same object: Status(), Display() and
+// Monitors() for `orvane --status`.
 constexpr const char* ORVANE_INTERFACE = "org.orvane.Saver";
 // What every object on the bus is expected to answer, on every path served
 // and on the nodes above them (bus_interfaces.h has the XML).
@@ -22,6 +23,9 @@ constexpr const char* PEER_INTERFACE = "org.freedesktop.DBus.Peer";
 // application, reason).
 constexpr const char* STATUS_SIGNATURE = "bia(sss)";
 constexpr const char* STATUS_HOLD_SIGNATURE = "(sss)";
+// Monitors(): every monitor as (name, x, y, width, height) in root pixels.
+constexpr const char* MONITORS_SIGNATURE = "a(siiii)";
+constexpr const char* MONITOR_SIGNATURE = "(siiii)";
 
 // The session bus's address as libdbus finds it ($DBUS_SESSION_BUS_ADDRESS,
 // else a socket at $XDG_RUNTIME_DIR/bus); empty when there is none. libdbus

@@ -29,6 +29,7 @@ public:
     void ReplyUint(const BusCall& call, uint32_t value) override;
     void ReplyString(const BusCall& call, const std::string& value) override;
     void ReplyStatus(const BusCall& call, bool blanked, int32_t seconds, const std::vector<Hold>& holds) override;
+    void ReplyMonitors(const BusCall& call, const std::vector<MonitorArea>& monitors) override;
     void ReplyError(const BusCall& call, const char* name, const std::string& text) override;
     std::string MachineId() override;
     void ActiveChanged(bool active) override;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/monitor_area.h"
+
 struct RemoteHold {
     std::string source, application, reason;
 };
@@ -42,6 +44,9 @@ public:
     virtual bool Lock() = 0;
     // Status() with the lock's line.
     virtual bool Status(RemoteStatus* status) = 0;
+    // The monitors the copy sees; false when it does not answer Monitors()
+    // (a copy older than it), and the status goes without them.
+    virtual bool Monitors(std::vector<MonitorArea>* monitors) = 0;
     // Until `seconds` have passed or SIGINT/SIGTERM came.
     virtual void Wait(int seconds) = 0;
 };

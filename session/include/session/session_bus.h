@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/monitor_area.h"
 #include "session/hold.h"
 
 // One method call, or (member empty) a bus name that left the bus.
@@ -32,6 +33,8 @@ public:
     virtual void ReplyString(const BusCall& call, const std::string& value) = 0;
     // blanked, seconds until the blank (-1: never), every hold.
     virtual void ReplyStatus(const BusCall& call, bool blanked, int32_t seconds, const std::vector<Hold>& holds) = 0;
+    // Every monitor as (name, x, y, width, height).
+    virtual void ReplyMonitors(const BusCall& call, const std::vector<MonitorArea>& monitors) = 0;
     virtual void ReplyError(const BusCall& call, const char* name, const std::string& text) = 0;
     // This machine's D-Bus id; empty when it has none.
     virtual std::string MachineId() = 0;

@@ -42,6 +42,14 @@ public:
         journal_.Add(call.member + " -> " + (blanked ? "dark " : "lit ") + std::to_string(seconds) + " s, " +
                      std::to_string(holds.size()) + " holds");
     }
+    void ReplyMonitors(const BusCall& call, const std::vector<MonitorArea>& monitors) override
+    {
+        std::string text;
+        for (const MonitorArea& m : monitors)
+            text += " " + m.name + " " + std::to_string(m.width) + "x" + std::to_string(m.height) + "+" +
+                std::to_string(m.x) + "+" + std::to_string(m.y);
+        journal_.Add(call.member + " ->" + text);
+    }
     void ReplyError(const BusCall& call, const char* name, const std::string&) override
     {
         journal_.Add(call.member + " -> error " + name);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ public:
     bool orvane = true; // the owner says which display it watches
     RemoteServer server{":0", 4242};
     RemoteStatus status;
+    std::optional<std::vector<MonitorArea>> monitors; // none: an older copy
 
     bool Connect() override { return Note("Connect", running); }
     bool Serving(RemoteServer* out) override
@@ -42,6 +44,12 @@ public:
     {
         *out = status;
         return Note("Status", answers);
+    }
+    bool Monitors(std::vector<MonitorArea>* out) override
+    {
+        if (monitors)
+            *out = *monitors;
+        return Note("Monitors", answers && monitors.has_value());
     }
     void Wait(int seconds) override { journal.push_back("Wait " + std::to_string(seconds)); }
 
@@ -88,7 +96,7 @@ TEST(RemoteVerbs, EachVerbAsksTheRunningCopy)
         {RemoteVerb::Inhibit,
          30,
          {"Connect", "Serving", "Inhibit orvane --inhibit / held from the command line", "Wait 30", "UnInhibit 5"}},
-        {RemoteVerb::Status, 0, {"Connect", "Serving", "Status"}},
+        {RemoteVerb::Status, 0, {"Connect", "Serving", "Status", "Monitors"}},
     };
     for (const Case& c : cases) {
         RecordingRemoteSaver saver;
@@ -146,6 +154,31 @@ TEST(RemoteVerbs, StatusAsTextAndAsJson)
               "\"seconds_until_blank\": -1, \"holds\": []}\n");
 }
 
+// The monitors follow the countdown as xrandr writes them; a copy that does
+// not answer Monitors() (an older one still running) still tells the rest.
+TEST(RemoteVerbs, StatusNamesTheMonitorsTheCopySees)
+{
+    RecordingRemoteSaver saver;
+    saver.status = RemoteStatus{false, 42, {}};
+    saver.monitors = {{"DUMMY0", 0, 0, 1024, 768}, {"DUMMY1", 1024, 0, 800, 600}};
+    EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, false, saver).out,
+              "served by: pid 4242 on display :0\nscreen: lit\nblanks in: 42 s\n"
+              "monitors: DUMMY0 1024x768+0+0, DUMMY1 800x600+1024+0\nholds: 0\n");
+    EXPECT_EQ(
+        RunVerb(RemoteVerb::Status, 0, true, saver).out,
+        "{\"display\": \":0\", \"pid\": 4242, \"lock\": \"\", \"blanked\": false, \"seconds_until_blank\": 42, "
+        "\"holds\": [], \"monitors\": [{\"name\": \"DUMMY0\", \"x\": 0, \"y\": 0, \"width\": 1024, \"height\": 768}, "
+        "{\"name\": \"DUMMY1\", \"x\": 1024, \"y\": 0, \"width\": 800, \"height\": 600}]}\n");
+    saver.monitors = std::vector<MonitorArea>{{"screen", 0, 0, 1024, 768}};
+    EXPECT_EQ(
+        RunVerb(RemoteVerb::Status, 0, false, saver).out,
+        "served by: pid 4242 on display :0\nscreen: lit\nblanks in: 42 s\nmonitors: screen 1024x768+0+0\nholds: 0\n");
+    saver.monitors.reset();
+    const Printed older = RunVerb(RemoteVerb::Status, 0, false, saver);
+    EXPECT_EQ(older.status, 0);
+    EXPECT_EQ(older.out, "served by: pid 4242 on display :0\nscreen: lit\nblanks in: 42 s\nholds: 0\n");
+}
+
 // Two displays can share one session bus, and the name has one owner: a verb
 // acts only when that owner watches the display asked about.
 TEST(RemoteVerbs, OnlyTheCopyOfTheDisplayAskedAnswers)
@@ -167,7 +200,8 @@ TEST(RemoteVerbs, OnlyTheCopyOfTheDisplayAskedAnswers)
             saver.server.display = c.watched;
             const Printed printed = RunVerb(verb, 0, false, saver, c.asked);
             EXPECT_EQ(printed.status, c.answers ? 0 : 1);
-            EXPECT_EQ(saver.journal.size(), c.answers ? 3u : 2u);
+            const size_t asked = verb == RemoteVerb::Status ? 4u : 3u; // Status asks for the monitors too
+            EXPECT_EQ(saver.journal.size(), c.answers ? asked : 2u);
             if (!c.answers)
                 EXPECT_EQ(printed.err, std::string("orvane: no running orvane serves the screen saver of display ") +
                                            c.asked + " (the copy on this session bus watches " + c.watched + ")\n");

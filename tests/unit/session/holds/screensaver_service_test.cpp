@@ -24,7 +24,8 @@ struct ServiceFixture : ::testing::Test {
     RecordingSessionBus bus{journal};
     RecordingSaverControl saver{journal};
     RecordingLockControl lock{journal};
-    ScreenSaverService service{bus, saver, lock, ":5"};
+    std::vector<MonitorArea> monitors{{"DUMMY0", 0, 0, 1024, 768}};
+    ScreenSaverService service{bus, saver, lock, ":5", [this] { return monitors; }};
 
     void Call(const std::string& member, std::vector<std::string> strings = {}, uint32_t number = 0,
               bool flag = false, const std::string& sender = ":1.7", const char* interface = SCREENSAVER_INTERFACE)
@@ -182,6 +183,19 @@ TEST_F(ServiceFixture, DisplayAndLockStateAnswerOnOrvanesInterfaceOnly)
     }
 }
 
+// --status names the monitors the copy sees, as they are when it is asked.
+TEST_F(ServiceFixture, MonitorsAreReadWhenAskedOnOrvanesInterfaceOnly)
+{
+    Call("Monitors", {}, 0, false, ":1.9", ORVANE_INTERFACE);
+    monitors.push_back({"DUMMY1", 1024, 168, 800, 600});
+    Call("Monitors", {}, 0, false, ":1.9", ORVANE_INTERFACE);
+    Call("Monitors", {}, 0, false, ":1.9", SCREENSAVER_INTERFACE);
+    EXPECT_THAT(Take(),
+                ElementsAre("Monitors -> DUMMY0 1024x768+0+0",
+                            "Monitors -> DUMMY0 1024x768+0+0 DUMMY1 800x600+1024+168",
+                            "Monitors -> error org.freedesktop.DBus.Error.UnknownMethod"));
+}
+
 // xdg-screensaver switches both off: the saver's switch holds the countdown,
 // DPMS's only keeps the monitors on, and the status lists both.
 TEST_F(ServiceFixture, TheServersSaverSwitchedOffHoldsAndDpmsOffIsOnlyListed)
@@ -243,8 +257,8 @@ TEST_F(ServiceFixture, EveryMethodTheIntrospectionOffersIsAnswered)
                     EXPECT_THAT(entry, Not(HasSubstr("error"))) << interface << "." << (*m)[1] << " at " << object;
             }
         }
-        EXPECT_EQ(methods, 14) << xml; // eight of ScreenSaver, Status, Display, LockState, Introspect, Ping,
-                                       // GetMachineId
+        EXPECT_EQ(methods, 15) << xml; // eight of ScreenSaver, Status, Display, LockState, Monitors,
+                                       // Introspect, Ping, GetMachineId
     }
 }
 
