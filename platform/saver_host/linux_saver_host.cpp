@@ -19,6 +19,7 @@
 #include "module_lookup.h"
 #include "platform/saver_host.h"
 #include "platform/system_settings.h"
+#include "wayland_session.h"
 
 namespace saverhost {
 
@@ -103,6 +104,8 @@ BOOL WinSetHook(HAB, HMQ hmq, SHORT type, PFNHOOK hook, HMODULE)
     if (type != HK_INPUT || hmq != 0 || !hook)
         return FALSE;
     StopAwaitingDisplayHook();
+    if (StandDownForWayland())
+        return FALSE; // as any hook that cannot be set: the clock runs on
     if (!ClaimDisplayHook()) {
         AwaitTakeover(hook);
         return FALSE;

@@ -122,6 +122,7 @@ void PrintUsage(std::FILE* to)
                "  --inhibit SECONDS              keep the screen lit that long (or until Ctrl+C)\n"
                "  --status [--json]              lit or blanked, seconds until the blank, every hold, the lock\n"
                "\n"
+               "In a Wayland session the clock runs through XWayland and the saver stands down.\n"
                "Double-click the window for its settings. See orvane(1).\n",
                to);
 }

@@ -119,13 +119,16 @@ class Processes:
 
     def stop(self, *processes, first=signal.SIGTERM):
         """FIRST (SIGTERM) to each group, SIGKILL to whatever is left of them
-        after the slack; each leader reaped."""
+        after the slack; each leader reaped, and the rest of each group given
+        the slack to die: a process SIGKILL reached is not gone until the
+        kernel has run its exit, which a loaded machine may put off."""
         for process in processes:
             signal_group(process, first)
         wait_within(settings().slack, lambda: not any(group_alive(p) for p in processes), pause=0.05)
         for process in processes:
             signal_group(process, signal.SIGKILL)
             process.wait()
+            wait_within(settings().slack, lambda p=process: not group_alive(p), pause=0.05)
             self.running.remove(process)
             if process in self.servers:
                 self.servers.remove(process)

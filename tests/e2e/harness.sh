@@ -146,7 +146,7 @@ e2e_begin() {
     export XDG_RUNTIME_DIR="$E2E_DIR/runtime"
     mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
     chmod 700 "$XDG_RUNTIME_DIR"
-    unset SESSION_MANAGER
+    unset SESSION_MANAGER WAYLAND_DISPLAY XDG_SESSION_TYPE # an X session, whatever the caller's
     PROFILE="$XDG_CONFIG_HOME/orvane/profile.ini"
 }
 
@@ -764,15 +764,18 @@ pointer_into_hold_corner() {
 # start_logind_mock: a bus daemon of the test's own as the system bus
 # (DBUS_SYSTEM_BUS_ADDRESS names it) with python3-dbusmock's logind on it,
 # and one active session of this user, whose id XDG_SESSION_ID names;
-# LOGIND_SESSION is its object path.
+# LOGIND_SESSION is its object path, SYSTEM_BUS_PID and LOGIND_PID the two
+# processes. Called again after they ended, it starts both afresh.
 start_logind_mock() {
     local address="unix:path=$E2E_DIR/system_bus"
     dbus-daemon --session --nofork --nopidfile --address="$address" 2>"$E2E_DIR/system_bus.log" &
-    stop_at_exit $!
+    SYSTEM_BUS_PID=$!
+    stop_at_exit "$SYSTEM_BUS_PID"
     export DBUS_SYSTEM_BUS_ADDRESS=$address
     wait_until system_bus_answers || fail "the private system bus did not start: $(cat "$E2E_DIR/system_bus.log")"
     /usr/bin/python3 -m dbusmock --system --template logind >"$E2E_DIR/logind.log" 2>&1 &
-    stop_at_exit $!
+    LOGIND_PID=$!
+    stop_at_exit "$LOGIND_PID"
     wait_until logind_answers || fail "the mock logind did not start: $(cat "$E2E_DIR/logind.log")"
     export XDG_SESSION_ID=c1
     LOGIND_SESSION=$(logind_mock AddSession "$XDG_SESSION_ID" seat0 "$(id -u)" "$(id -un)" true |

@@ -4,8 +4,9 @@
 # idle hint goes true when the screen goes dark and false when it is lit; an
 # inhibitor of idle in block mode, as `systemd-inhibit --what=idle` takes,
 # holds the countdown past several delays and shows in --status, and once it
-# is given back the screen blanks after the delay. Without a system bus, or
-# with one that has no logind, orvane says nothing about it.
+# is given back the screen blanks after the delay. A system bus that goes
+# and comes back costs nothing. Without a system bus, or with one that has
+# no logind, orvane says nothing about it.
 set -euo pipefail
 if [ -z "${ORVANE_TEST_BUS:-}" ]; then
     ORVANE_TEST_BUS=1 exec dbus-run-session -- bash "$0" "$@"
@@ -50,6 +51,18 @@ exec {INHIBITOR[1]}>&-
 since=$(now_ms)
 wait_within $((4 + 2 + E2E_SLACK)) screen_black || fail "the screen did not blank after the inhibitor was given back"
 pass "given back, the screen blanked $(($(now_ms) - since)) ms later"
+
+# The system bus goes and comes back: the saver goes on without a word, and
+# the next change of the screen reaches the new logind.
+kill "$SYSTEM_BUS_PID" "$LOGIND_PID"
+wait_until ended "$SYSTEM_BUS_PID" || fail "the system bus did not end"
+relight
+wait_within $((4 + E2E_SLACK)) screen_black || fail "no blank with the system bus gone"
+relight
+start_logind_mock
+wait_within $((4 + E2E_SLACK)) screen_black || fail "no blank after the system bus came back"
+wait_until hinted "true " || fail "the new logind was not told the screen went dark: '$(hints)'"
+pass "the system bus lost and back: blanks went on, and the new logind hears the next one"
 grep -qi "logind\|system bus\|login1" "$ORVANE_LOG" && fail "orvane spoke of logind: $(cat "$ORVANE_LOG")"
 
 # No logind on the system bus, then no system bus at all: nothing said, and
