@@ -37,11 +37,7 @@ public:
     // daemon, which knows it from the socket.
     bool Serving(RemoteServer* server) override
     {
-        DBusMessage* display = Call(ORVANE_INTERFACE, "Display", DBUS_TYPE_INVALID);
-        const char* name = nullptr;
-        if (display && dbus_message_get_args(display, nullptr, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID))
-            server->display = name;
-        if (!Done(display) || !name)
+        if (!OwnString("Display", &server->display))
             return false;
         const char* saverName = SCREENSAVER_NAME;
         DBusMessage* pid = Ask(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "GetConnectionUnixProcessID",
@@ -77,11 +73,7 @@ public:
 
     bool Status(RemoteStatus* status) override
     {
-        DBusMessage* lock = Call(ORVANE_INTERFACE, "LockState", DBUS_TYPE_INVALID);
-        const char* line = nullptr;
-        if (lock && dbus_message_get_args(lock, nullptr, DBUS_TYPE_STRING, &line, DBUS_TYPE_INVALID))
-            status->lock = line;
-        if (!Done(lock) || !line)
+        if (!OwnString("LockState", &status->lock))
             return false;
         DBusMessage* reply = Call(ORVANE_INTERFACE, "Status", DBUS_TYPE_INVALID);
         DBusMessageIter it, array, entry;
@@ -153,6 +145,17 @@ public:
     }
 
 private:
+    // The one string a method of orvane's own interface answers.
+    bool OwnString(const char* member, std::string* value)
+    {
+        DBusMessage* reply = Call(ORVANE_INTERFACE, member, DBUS_TYPE_INVALID);
+        const char* text = nullptr;
+        const bool read = reply && dbus_message_get_args(reply, nullptr, DBUS_TYPE_STRING, &text, DBUS_TYPE_INVALID);
+        if (read)
+            *value = text;
+        return Done(reply) && read;
+    }
+
     // The saver's object.
     DBusMessage* Call(const char* interface, const char* member, int firstType, ...)
     {
