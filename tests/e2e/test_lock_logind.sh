@@ -6,7 +6,8 @@
 # `loginctl lock-session` (the session's Lock signal) blanks and starts the
 # locker, whose window is seen above the cover; input, --wake, SetActive(false)
 # and an Unlock signal from anyone but logind leave it locked; a locker killed
-# with SIGKILL is started again with the desktop never shown in between;
+# with SIGKILL is started again with the desktop never shown in between
+# (the screen looked at every 50 ms);
 # logind's Unlock ends it and lights the screen; the locked hint follows.
 # Before sleep the screen is locked before logind's delay is given back, and
 # the delay is taken again after it.
@@ -63,15 +64,19 @@ still_locked || fail "input, --wake, SetActive(false), SimulateUserActivity or a
 [ "$(locker_pid)" = "$first" ] || fail "the locker was replaced: $first -> $(locker_pid)"
 pass "input, --wake, SetActive(false), SimulateUserActivity and a stranger's Unlock leave it locked"
 
+"$TOOLS/screen_watch" 3 50 >"$E2E_DIR/watch" &
+watcher=$!
+stop_at_exit "$watcher"
+watching() { grep -q watching "$E2E_DIR/watch"; }
+wait_until watching || fail "the screen could not be watched"
 kill -KILL "$first"
-since=$(now_ms) shots=0
-while (($(now_ms) - since < 2000)); do
-    ! desktop_shown || fail "the desktop showed after the locker was killed"
-    shots=$((shots + 1))
-done
+wait "$watcher" || fail "the screen could not be watched"
+read -r looks white < <(tail -n1 "$E2E_DIR/watch")
+((looks >= 10)) || fail "only $looks looks at the screen in 3 s"
+[ "$white" = 0 ] || fail "the desktop showed in $white of $looks looks after the locker was killed"
 back() { [ -n "$(locker_pid)" ] && [ "$(locker_pid)" != "$first" ] && locked_view; }
 wait_until back || fail "the killed locker was not started again"
-pass "SIGKILL: i3lock started again; $shots screenshots in the first 2 s, none of the desktop"
+pass "SIGKILL: i3lock started again; $looks looks at the screen in 3 s (one each 50 ms and its read), none of the desktop"
 
 running=$(locker_pid)
 session_signal Unlock
