@@ -95,7 +95,6 @@ void Tick()
 }
 
 void LoginReady(short);
-void WatchLogin();
 
 void LookForInhibitors()
 {
