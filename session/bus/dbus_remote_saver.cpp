@@ -102,6 +102,7 @@ public:
             }
             status->holds.push_back(RemoteHold{texts[0], texts[1], texts[2]});
         }
+        status->warning = OwnBool("Warning");
         return Done(reply);
     }
 
@@ -154,6 +155,15 @@ private:
         if (read)
             *value = text;
         return Done(reply) && read;
+    }
+
+    // A yes or no of orvane's own interface; no when it does not answer.
+    bool OwnBool(const char* member)
+    {
+        DBusMessage* reply = Call(ORVANE_INTERFACE, member, DBUS_TYPE_INVALID);
+        dbus_bool_t flag = FALSE;
+        const bool read = reply && dbus_message_get_args(reply, nullptr, DBUS_TYPE_BOOLEAN, &flag, DBUS_TYPE_INVALID);
+        return Done(reply) && read && flag;
     }
 
     // The saver's object.

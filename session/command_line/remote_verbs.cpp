@@ -59,15 +59,21 @@ void PrintJsonMonitors(const std::vector<MonitorArea>& monitors, std::FILE* out)
     std::fputs("]", out);
 }
 
+// The warning lasts until the blank; -1 while none runs.
+int WarningSecondsLeft(const RemoteStatus& status)
+{
+    return status.warning && !status.blanked && status.seconds >= 0 ? status.seconds : -1;
+}
+
 // `monitors`: nullptr when the copy did not tell them.
 void PrintJson(const RemoteStatus& status, const std::vector<MonitorArea>* monitors, const RemoteServer& server,
                std::FILE* out)
 {
     std::fprintf(out,
                  "{\"display\": %s, \"pid\": %u, \"lock\": %s, \"blanked\": %s, \"seconds_until_blank\": %d, "
-                 "\"holds\": [",
+                 "\"warning_seconds_left\": %d, \"holds\": [",
                  Quoted(server.display).c_str(), server.pid, Quoted(status.lock).c_str(),
-                 status.blanked ? "true" : "false", status.seconds);
+                 status.blanked ? "true" : "false", status.seconds, WarningSecondsLeft(status));
     const char* separator = "";
     for (const RemoteHold& hold : status.holds) {
         std::fprintf(out, "%s{\"source\": %s, \"application\": %s, \"reason\": %s}", separator,
@@ -91,6 +97,8 @@ void PrintText(const RemoteStatus& status, const std::vector<MonitorArea>* monit
         std::fputs("blanks in: never\n", out);
     else
         std::fprintf(out, "blanks in: %d s%s\n", status.seconds, status.holds.empty() ? "" : " (held)");
+    if (WarningSecondsLeft(status) >= 0)
+        std::fprintf(out, "warning: %d s left\n", WarningSecondsLeft(status));
     if (monitors) {
         std::fputs("monitors:", out);
         const char* separator = " ";

@@ -22,6 +22,7 @@
 #include "platform/saver_loop.h"
 #include "platform/system_settings.h"
 #include "screen_lock.h"
+#include "screen_warning.h"
 #include "screensaver_service.h"
 #include "session/dbus_session_bus.h"
 #include "session/desktop_session.h"
@@ -43,6 +44,7 @@ struct Holds {
     std::unique_ptr<DisplayPower> power;
     LogindSession login;
     std::unique_ptr<ScreenLock> lock;
+    std::unique_ptr<ScreenWarning> warning;
     std::vector<Hold> loginHolds; // as last looked for
     bool idleHint = false;        // as last told
     int look = 0;                 // the timer of the looks for idle inhibitors
@@ -92,6 +94,7 @@ void Tick()
     serverHolds.insert(serverHolds.end(), h.loginHolds.begin(), h.loginHolds.end());
     h.service->Tick(std::move(serverHolds), SteadySeconds());
     saverloop::SetTimer(h.tick, h.service->Feeding() ? TICK_MS : -1);
+    h.warning->Look(h.service->Feeding());
 }
 
 void LoginReady(short);
@@ -184,6 +187,7 @@ void Lost()
     WatchScreenDark(nullptr);
     ForgetIdle();
     holds->watch.Abandon();
+    holds->warning->Abandon();
     holds.reset();
 }
 
@@ -197,7 +201,9 @@ void Start(PFNHOOK hook, saverhost::PFNSAVERSTATE reader)
     h.saver = MakeHookSaverControl(hook, reader);
     const std::string display = DisplayString(saverloop::Connection());
     h.lock = std::make_unique<ScreenLock>(*h.saver, h.login, display);
-    h.service = std::make_unique<ScreenSaverService>(h.bus, *h.saver, *h.lock, display, saverhost::Monitors);
+    h.warning = std::make_unique<ScreenWarning>(*h.saver, display);
+    h.service = std::make_unique<ScreenSaverService>(h.bus, *h.saver, *h.lock, display, saverhost::Monitors,
+                                                     [w = h.warning.get()] { return w->Running(); });
     h.client = saverloop::AddXClient({WindowEvent, WindowBurstEnd, Lost});
     if (h.watch.Open(h.fullscreen, h.client))
         h.recordWatch = saverloop::Watch(h.watch.RecordFd(), POLLIN, RecordReady);
@@ -229,6 +235,7 @@ void Stop()
     saverloop::Unwatch(holds->loginWatch);
     saverloop::RemoveXClient(holds->client);
     ForgetIdle();
+    holds->warning.reset();
     holds->power->HoldServerSaver(false);
     holds.reset();
 }

@@ -74,6 +74,8 @@ void ScreenSaverService::SaverMethod(const BusCall& call, int64_t now)
         bus_.ReplyString(call, lock_.State());
     } else if (call.interface == ORVANE_INTERFACE && m == "Monitors") {
         bus_.ReplyMonitors(call, monitors_());
+    } else if (call.interface == ORVANE_INTERFACE && m == "Warning") {
+        bus_.ReplyBool(call, warning_ && warning_());
     } else if (m == "Inhibit" && call.strings.size() == 2) {
         bus_.ReplyUint(call, holds_.Add(call.strings[0], call.strings[1], call.sender));
     } else if (m == "UnInhibit") {

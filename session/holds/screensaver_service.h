@@ -27,13 +27,16 @@
 class ScreenSaverService {
 public:
     using MonitorList = std::function<std::vector<MonitorArea>()>;
+    using WarningRuns = std::function<bool()>;
 
     // `display` is the X display whose screen this copy watches, as it was
     // opened: orvane's Display() tells the remote verbs which one that is;
-    // `monitors` reads that screen's monitors when Monitors() is asked.
+    // `monitors` reads that screen's monitors when Monitors() is asked;
+    // `warning` whether the warning before the blank runs (none: never).
     ScreenSaverService(SessionBus& bus, SaverControl& saver, LockControl& lock, std::string display,
-                       MonitorList monitors)
-        : bus_(bus), saver_(saver), lock_(lock), display_(std::move(display)), monitors_(std::move(monitors))
+                       MonitorList monitors, WarningRuns warning = {})
+        : bus_(bus), saver_(saver), lock_(lock), display_(std::move(display)), monitors_(std::move(monitors)),
+          warning_(std::move(warning))
     {
     }
 
@@ -62,6 +65,7 @@ private:
     LockControl& lock_;
     const std::string display_;
     const MonitorList monitors_;
+    const WarningRuns warning_;
     HoldList holds_;
     bool held_ = false;
     bool blanked_ = false;

@@ -125,6 +125,13 @@ void LockerProcess::Stop()
     Forget();
 }
 
+void LockerProcess::EndSession()
+{
+    if (pid_ > 0)
+        kill(-pid_, SIGTERM); // its session's one process group
+    ended_ = nullptr;
+}
+
 void LockerProcess::Forget()
 {
     if (watch_)

@@ -167,6 +167,8 @@ void Follow()
 
 void WatchScreenDark(void (*changed)()) { darkWatcher = changed; }
 
+bool ScreenCoverShown() { return shown; }
+
 void HoldCoverForLock(bool held)
 {
     lockHeld = held;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The user's screen locker as a child process: started through /bin/sh with
 // the X display in its environment, watched on the library's loop, and
-// reported when it ends, with how. Stop() ends it without a report.
+// reported when it ends, with how. Stop() ends it without a report. The
+// warning's command runs the same way.
 #pragma once
 
 #include <sys/types.h>
@@ -26,6 +27,9 @@ public:
     // On the loop's thread only. False when it could not be started.
     bool Start(const std::string& command, const std::string& display, std::function<void(LockerEnd)> ended);
     void Stop();
+    // SIGTERM to its whole session, what the command started too, without
+    // waiting; the loop still reaps it, and reports nothing.
+    void EndSession();
     // -1 while none runs.
     pid_t Pid() const { return pid_; }
 

@@ -28,6 +28,7 @@ struct RemoteStatus {
     int seconds = -1; // until the blank; -1: never
     std::vector<RemoteHold> holds;
     std::string lock; // how the lock stands; empty without a locker
+    bool warning = false; // the warning before the blank runs
 };
 
 class RemoteSaver {
@@ -42,7 +43,8 @@ public:
     virtual bool Inhibit(const char* application, const char* reason, uint32_t* cookie) = 0;
     virtual bool UnInhibit(uint32_t cookie) = 0;
     virtual bool Lock() = 0;
-    // Status() with the lock's line.
+    // Status() with the lock's line and the warning (false from a copy that
+    // does not tell).
     virtual bool Status(RemoteStatus* status) = 0;
     // The monitors the copy sees; false when it does not answer Monitors()
     // (a copy older than it), and the status goes without them.

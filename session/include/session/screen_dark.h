@@ -5,3 +5,6 @@
 #pragma once
 
 void WatchScreenDark(void (*changed)());
+
+// Whether the cover is on the screen now; on the library's loop only.
+bool ScreenCoverShown();

@@ -13,6 +13,7 @@
 #include "session/remote_saver.h"
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 
 namespace {
 
@@ -143,7 +144,7 @@ TEST(RemoteVerbs, StatusAsTextAndAsJson)
               "  dbus\tmpv\tPlaying \"video\"\n  fullscreen\tvlc\tfull\n");
     EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, true, saver).out,
               "{\"display\": \":0\", \"pid\": 4242, \"lock\": \"\", \"blanked\": false, \"seconds_until_blank\": 42, "
-              "\"holds\": [{\"source\": \"dbus\", \"application\": \"mpv\", \"reason\": \"Playing \\\"video\\\"\"}, "
+              "\"warning_seconds_left\": -1, \"holds\": [{\"source\": \"dbus\", \"application\": \"mpv\", \"reason\": \"Playing \\\"video\\\"\"}, "
               "{\"source\": \"fullscreen\", \"application\": \"vlc\", \"reason\": \"full\"}]}\n");
     saver.status = RemoteStatus{true, -1, {}, "locked by 'i3lock -n' (pid 9)"};
     EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, false, saver).out,
@@ -151,7 +152,29 @@ TEST(RemoteVerbs, StatusAsTextAndAsJson)
               "blanks in: never\nholds: 0\n");
     EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, true, saver).out,
               "{\"display\": \":0\", \"pid\": 4242, \"lock\": \"locked by 'i3lock -n' (pid 9)\", \"blanked\": true, "
-              "\"seconds_until_blank\": -1, \"holds\": []}\n");
+              "\"seconds_until_blank\": -1, \"warning_seconds_left\": -1, \"holds\": []}\n");
+}
+
+// The warning before the blank lasts until the blank: its seconds left are
+// the countdown's; a copy that tells no warning, or a dark screen, shows none.
+TEST(RemoteVerbs, StatusShowsTheWarningAndItsSecondsLeft)
+{
+    struct Case {
+        RemoteStatus status;
+        const char* text;
+        const char* json;
+    };
+    const std::vector<Case> warningCases = {
+        {RemoteStatus{false, 7, {}, "", true}, "blanks in: 7 s\nwarning: 7 s left\n", "\"warning_seconds_left\": 7"},
+        {RemoteStatus{false, 7, {}, "", false}, "blanks in: 7 s\nholds", "\"warning_seconds_left\": -1"},
+        {RemoteStatus{true, -1, {}, "", true}, "blanks in: never\nholds", "\"warning_seconds_left\": -1"},
+    };
+    for (const Case& c : warningCases) {
+        RecordingRemoteSaver saver;
+        saver.status = c.status;
+        EXPECT_THAT(RunVerb(RemoteVerb::Status, 0, false, saver).out, HasSubstr(c.text));
+        EXPECT_THAT(RunVerb(RemoteVerb::Status, 0, true, saver).out, HasSubstr(c.json));
+    }
 }
 
 // The monitors follow the countdown as xrandr writes them; a copy that does
@@ -167,7 +190,7 @@ TEST(RemoteVerbs, StatusNamesTheMonitorsTheCopySees)
     EXPECT_EQ(
         RunVerb(RemoteVerb::Status, 0, true, saver).out,
         "{\"display\": \":0\", \"pid\": 4242, \"lock\": \"\", \"blanked\": false, \"seconds_until_blank\": 42, "
-        "\"holds\": [], \"monitors\": [{\"name\": \"DUMMY0\", \"x\": 0, \"y\": 0, \"width\": 1024, \"height\": 768}, "
+        "\"warning_seconds_left\": -1, \"holds\": [], \"monitors\": [{\"name\": \"DUMMY0\", \"x\": 0, \"y\": 0, \"width\": 1024, \"height\": 768}, "
         "{\"name\": \"DUMMY1\", \"x\": 1024, \"y\": 0, \"width\": 800, \"height\": 600}]}\n");
     saver.monitors = std::vector<MonitorArea>{{"screen", 0, 0, 1024, 768}};
     EXPECT_EQ(

@@ -25,7 +25,8 @@ struct ServiceFixture : ::testing::Test {
     RecordingSaverControl saver{journal};
     RecordingLockControl lock{journal};
     std::vector<MonitorArea> monitors{{"DUMMY0", 0, 0, 1024, 768}};
-    ScreenSaverService service{bus, saver, lock, ":5", [this] { return monitors; }};
+    bool warning = false;
+    ScreenSaverService service{bus, saver, lock, ":5", [this] { return monitors; }, [this] { return warning; }};
 
     void Call(const std::string& member, std::vector<std::string> strings = {}, uint32_t number = 0,
               bool flag = false, const std::string& sender = ":1.7", const char* interface = SCREENSAVER_INTERFACE)
@@ -196,6 +197,21 @@ TEST_F(ServiceFixture, MonitorsAreReadWhenAskedOnOrvanesInterfaceOnly)
                             "Monitors -> error org.freedesktop.DBus.Error.UnknownMethod"));
 }
 
+// The warning before the blank is not the blank: GetActive stays false while
+// it runs, and only orvane's interface tells it.
+TEST_F(ServiceFixture, TheWarningIsToldOnOrvanesInterfaceAndIsNotActive)
+{
+    saver.state.countdown = 3;
+    for (bool running : {false, true}) {
+        warning = running;
+        Call("Warning", {}, 0, false, ":1.9", ORVANE_INTERFACE);
+        Call("GetActive");
+        Call("Warning", {}, 0, false, ":1.9", SCREENSAVER_INTERFACE);
+        EXPECT_THAT(Take(), ElementsAre(std::string("Warning -> ") + (running ? "true" : "false"), "GetActive -> false",
+                                        "Warning -> error org.freedesktop.DBus.Error.UnknownMethod"));
+    }
+}
+
 // xdg-screensaver switches both off: the saver's switch holds the countdown,
 // DPMS's only keeps the monitors on, and the status lists both.
 TEST_F(ServiceFixture, TheServersSaverSwitchedOffHoldsAndDpmsOffIsOnlyListed)
@@ -257,8 +273,8 @@ TEST_F(ServiceFixture, EveryMethodTheIntrospectionOffersIsAnswered)
                     EXPECT_THAT(entry, Not(HasSubstr("error"))) << interface << "." << (*m)[1] << " at " << object;
             }
         }
-        EXPECT_EQ(methods, 15) << xml; // eight of ScreenSaver, Status, Display, LockState, Monitors,
-                                       // Introspect, Ping, GetMachineId
+        EXPECT_EQ(methods, 16) << xml; // eight of ScreenSaver, Status, Display, LockState, Monitors,
+                                       // Warning, Introspect, Ping, GetMachineId
     }
 }
 

@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The warning before the blank ([System] WarnSeconds, WarnCommand), first
+# without a compositing manager (screen-door dimming), then under picom (a
+# translucent window): the screen's brightness falls during the warning;
+# input early, half way and late in it restores full brightness, ends the
+# warning's command (the script and what it started) and no blank follows;
+# the warning running out blanks as before, the dim going only under the
+# cover; orvane killed with SIGKILL during the warning leaves the screen at
+# full brightness and the gamma as it was (the command, in a session of its
+# own, is the test's to end then).
+set -euo pipefail
+if [ -z "${ORVANE_TEST_BUS:-}" ]; then
+    ORVANE_TEST_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+fi
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+command -v picom >/dev/null || fail "picom is not installed"
+DELAY=14 WARN=6
+e2e_begin
+start_xvfb
+start_backdrop
+
+# The warning's command: the script and a child of its own, both recorded.
+COMMAND="$E2E_DIR/warned.sh"
+cat >"$COMMAND" <<SCRIPT
+#!/bin/sh
+sleep 300 &
+echo "\$\$ \$!" >"$E2E_DIR/warned"
+wait
+SCRIPT
+chmod +x "$COMMAND"
+
+# The screen's mean brightness, 0 to 1000.
+brightness() { xwd -root -silent | convert xwd:- -colorspace gray -format '%[fx:int(mean*1000)]' info:; }
+dimmed_below() { (($(brightness) < $1)); }
+bright() { (($(brightness) >= FULL - 5)); }
+warning_shown() { "$ORVANE_BIN" --status 2>/dev/null | grep -q '^warning: [0-9]* s left$'; }
+dim_window() { xwininfo -root -children | grep -c '"tessmir-warning"' || true; }
+dim_mapped() { window_shown tessmir-warning; }
+dim_gone() { ! dim_mapped; }
+command_runs() { [ -s "$E2E_DIR/warned" ] && kill -0 $(cat "$E2E_DIR/warned") 2>/dev/null; }
+command_ended() {
+    local pid
+    for pid in $(cat "$E2E_DIR/warned"); do
+        ! kill -0 "$pid" 2>/dev/null || return 1
+    done
+}
+gamma() { xrandr --verbose 2>/dev/null | grep -i 'gamma' || true; }
+
+start_warning_orvane() {
+    store_config saverDelay=$DELAY
+    printf '[System]\nWarnSeconds = %s\nWarnCommand = %s\n' "$WARN" "$COMMAND" >>"$XDG_CONFIG_HOME/orvane/profile.ini"
+    start_orvane --ready
+    wait_until bright || fail "the screen is not at full brightness after the start"
+}
+
+# wait_for_warning: input, then the warning as it starts (the delay less
+# WarnSeconds later); WARNED_AT is when it was seen.
+x=300
+wait_for_warning() {
+    x=$((x + 7)) # a position the hook has not seen yet
+    rm -f "$E2E_DIR/warned"
+    xte "mousemove $x 400"
+    wait_within "$E2E_SLACK" bright || fail "the screen is not lit after input"
+    wait_within $((DELAY - WARN + E2E_SLACK)) dim_mapped || fail "no warning $((DELAY - WARN)) s after input"
+    WARNED_AT=$(now_ms)
+    warning_shown || fail "--status shows no warning: $("$ORVANE_BIN" --status)"
+    "$ORVANE_BIN" --status | grep -q '^screen: lit$' || fail "the warning counts as a blank"
+    wait_until command_runs || fail "the warning's command did not start"
+}
+
+# call_off_at MS NAME: input MS into the warning calls it off.
+call_off_at() {
+    wait_for_warning
+    local wait=$((WARNED_AT + $1 - $(now_ms)))
+    ((wait <= 0)) || sleep "$(awk -v ms="$wait" 'BEGIN { print ms / 1000 }')"
+    local level moved
+    level=$(brightness)
+    ((level < FULL - 5)) || fail "$2: the screen was not dimmed ($level of $FULL)"
+    x=$((x + 7))
+    moved=$(now_ms)
+    xte "mousemove $x 400"
+    wait_within "$E2E_SLACK" dim_gone || fail "$2: input did not call the warning off"
+    pass "$2: dimmed to $level of $FULL, input called it off $(($(now_ms) - moved)) ms later (the look included)"
+    wait_within "$E2E_SLACK" bright || fail "$2: full brightness did not come back"
+    wait_within "$E2E_SLACK" command_ended || fail "$2: the warning's command (or its child) was not ended"
+    ! warning_shown || fail "$2: --status still shows the warning"
+    holds_for $((DELAY - WARN - 3)) bright || fail "$2: the screen dimmed or blanked again within the delay"
+}
+
+run_through() {
+    local mode=$1 half
+    start_warning_orvane
+    wait_for_warning
+    wait_within $((WARN / 2 + E2E_SLACK)) dimmed_below $((FULL * 3 / 4)) || fail "$mode: the screen did not dim"
+    half=$(brightness)
+    wait_within $((WARN + E2E_SLACK)) dimmed_below $((half * 2 / 3)) || fail "$mode: the dimming stopped at $half"
+    pass "$mode: brightness $FULL at rest, $half and then $(brightness) during the warning"
+    wait_within $((WARN + E2E_SLACK)) screen_black || fail "$mode: the warning did not end in the blank"
+    wait_within "$E2E_SLACK" dim_gone || fail "$mode: the dim stayed under the cover"
+    wait_within "$E2E_SLACK" command_ended || fail "$mode: the warning's command was not ended at the blank"
+    pass "$mode: the warning ran out into the blank $(($(now_ms) - WARNED_AT)) ms after it started"
+    "$ORVANE_BIN" --status | grep -q '^screen: blanked$' || fail "$mode: --status does not show the blank"
+    relight
+
+    call_off_at 300 "$mode, early"
+    call_off_at $((WARN * 500)) "$mode, half way"
+    call_off_at $((WARN * 1000 - 1500)) "$mode, late"
+
+    wait_for_warning
+    sleep 2
+    local before
+    before=$(gamma)
+    kill -KILL "$ORVANE_PID"
+    wait_for_orvane_end "orvane did not end on SIGKILL"
+    wait_within "$E2E_SLACK" bright || fail "$mode: the screen stayed dim after orvane was killed"
+    expect "$mode: dim windows left after SIGKILL" "$(dim_window)" 0
+    expect "$mode: gamma after SIGKILL" "$(gamma)" "$before"
+    end_command # its own session: nothing ends it once orvane is killed
+}
+
+end_command() {
+    local pid
+    for pid in $(cat "$E2E_DIR/warned" 2>/dev/null); do
+        kill "$pid" 2>/dev/null || true
+    done
+}
+at_exit end_command
+
+FULL=$(brightness)
+GAMMA=$(gamma)
+run_through "no compositor"
+expect "gamma at the end, as at the start" "$(gamma)" "$GAMMA"
+
+picom --backend xrender --config /dev/null 2>/dev/null &
+stop_at_exit $!
+picom_up() { xwininfo -root -tree | grep -q '"picom"'; }
+wait_until picom_up || fail "picom did not start"
+wait_until bright || true
+FULL=$(brightness)
+run_through "picom"
