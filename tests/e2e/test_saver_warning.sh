@@ -69,11 +69,16 @@ wait_for_warning() {
     wait_until command_runs || fail "the warning's command did not start"
 }
 
+# sleep_until MS: until that wall-clock time (now_ms), if it is still to come.
+sleep_until() {
+    local wait=$(($1 - $(now_ms)))
+    ((wait <= 0)) || sleep "$(awk -v ms="$wait" 'BEGIN { print ms / 1000 }')"
+}
+
 # call_off_at MS NAME: input MS into the warning calls it off.
 call_off_at() {
     wait_for_warning
-    local wait=$((WARNED_AT + $1 - $(now_ms)))
-    ((wait <= 0)) || sleep "$(awk -v ms="$wait" 'BEGIN { print ms / 1000 }')"
+    sleep_until $((WARNED_AT + $1))
     local level moved
     level=$(brightness)
     ((level < FULL - 5)) || fail "$2: the screen was not dimmed ($level of $FULL)"
@@ -92,7 +97,9 @@ run_through() {
     local mode=$1 half
     start_warning_orvane
     wait_for_warning
-    wait_within $((WARN / 2 + E2E_SLACK)) dimmed_below $((FULL * 3 / 4)) || fail "$mode: the screen did not dim"
+    sleep_until $((WARNED_AT + WARN * 500))
+    [ "$mode" != picom ] || screenshot "" screenshot-warning.png >/dev/null # the README's picture, half way
+    wait_within "$E2E_SLACK" dimmed_below $((FULL * 3 / 4)) || fail "$mode: the screen did not dim"
     half=$(brightness)
     wait_within $((WARN + E2E_SLACK)) dimmed_below $((half * 2 / 3)) || fail "$mode: the dimming stopped at $half"
     pass "$mode: brightness $FULL at rest, $half and then $(brightness) during the warning"
