@@ -35,6 +35,7 @@ brightness() { xwd -root -silent | convert xwd:- -colorspace gray -format '%[fx:
 dimmed_below() { (($(brightness) < $1)); }
 bright() { (($(brightness) >= FULL - 5)); }
 warning_shown() { "$ORVANE_BIN" --status 2>/dev/null | grep -q '^warning: [0-9]* s left$'; }
+watching() { grep -q watching "$E2E_DIR/watch"; }
 dim_window() { xwininfo -root -children | grep -c '"tessmir-warning"' || true; }
 dim_mapped() { window_shown tessmir-warning; }
 dim_gone() { ! dim_mapped; }
@@ -93,26 +94,75 @@ call_off_at() {
     holds_for $((DELAY - WARN - 3)) bright || fail "$2: the screen dimmed or blanked again within the delay"
 }
 
+# What else calls the warning off, or cuts it short: the hold corner (the
+# countdown then stands), a hold on the session bus, the blank corner (a
+# blank at once, as without a warning).
+others_during_warning() {
+    wait_for_warning
+    pointer_into_hold_corner
+    wait_within "$E2E_SLACK" dim_gone || fail "the hold corner did not call the warning off"
+    wait_within "$E2E_SLACK" command_ended || fail "the hold corner did not end the warning's command"
+    holds_for $((WARN + 2)) bright || fail "the screen dimmed or blanked with the pointer in the hold corner"
+    pass "the hold corner calls the warning off, and the countdown stands there"
+
+    wait_for_warning
+    "$ORVANE_BIN" --inhibit 600 &
+    local inhibitor=$!
+    stop_at_exit "$inhibitor"
+    wait_within "$E2E_SLACK" dim_gone || fail "a hold did not call the warning off"
+    wait_within "$E2E_SLACK" command_ended || fail "a hold did not end the warning's command"
+    holds_for $((WARN + 2)) bright || fail "the screen dimmed or blanked while held"
+    stop_process TERM "$inhibitor"
+    pass "a hold calls the warning off and holds it off"
+
+    wait_for_warning
+    xte "mousemove 1023 0"
+    wait_within "$E2E_SLACK" screen_black || fail "the top-right corner did not blank during the warning"
+    wait_within "$E2E_SLACK" dim_gone || fail "the dim stayed under the cover after the top-right corner"
+    wait_within "$E2E_SLACK" command_ended || fail "the blank did not end the warning's command"
+    pass "the top-right corner blanks at once during the warning"
+    relight
+}
+
 run_through() {
     local mode=$1 half
     start_warning_orvane
     wait_for_warning
     sleep_until $((WARNED_AT + WARN * 500))
     [ "$mode" != picom ] || screenshot "" screenshot-warning.png >/dev/null # the README's picture, half way
+    # Under picom the dim leaves no pixel of the white ground white: any
+    # look with white in it until the cover shows the lit desktop between.
+    local watcher=""
+    if [ "$mode" = picom ]; then
+        "$TOOLS/screen_watch" $((WARN / 2 + 4)) 30 >"$E2E_DIR/watch" &
+        watcher=$!
+        stop_at_exit "$watcher"
+        wait_until watching || fail "the screen could not be watched"
+    fi
     wait_within "$E2E_SLACK" dimmed_below $((FULL * 3 / 4)) || fail "$mode: the screen did not dim"
     half=$(brightness)
     wait_within $((WARN + E2E_SLACK)) dimmed_below $((half * 2 / 3)) || fail "$mode: the dimming stopped at $half"
     pass "$mode: brightness $FULL at rest, $half and then $(brightness) during the warning"
     wait_within $((WARN + E2E_SLACK)) screen_black || fail "$mode: the warning did not end in the blank"
+    local blanked=$(($(now_ms) - WARNED_AT))
     wait_within "$E2E_SLACK" dim_gone || fail "$mode: the dim stayed under the cover"
     wait_within "$E2E_SLACK" command_ended || fail "$mode: the warning's command was not ended at the blank"
-    pass "$mode: the warning ran out into the blank $(($(now_ms) - WARNED_AT)) ms after it started"
+    if [ -n "$watcher" ]; then
+        wait "$watcher" || fail "the screen could not be watched"
+        local looks white
+        read -r looks white < <(tail -n1 "$E2E_DIR/watch")
+        ((looks >= 10)) || fail "only $looks looks at the screen"
+        [ "$white" = 0 ] || fail "the lit desktop showed in $white of $looks looks from half way to the cover"
+        pass "$mode: $looks looks from half way into the warning to the cover, none of the lit desktop"
+    fi
+    pass "$mode: the warning of $WARN s ran out into the blank, seen $blanked ms after it was seen to start"
     "$ORVANE_BIN" --status | grep -q '^screen: blanked$' || fail "$mode: --status does not show the blank"
     relight
 
     call_off_at 300 "$mode, early"
     call_off_at $((WARN * 500)) "$mode, half way"
     call_off_at $((WARN * 1000 - 1500)) "$mode, late"
+    [ "$mode" = picom ] || others_during_warning
 
     wait_for_warning
     sleep 2
