@@ -26,10 +26,7 @@ void WarningRule::End()
 
 // The countdown's last seconds that warn: WarnSeconds, or all but the
 // reloaded value itself, which any input sets.
-int WarningRule::Span(const saverhost::SaverState& state) const
-{
-    return std::min(warnSeconds_, state.reload - 1);
-}
+int WarningRule::Span(const saverhost::SaverState& state) const { return std::min(warnSeconds_, state.reload - 1); }
 
 // Before a warning: when the countdown will reach the warning's span, it is
 // looked at just after the step that brings it there.

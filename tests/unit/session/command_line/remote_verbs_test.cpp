@@ -144,7 +144,8 @@ TEST(RemoteVerbs, StatusAsTextAndAsJson)
               "  dbus\tmpv\tPlaying \"video\"\n  fullscreen\tvlc\tfull\n");
     EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, true, saver).out,
               "{\"display\": \":0\", \"pid\": 4242, \"lock\": \"\", \"blanked\": false, \"seconds_until_blank\": 42, "
-              "\"warning_seconds_left\": -1, \"holds\": [{\"source\": \"dbus\", \"application\": \"mpv\", \"reason\": \"Playing \\\"video\\\"\"}, "
+              "\"warning_seconds_left\": -1, \"holds\": [{\"source\": \"dbus\", \"application\": \"mpv\", \"reason\": "
+              "\"Playing \\\"video\\\"\"}, "
               "{\"source\": \"fullscreen\", \"application\": \"vlc\", \"reason\": \"full\"}]}\n");
     saver.status = RemoteStatus{true, -1, {}, "locked by 'i3lock -n' (pid 9)"};
     EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, false, saver).out,
@@ -187,11 +188,11 @@ TEST(RemoteVerbs, StatusNamesTheMonitorsTheCopySees)
     EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, false, saver).out,
               "served by: pid 4242 on display :0\nscreen: lit\nblanks in: 42 s\n"
               "monitors: DUMMY0 1024x768+0+0, DUMMY1 800x600+1024+0\nholds: 0\n");
-    EXPECT_EQ(
-        RunVerb(RemoteVerb::Status, 0, true, saver).out,
-        "{\"display\": \":0\", \"pid\": 4242, \"lock\": \"\", \"blanked\": false, \"seconds_until_blank\": 42, "
-        "\"warning_seconds_left\": -1, \"holds\": [], \"monitors\": [{\"name\": \"DUMMY0\", \"x\": 0, \"y\": 0, \"width\": 1024, \"height\": 768}, "
-        "{\"name\": \"DUMMY1\", \"x\": 1024, \"y\": 0, \"width\": 800, \"height\": 600}]}\n");
+    EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, true, saver).out,
+              "{\"display\": \":0\", \"pid\": 4242, \"lock\": \"\", \"blanked\": false, \"seconds_until_blank\": 42, "
+              "\"warning_seconds_left\": -1, \"holds\": [], \"monitors\": [{\"name\": \"DUMMY0\", \"x\": 0, \"y\": 0, "
+              "\"width\": 1024, \"height\": 768}, "
+              "{\"name\": \"DUMMY1\", \"x\": 1024, \"y\": 0, \"width\": 800, \"height\": 600}]}\n");
     saver.monitors = std::vector<MonitorArea>{{"screen", 0, 0, 1024, 768}};
     EXPECT_EQ(
         RunVerb(RemoteVerb::Status, 0, false, saver).out,

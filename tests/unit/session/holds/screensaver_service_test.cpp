@@ -207,8 +207,9 @@ TEST_F(ServiceFixture, TheWarningIsToldOnOrvanesInterfaceAndIsNotActive)
         Call("Warning", {}, 0, false, ":1.9", ORVANE_INTERFACE);
         Call("GetActive");
         Call("Warning", {}, 0, false, ":1.9", SCREENSAVER_INTERFACE);
-        EXPECT_THAT(Take(), ElementsAre(std::string("Warning -> ") + (running ? "true" : "false"), "GetActive -> false",
-                                        "Warning -> error org.freedesktop.DBus.Error.UnknownMethod"));
+        EXPECT_THAT(Take(),
+                    ElementsAre(std::string("Warning -> ") + (running ? "true" : "false"), "GetActive -> false",
+                                "Warning -> error org.freedesktop.DBus.Error.UnknownMethod"));
     }
 }
 
