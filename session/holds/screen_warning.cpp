@@ -30,6 +30,15 @@ ScreenWarning::ScreenWarning(SaverControl& saver, const std::string& display)
       dim_(MakeXWarningDim(saverloop::Connection())), rule_(*dim_, *this, SystemSettingInt("WarnSeconds", 0))
 {
     timer_ = saverloop::AddTimer([this] { Look(held_); });
+    // Input on the X server reaches the hook in a batch of the shared
+    // connection's events; looked at right after it, the warning goes in the
+    // same turn of the loop, not at the next look.
+    client_ = saverloop::AddXClient({nullptr,
+                                     [this] {
+                                         if (rule_.Running())
+                                             Look(held_);
+                                     },
+                                     nullptr});
     if (!command_.empty()) {
         const std::string why = WhyCannotRun(command_);
         if (!why.empty())
@@ -42,6 +51,8 @@ ScreenWarning::~ScreenWarning()
 {
     rule_.End();
     saverloop::RemoveTimer(timer_);
+    if (client_)
+        saverloop::RemoveXClient(client_);
 }
 
 void ScreenWarning::Look(bool held)
@@ -55,6 +66,7 @@ void ScreenWarning::Abandon()
 {
     dim_->Abandon();
     rule_.End();
+    client_ = 0; // the loop's parties go with it
 }
 
 void ScreenWarning::Start()

@@ -2,7 +2,9 @@
 // The warning before the blank on the library's loop: its settings
 // ([System] WarnSeconds, WarnCommand), the dim on the shared connection, the
 // command as a child process, and the timer that looks at the countdown
-// while it matters. Who decides is warning_rule.h.
+// while it matters, and during the warning also after every batch of the
+// shared connection's events, where the hook hears X input. Who decides is
+// warning_rule.h.
 #pragma once
 
 #include <memory>
@@ -38,5 +40,6 @@ private:
     WarningRule rule_;
     LockerProcess process_;
     int timer_ = 0;
+    int client_ = 0;
     bool held_ = false;
 };
