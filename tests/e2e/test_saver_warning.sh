@@ -66,6 +66,8 @@ wait_for_warning() {
     wait_within $((DELAY - WARN + E2E_SLACK)) dim_mapped || fail "no warning $((DELAY - WARN)) s after input"
     WARNED_AT=$(now_ms)
     warning_shown || fail "--status shows no warning: $("$ORVANE_BIN" --status)"
+    "$ORVANE_BIN" --status --json | grep -q '"warning_seconds_left": [1-9]' ||
+        fail "--status --json shows no warning: $("$ORVANE_BIN" --status --json)"
     "$ORVANE_BIN" --status | grep -q '^screen: lit$' || fail "the warning counts as a blank"
     wait_until command_runs || fail "the warning's command did not start"
 }
