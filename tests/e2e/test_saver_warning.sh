@@ -69,6 +69,8 @@ wait_for_warning() {
     "$ORVANE_BIN" --status --json | grep -q '"warning_seconds_left": [1-9]' ||
         fail "--status --json shows no warning: $("$ORVANE_BIN" --status --json)"
     "$ORVANE_BIN" --status | grep -q '^screen: lit$' || fail "the warning counts as a blank"
+    expect "GetActive during the warning" "$(gdbus call --session -d org.freedesktop.ScreenSaver \
+        -o /org/freedesktop/ScreenSaver -m org.freedesktop.ScreenSaver.GetActive)" "(false,)"
     wait_until command_runs || fail "the warning's command did not start"
 }
 
@@ -89,7 +91,7 @@ call_off_at() {
     moved=$(now_ms)
     xte "mousemove $x 400"
     wait_within "$E2E_SLACK" dim_gone || fail "$2: input did not call the warning off"
-    pass "$2: dimmed to $level of $FULL, input called it off $(($(now_ms) - moved)) ms later (the look included)"
+    pass "$2: dimmed to $level of $FULL, input called it off $(($(now_ms) - moved)) ms later (the test's own polling included)"
     wait_within "$E2E_SLACK" bright || fail "$2: full brightness did not come back"
     wait_within "$E2E_SLACK" command_ended || fail "$2: the warning's command (or its child) was not ended"
     ! warning_shown || fail "$2: --status still shows the warning"
