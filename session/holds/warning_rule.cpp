@@ -33,7 +33,8 @@ int WarningRule::Span(const saverhost::SaverState& state) const { return std::mi
 int WarningRule::Waiting(const WarningView& view)
 {
     const saverhost::SaverState& s = view.state;
-    if (warnSeconds_ <= 0 || s.blanked || view.held)
+    // Under a lock the cover stays while the picture is lit: the locker's.
+    if (warnSeconds_ <= 0 || s.blanked || view.held || view.coverUp)
         return -1;
     if (!s.enabled || s.cornerHold || s.countdown <= 0 || Span(s) <= 0)
         return WARNING_IDLE_LOOK_MS;

@@ -52,6 +52,7 @@ TEST(WarningRule, StartsOnlyInTheLastSecondsAndLooksJustAfterTheStepThatBringsTh
         int warnSeconds;
         saverhost::SaverState state;
         bool held;
+        bool coverUp;
         int msIntoSecond;
         int wait; // what Look asks for
         bool starts;
@@ -63,30 +64,31 @@ TEST(WarningRule, StartsOnlyInTheLastSecondsAndLooksJustAfterTheStepThatBringsTh
     saverhost::SaverState dark = Countdown(6);
     dark.blanked = true;
     const std::vector<Case> startCases = {
-        {"WarnSeconds 0: never", 0, Countdown(1), false, 500, -1, false},
-        {"three steps away", 2, Countdown(5), false, 500, 2550, false},
-        {"one step away", 2, Countdown(3), false, 500, 550, false},
-        {"one step away, due now", 2, Countdown(3), false, 100, WARNING_LOOK_MS, false},
-        {"two steps away, just after a turn", 2, Countdown(4), false, 100, 1950, false},
-        {"in the last seconds", 2, Countdown(2), false, 60, WARNING_LOOK_MS, true},
-        {"in the last second", 2, Countdown(1), false, 60, WARNING_LOOK_MS, true},
-        {"longer than the delay: not at the reload", 10, Countdown(6), false, 500, 550, false},
-        {"longer than the delay: the first step", 10, Countdown(5), false, 60, WARNING_LOOK_MS, true},
-        {"a delay of one second leaves no warning", 10, Countdown(1, 1), false, 60, WARNING_IDLE_LOOK_MS, false},
-        {"the hold corner", 2, corner, false, 60, WARNING_IDLE_LOOK_MS, false},
-        {"the saver switched off", 2, off, false, 60, WARNING_IDLE_LOOK_MS, false},
-        {"a countdown that never runs out", 2, Countdown(-1, -1), false, 60, WARNING_IDLE_LOOK_MS, false},
-        {"run out without a blank (another terminal in front)", 2, Countdown(0), false, 60, WARNING_IDLE_LOOK_MS,
+        {"WarnSeconds 0: never", 0, Countdown(1), false, false, 500, -1, false},
+        {"three steps away", 2, Countdown(5), false, false, 500, 2550, false},
+        {"one step away", 2, Countdown(3), false, false, 500, 550, false},
+        {"one step away, due now", 2, Countdown(3), false, false, 100, WARNING_LOOK_MS, false},
+        {"two steps away, just after a turn", 2, Countdown(4), false, false, 100, 1950, false},
+        {"in the last seconds", 2, Countdown(2), false, false, 60, WARNING_LOOK_MS, true},
+        {"in the last second", 2, Countdown(1), false, false, 60, WARNING_LOOK_MS, true},
+        {"longer than the delay: not at the reload", 10, Countdown(6), false, false, 500, 550, false},
+        {"longer than the delay: the first step", 10, Countdown(5), false, false, 60, WARNING_LOOK_MS, true},
+        {"a delay of one second leaves no warning", 10, Countdown(1, 1), false, false, 60, WARNING_IDLE_LOOK_MS, false},
+        {"the hold corner", 2, corner, false, false, 60, WARNING_IDLE_LOOK_MS, false},
+        {"the saver switched off", 2, off, false, false, 60, WARNING_IDLE_LOOK_MS, false},
+        {"a countdown that never runs out", 2, Countdown(-1, -1), false, false, 60, WARNING_IDLE_LOOK_MS, false},
+        {"run out without a blank (another terminal in front)", 2, Countdown(0), false, false, 60, WARNING_IDLE_LOOK_MS,
          false},
-        {"a hold", 2, Countdown(2), true, 60, -1, false},
-        {"dark", 2, dark, false, 60, -1, false},
+        {"a hold", 2, Countdown(2), true, false, 60, -1, false},
+        {"dark", 2, dark, false, false, 60, -1, false},
+        {"lit under a lock's cover", 2, Countdown(2), false, true, 60, -1, false},
     };
     for (const Case& c : startCases) {
         WarningJournal journal;
         RecordingWarningDim dim{journal};
         RecordingWarningCommand command{journal};
         WarningRule rule{dim, command, c.warnSeconds};
-        EXPECT_EQ(rule.Look({c.state, c.held, false, 0, c.msIntoSecond}), c.wait) << c.name;
+        EXPECT_EQ(rule.Look({c.state, c.held, c.coverUp, 0, c.msIntoSecond}), c.wait) << c.name;
         EXPECT_EQ(rule.Running(), c.starts) << c.name;
         if (c.starts)
             EXPECT_THAT(journal.entries, ElementsAre("dim 1", "command")) << c.name;
