@@ -5,8 +5,11 @@
 # translucent window): the screen's brightness falls during the warning;
 # input early, half way and late in it restores full brightness, ends the
 # warning's command (the script and what it started) and no blank follows;
-# the warning running out blanks as before, the dim going only under the
-# cover; orvane killed with SIGKILL during the warning leaves the screen at
+# the hold corner and a hold call it off too, the top-right corner still
+# blanks at once; a warning longer than the delay starts with its first
+# second; the warning running out blanks as before, the dim going only under
+# the cover (under picom, no look at the screen shows the lit desktop between);
+# orvane killed with SIGKILL during the warning leaves the screen at
 # full brightness and the gamma as it was (the command, in a session of its
 # own, is the test's to end then).
 set -euo pipefail
@@ -188,15 +191,36 @@ end_command() {
 }
 at_exit end_command
 
+# A warning as long as the delay or longer takes the whole countdown: it
+# starts with the first second counted without input, and the screen still
+# goes dark when the delay runs out.
+longer_than_delay() {
+    store_config saverDelay=4
+    printf '[System]\nWarnSeconds = 10\nWarnCommand = %s\n' "$COMMAND" >>"$XDG_CONFIG_HOME/orvane/profile.ini"
+    start_orvane --ready
+    wait_within $((4 + E2E_SLACK)) screen_black || fail "the 4 s delay with a longer warning did not blank"
+    local lit started
+    xte 'key a'
+    lit=$(now_ms)
+    wait_within $((1 + E2E_SLACK)) dim_mapped || fail "a warning longer than the delay did not start at once"
+    started=$(($(now_ms) - lit))
+    wait_within $((4 + E2E_SLACK)) screen_black || fail "the 4 s delay with a longer warning did not blank"
+    pass "WarnSeconds 10, delay 4 s: the warning seen $started ms after a key lit the screen, black $(($(now_ms) - lit)) ms after it"
+    wait_within "$E2E_SLACK" dim_gone || fail "the dim stayed under the cover"
+    stop_orvane TERM
+    end_command
+}
+
 FULL=$(brightness)
 GAMMA=$(gamma)
 run_through "no compositor"
+longer_than_delay
 expect "gamma at the end, as at the start" "$(gamma)" "$GAMMA"
 
 picom --backend xrender --config /dev/null 2>/dev/null &
 stop_at_exit $!
 picom_up() { xwininfo -root -tree | grep -q '"picom"'; }
 wait_until picom_up || fail "picom did not start"
-wait_until bright || true
+wait_until bright || fail "the screen under picom is darker than without it: $(brightness) of $FULL"
 FULL=$(brightness)
 run_through "picom"
