@@ -42,10 +42,19 @@ watching() { grep -q watching "$E2E_DIR/watch"; }
 dim_window() { xwininfo -root -children | grep -c '"tessmir-warning"' || true; }
 dim_mapped() { window_shown tessmir-warning; }
 dim_gone() { ! dim_mapped; }
-command_runs() { [ -s "$E2E_DIR/warned" ] && kill -0 $(cat "$E2E_DIR/warned") 2>/dev/null; }
+# The command's script and its child, as the script wrote them.
+command_pids() {
+    COMMAND_PIDS=()
+    [ ! -s "$E2E_DIR/warned" ] || read -ra COMMAND_PIDS <"$E2E_DIR/warned"
+}
+command_runs() {
+    command_pids
+    ((${#COMMAND_PIDS[@]} == 2)) && kill -0 "${COMMAND_PIDS[@]}" 2>/dev/null
+}
 command_ended() {
     local pid
-    for pid in $(cat "$E2E_DIR/warned"); do
+    command_pids
+    for pid in "${COMMAND_PIDS[@]}"; do
         ! kill -0 "$pid" 2>/dev/null || return 1
     done
 }
@@ -184,10 +193,8 @@ run_through() {
 }
 
 end_command() {
-    local pid
-    for pid in $(cat "$E2E_DIR/warned" 2>/dev/null); do
-        kill "$pid" 2>/dev/null || true
-    done
+    command_pids
+    ((${#COMMAND_PIDS[@]} == 0)) || kill "${COMMAND_PIDS[@]}" 2>/dev/null || true
 }
 at_exit end_command
 
