@@ -3,7 +3,8 @@
 // hook as an XInput2 listener on the library's event loop (one per display),
 // the information segment from the virtual terminals, the version from the
 // platform settings, the screen size from the X server; with the hook,
-// whatever the desktop session attached; a hook refused because another
+// whatever the desktop session attached; in a Wayland session the input
+// source the session attached in place of the listener; a hook refused because another
 // process holds the display's is taken over when that one ends
 // (hook_takeover.h). Each call of saver_host.h is
 // defined here once; the library's unit tests link the recording host of
@@ -11,6 +12,8 @@
 #include <X11/Xlib.h>
 
 #include <atomic>
+#include <mutex>
+#include <string>
 
 #include "foreground_group.h"
 #include "hook_claim.h"
@@ -60,15 +63,52 @@ PFNSAVERSTATE stateReader = nullptr;
 std::atomic<bool> listening{false};
 PFNLIBRARYROUTINE takenRoutine = nullptr;
 PFNLIBRARYROUTINE tickRoutine = nullptr;
+InputSource* inputSource = nullptr;
+bool sourceStarted = false; // by the thread that sets the hook
 
-// The claim is held: the listener, then what the session adds.
+// Read by the status on the loop's thread.
+std::mutex descriptionLock;
+std::string description;
+
+void Describe(std::string text)
+{
+    std::lock_guard<std::mutex> guard(descriptionLock);
+    description = std::move(text);
+}
+
+// In a Wayland session, the compositor's input through the session's source,
+// or none: the saver then stands down, as a hook that cannot be set.
+bool StartWaylandInput(PFNHOOK hook, const char* sign)
+{
+    std::string why = "no Wayland input source is attached";
+    if (inputSource && inputSource->Start(hook, &why)) {
+        sourceStarted = true;
+        Describe(inputSource->Name());
+        return true;
+    }
+    SayStandingDown(sign, why.c_str());
+    Describe("stood down: " + why);
+    return false;
+}
+
+bool StartInput(PFNHOOK hook)
+{
+    if (const char* sign = WaylandSign())
+        return StartWaylandInput(hook, sign);
+    if (!Listener().Start(hook))
+        return false;
+    listening = true;
+    Describe("x11");
+    return true;
+}
+
+// The claim is held: the input, then what the session adds.
 bool SetClaimedHook(PFNHOOK hook)
 {
-    if (!Listener().Start(hook)) {
+    if (!StartInput(hook)) {
         ReleaseDisplayHook();
         return false;
     }
-    listening = true;
     if (companion)
         companion->HookSet(hook, stateReader);
     return true;
@@ -104,8 +144,6 @@ BOOL WinSetHook(HAB, HMQ hmq, SHORT type, PFNHOOK hook, HMODULE)
     if (type != HK_INPUT || hmq != 0 || !hook)
         return FALSE;
     StopAwaitingDisplayHook();
-    if (StandDownForWayland())
-        return FALSE; // as any hook that cannot be set: the clock runs on
     if (!ClaimDisplayHook()) {
         AwaitTakeover(hook);
         return FALSE;
@@ -121,7 +159,13 @@ BOOL WinReleaseHook(HAB, HMQ hmq, SHORT type, PFNHOOK, HMODULE)
     listening = false;
     if (companion)
         companion->HookReleased();
-    const bool stopped = Listener().Stop();
+    bool stopped = sourceStarted;
+    if (sourceStarted) {
+        inputSource->Stop();
+        sourceStarted = false;
+    } else {
+        stopped = Listener().Stop();
+    }
     ReleaseDisplayHook();
     return stopped ? TRUE : FALSE;
 }
@@ -161,6 +205,14 @@ std::vector<MonitorArea> Monitors() { return Listener().Monitors(); }
 void ShareSaverState(PFNSAVERSTATE reader) { stateReader = reader; }
 
 void AttachHookCompanion(HookCompanion* attached) { companion = attached; }
+
+void AttachInputSource(InputSource* source) { inputSource = source; }
+
+std::string InputDescription()
+{
+    std::lock_guard<std::mutex> guard(descriptionLock);
+    return description;
+}
 
 void TakeOverRefusedHook(PFNLIBRARYROUTINE taken, PFNLIBRARYROUTINE tick)
 {

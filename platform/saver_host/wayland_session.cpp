@@ -10,6 +10,8 @@ namespace {
 
 bool said = false;
 
+} // namespace
+
 const char* WaylandSign()
 {
     if (const char* display = std::getenv("WAYLAND_DISPLAY"); display && *display)
@@ -19,17 +21,13 @@ const char* WaylandSign()
     return nullptr;
 }
 
-} // namespace
-
-bool StandDownForWayland()
+void SayStandingDown(const char* sign, const char* why)
 {
-    const char* sign = WaylandSign();
-    if (sign && !said) {
-        said = true;
-        std::fprintf(stderr,
-                     "tessmir: a Wayland session (%s): the saver would see only the input of X programs, so it "
-                     "stands down and the desktop's own screen blanking stays in charge\n",
-                     sign);
-    }
-    return sign != nullptr;
+    if (said)
+        return;
+    said = true;
+    std::fprintf(stderr,
+                 "tessmir: a Wayland session (%s): %s; the saver would see only the input of X programs, so it "
+                 "stands down and the desktop's own screen blanking stays in charge\n",
+                 sign, why);
 }

@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: MIT
+// The hook's input in a Wayland session: the activity feed on the library's
+// loop (platform/saver_loop.h), its compositor connection one more watch
+// beside the shared X connection and its ticks one timer; no thread of its
+// own. Attached to the host when the library is loaded; the host starts it
+// in place of the X input listener only in a Wayland session, so an X
+// session never connects to a compositor.
+#include <poll.h>
+
+#include <chrono>
+#include <memory>
+
+#include "activity_feed.h"
+#include "platform/saver_host.h"
+#include "platform/saver_loop.h"
+#include "session/desktop_session.h"
+
+namespace {
+
+constexpr int TICK_MS = 1000;
+
+ULONG NowMs()
+{
+    using namespace std::chrono;
+    return static_cast<ULONG>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+class WaylandInput final : public saverhost::InputSource {
+public:
+    bool Start(PFNHOOK hook, std::string* why) override
+    {
+        bool started = false;
+        const bool ran = saverloop::Call([&] { started = Attach(hook, why); });
+        if (!ran)
+            *why = "the library's event loop has no X display";
+        return ran && started;
+    }
+
+    void Stop() override
+    {
+        saverloop::Call([this] { Detach(); }, false);
+    }
+
+    std::string Name() const override { return "wayland, " + protocol_; }
+
+private:
+    // On the loop's thread.
+    bool Attach(PFNHOOK hook, std::string* why)
+    {
+        compositor_ = WaylandIdleCompositor();
+        feed_ = std::make_unique<ActivityFeed>(*compositor_);
+        if (!feed_->Start(hook, why))
+            return false;
+        protocol_ = compositor_->Protocol();
+        watch_ = saverloop::Watch(compositor_->Fd(), POLLIN, [this](short) { Ready(); });
+        tick_ = saverloop::AddTimer([this] { Tick(); });
+        saverloop::SetTimer(tick_, TICK_MS);
+        return true;
+    }
+
+    void Ready()
+    {
+        feed_->Ready(NowMs());
+        if (!feed_->Connected())
+            Detach();
+    }
+
+    void Tick()
+    {
+        feed_->Tick(NowMs());
+        saverloop::SetTimer(tick_, TICK_MS);
+    }
+
+    void Detach()
+    {
+        if (watch_)
+            saverloop::Unwatch(watch_);
+        if (tick_)
+            saverloop::RemoveTimer(tick_);
+        watch_ = tick_ = 0;
+        if (feed_)
+            feed_->Stop();
+    }
+
+    std::unique_ptr<IdleCompositor> compositor_;
+    std::unique_ptr<ActivityFeed> feed_;
+    std::string protocol_;
+    int watch_ = 0;
+    int tick_ = 0;
+};
+
+WaylandInput source;
+
+} // namespace
+
+void AttachWaylandInput() { saverhost::AttachInputSource(&source); }
