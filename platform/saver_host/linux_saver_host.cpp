@@ -12,8 +12,6 @@
 #include <X11/Xlib.h>
 
 #include <atomic>
-#include <mutex>
-#include <string>
 
 #include "foreground_group.h"
 #include "hook_claim.h"
@@ -63,34 +61,6 @@ PFNSAVERSTATE stateReader = nullptr;
 std::atomic<bool> listening{false};
 PFNLIBRARYROUTINE takenRoutine = nullptr;
 PFNLIBRARYROUTINE tickRoutine = nullptr;
-InputSource* inputSource = nullptr;
-bool sourceStarted = false; // by the thread that sets the hook
-
-// Read by the status on the loop's thread.
-std::mutex descriptionLock;
-std::string description;
-
-void Describe(std::string text)
-{
-    std::lock_guard<std::mutex> guard(descriptionLock);
-    description = std::move(text);
-}
-
-// In a Wayland session, the compositor's input through the session's source,
-// or none: the saver then stands down, as a hook that cannot be set.
-bool StartWaylandInput(PFNHOOK hook, const char* sign)
-{
-    std::string why = "no Wayland input source is attached";
-    if (inputSource && inputSource->Start(hook, &why)) {
-        sourceStarted = true;
-        Describe(inputSource->Name());
-        return true;
-    }
-    SayStandingDown(sign, why.c_str());
-    Describe("stood down: " + why);
-    return false;
-}
-
 bool StartInput(PFNHOOK hook)
 {
     if (const char* sign = WaylandSign())
@@ -98,7 +68,7 @@ bool StartInput(PFNHOOK hook)
     if (!Listener().Start(hook))
         return false;
     listening = true;
-    Describe("x11");
+    InputFromX();
     return true;
 }
 
@@ -159,13 +129,7 @@ BOOL WinReleaseHook(HAB, HMQ hmq, SHORT type, PFNHOOK, HMODULE)
     listening = false;
     if (companion)
         companion->HookReleased();
-    bool stopped = sourceStarted;
-    if (sourceStarted) {
-        inputSource->Stop();
-        sourceStarted = false;
-    } else {
-        stopped = Listener().Stop();
-    }
+    const bool stopped = StopWaylandInput() || Listener().Stop();
     ReleaseDisplayHook();
     return stopped ? TRUE : FALSE;
 }
@@ -205,14 +169,6 @@ std::vector<MonitorArea> Monitors() { return Listener().Monitors(); }
 void ShareSaverState(PFNSAVERSTATE reader) { stateReader = reader; }
 
 void AttachHookCompanion(HookCompanion* attached) { companion = attached; }
-
-void AttachInputSource(InputSource* source) { inputSource = source; }
-
-std::string InputDescription()
-{
-    std::lock_guard<std::mutex> guard(descriptionLock);
-    return description;
-}
 
 void TakeOverRefusedHook(PFNLIBRARYROUTINE taken, PFNLIBRARYROUTINE tick)
 {

@@ -28,6 +28,9 @@ struct RemoteStatus {
     int seconds = -1; // until the blank; -1: never
     std::vector<RemoteHold> holds;
     std::string lock; // how the lock stands; empty without a locker
+    // Where the hook's input comes from ("x11", "wayland, org_kde_kwin_idle");
+    // empty from a copy that does not say.
+    std::string input;
 };
 
 class RemoteSaver {

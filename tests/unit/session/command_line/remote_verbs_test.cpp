@@ -179,6 +179,20 @@ TEST(RemoteVerbs, StatusNamesTheMonitorsTheCopySees)
     EXPECT_EQ(older.out, "served by: pid 4242 on display :0\nscreen: lit\nblanks in: 42 s\nholds: 0\n");
 }
 
+// Where the hook's input comes from: X's input listener, or a Wayland
+// compositor's idle protocol; a copy that does not say leaves the line out.
+TEST(RemoteVerbs, StatusSaysWhereTheInputComesFrom)
+{
+    RecordingRemoteSaver saver;
+    saver.status = RemoteStatus{false, 42, {}, "", "wayland, org_kde_kwin_idle"};
+    EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, false, saver).out,
+              "served by: pid 4242 on display :0\ninput: wayland, org_kde_kwin_idle\nscreen: lit\nblanks in: 42 s\n"
+              "holds: 0\n");
+    EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, true, saver).out,
+              "{\"display\": \":0\", \"pid\": 4242, \"lock\": \"\", \"blanked\": false, \"seconds_until_blank\": 42, "
+              "\"holds\": [], \"input\": \"wayland, org_kde_kwin_idle\"}\n");
+}
+
 // Two displays can share one session bus, and the name has one owner: a verb
 // acts only when that owner watches the display asked about.
 TEST(RemoteVerbs, OnlyTheCopyOfTheDisplayAskedAnswers)
