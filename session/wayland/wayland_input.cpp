@@ -4,13 +4,15 @@
 // beside the shared X connection and its ticks one timer; no thread of its
 // own. Attached to the host when the library is loaded; the host starts it
 // in place of the X input listener only in a Wayland session, so an X
-// session never connects to a compositor.
+// session never connects to a compositor. While it runs, the Wayland cover
+// may show.
 #include <poll.h>
 
 #include <chrono>
 #include <memory>
 
 #include "activity_feed.h"
+#include "layer_cover.h"
 #include "platform/saver_host.h"
 #include "platform/saver_loop.h"
 #include "session/desktop_session.h"
@@ -55,6 +57,7 @@ private:
         watch_ = saverloop::Watch(compositor_->Fd(), POLLIN, [this](short) { Ready(); });
         tick_ = saverloop::AddTimer([this] { Tick(); });
         saverloop::SetTimer(tick_, TICK_MS);
+        EnableWaylandCover(true);
         return true;
     }
 
@@ -80,6 +83,7 @@ private:
         watch_ = tick_ = 0;
         if (feed_)
             feed_->Stop();
+        EnableWaylandCover(false);
     }
 
     std::unique_ptr<IdleCompositor> compositor_;

@@ -824,7 +824,7 @@ SWAY_DIR=""
 SWAY_PID=""
 
 # start_sway [--size WxH]: a headless sway (pixman, no input devices, XWayland
-# on) as SWAY_USER, with its own home, runtime folder (0700) and session bus,
+# on; its debug log in the test's folder) as SWAY_USER, with its own home, runtime folder (0700) and session bus,
 # and a copy of orvane beside its library in a folder the user can read
 # (SWAY_ORVANE). The test's XDG_RUNTIME_DIR, XDG_CONFIG_HOME and DISPLAY
 # become the session's, so the profile and saver-area helpers read its files.
@@ -850,7 +850,7 @@ start_sway() {
         >"$E2E_DIR/sway-bus.log" 2>&1 &
     stop_at_exit $!
     "${SWAY_AS[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
-        sway -c "$SWAY_DIR/sway.conf" >"$E2E_DIR/sway.log" 2>&1 &
+        sway -d -c "$SWAY_DIR/sway.conf" >"$E2E_DIR/sway.log" 2>&1 &
     SWAY_PID=$!
     stop_at_exit "$SWAY_PID"
     wait_until sway_session_ready || fail "sway did not start: $(tail -n 5 "$E2E_DIR/sway.log")"
@@ -923,6 +923,15 @@ sway_screen_max() {
 }
 sway_black() { [ "$(sway_screen_max)" = 0 ]; }
 sway_lit() { [ "$(sway_screen_max)" != 0 ]; }
+
+# sway_layers NAMESPACE: how many layer surfaces of that namespace sway made,
+# and how many went, as its debug log tells ("made gone").
+sway_layers() {
+    local made gone
+    made=$(grep -c "new layer surface: namespace $1 layer 3 anchor 15 " "$E2E_DIR/sway.log" || true)
+    gone=$(grep -c "Layer surface destroyed ($1)" "$E2E_DIR/sway.log" || true)
+    echo "$made $gone"
+}
 
 # sway_key: a key typed into the focused window, through a virtual keyboard.
 sway_key() { as_sway_user wtype a; }

@@ -4,7 +4,8 @@
 # org_kde_kwin_idle) with XWayland: a person typing into a native Wayland
 # window (foot) for longer than the delay is never blanked under; once idle,
 # the screen blanks after the delay; a key typed into the Wayland window, or
-# the pointer moved, lights it again; an idle inhibitor the compositor holds
+# the pointer moved, lights it again; the cover is a black layer-shell overlay
+# besides XWayland's, and goes when lit; an idle inhibitor the compositor holds
 # for a window holds the saver too. --status says where the input comes from.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
@@ -33,9 +34,14 @@ pass "12 s of typing into foot with a 4 s delay: never blanked"
 
 wait_within $((4 + E2E_SLACK)) sway_black || fail "idle, the screen did not blank after the delay"
 pass "idle: blanked after the delay"
+overlays_are() { [ "$(sway_layers tessmir)" = "$1" ]; }
+wait_until overlays_are "1 0" || fail "no layer-shell overlay while dark: $(sway_layers tessmir) made and gone"
+pass "dark: one black overlay on the one output"
 sway_key
 wait_within "$E2E_SLACK" sway_lit || fail "a key typed into foot did not light the screen"
 pass "a key typed into the Wayland window lit the screen"
+wait_until overlays_are "1 1" || fail "the overlay stayed when lit: $(sway_layers tessmir) made and gone"
+pass "lit: the overlay went"
 
 wait_within $((4 + E2E_SLACK)) sway_black || fail "idle again, the screen did not blank"
 sway_pointer 300 300
