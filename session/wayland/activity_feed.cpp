@@ -45,10 +45,41 @@ void ActivityFeed::Tick(ULONG time)
         Feed(time);
 }
 
+void ActivityFeed::PointerAt(PointerCorner corner, ULONG time, int cx, int cy)
+{
+    if (!hook_)
+        return;
+    switch (corner) {
+    case PointerCorner::Blank:
+        Pointer(cx - 1, cy - 1, time);
+        idle_ = true;
+        break;
+    case PointerCorner::Hold:
+        Pointer(cx - 1, 0, time);
+        break;
+    case PointerCorner::Out:
+        // The hook takes a position it saw last for no move at all.
+        awayLeft_ = !awayLeft_;
+        Pointer(cx / 2 - (awayLeft_ ? 1 : 0), cy / 2, time);
+        break;
+    }
+}
+
 void ActivityFeed::Stop()
 {
     compositor_.Disconnect();
     hook_ = nullptr;
+}
+
+// The pointer at (x, y), in the screen's bottom-left frame.
+void ActivityFeed::Pointer(int x, int y, ULONG time)
+{
+    QMSG qmsg{};
+    qmsg.msg = WM_MOUSEMOVE;
+    qmsg.mp1 = MPFROM2SHORT(static_cast<USHORT>(x), static_cast<USHORT>(y));
+    qmsg.time = time;
+    qmsg.ptl = POINTL{x, y};
+    hook_(0, &qmsg, PM_REMOVE);
 }
 
 // A key's press, as the X listener makes it of a raw key event.

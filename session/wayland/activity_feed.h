@@ -4,12 +4,15 @@
 // resumed, never of each key: so "resumed" is fed to the hook as a key would
 // be, and while the seat is not idle a key is fed at every tick, which keeps
 // the countdown reloaded as a person's typing would. Once idle, nothing is
-// fed and the countdown runs out as on an idle X server.
+// fed and the countdown runs out as on an idle X server. The pointer in a
+// corner is fed as the pointer at the screen's corner, so the hook's own
+// corner rule decides; out of them, as the pointer away from both.
 #pragma once
 
 #include <string>
 
 #include "platform/saver_host.h"
+#include "layer_surfaces.h"
 #include "session/idle_compositor.h"
 
 class ActivityFeed {
@@ -26,14 +29,20 @@ public:
     void Ready(ULONG time);
     // Once a second.
     void Tick(ULONG time);
+    // The pointer went into a corner or out of it, on a screen cx by cy.
+    // Into the blank corner, that move was all: nothing more is fed until
+    // the compositor says input resumed after idle.
+    void PointerAt(PointerCorner corner, ULONG time, int cx, int cy);
     void Stop();
     // False once the connection went, or before Start.
     bool Connected() const { return hook_ != nullptr; }
 
 private:
     void Feed(ULONG time);
+    void Pointer(int x, int y, ULONG time);
 
     IdleCompositor& compositor_;
     PFNHOOK hook_ = nullptr;
     bool idle_ = false;
+    bool awayLeft_ = false; // out of the corners, one of two places in turn
 };

@@ -4,15 +4,15 @@
 // beside the shared X connection and its ticks one timer; no thread of its
 // own. Attached to the host when the library is loaded; the host starts it
 // in place of the X input listener only in a Wayland session, so an X
-// session never connects to a compositor. While it runs, the Wayland cover
-// may show.
+// session never connects to a compositor. While it runs, the layer shell's
+// corners feed it and the Wayland cover may show (layer_surfaces.h).
 #include <poll.h>
 
 #include <chrono>
 #include <memory>
 
 #include "activity_feed.h"
-#include "layer_cover.h"
+#include "layer_surfaces.h"
 #include "platform/saver_host.h"
 #include "platform/saver_loop.h"
 #include "session/desktop_session.h"
@@ -57,7 +57,7 @@ private:
         watch_ = saverloop::Watch(compositor_->Fd(), POLLIN, [this](short) { Ready(); });
         tick_ = saverloop::AddTimer([this] { Tick(); });
         saverloop::SetTimer(tick_, TICK_MS);
-        EnableWaylandCover(true);
+        ShowLayerSurfaces([this](PointerCorner corner) { Corner(corner); });
         return true;
     }
 
@@ -66,6 +66,15 @@ private:
         feed_->Ready(NowMs());
         if (!feed_->Connected())
             Detach();
+    }
+
+    // The hook's corners are the screen's, as the X server (XWayland) has it.
+    void Corner(PointerCorner corner)
+    {
+        const LONG cx = saverhost::WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
+        const LONG cy = saverhost::WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+        if (cx > 0 && cy > 0)
+            feed_->PointerAt(corner, NowMs(), cx, cy);
     }
 
     void Tick()
@@ -83,7 +92,7 @@ private:
         watch_ = tick_ = 0;
         if (feed_)
             feed_->Stop();
-        EnableWaylandCover(false);
+        ShowLayerSurfaces(nullptr);
     }
 
     std::unique_ptr<IdleCompositor> compositor_;

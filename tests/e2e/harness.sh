@@ -917,6 +917,19 @@ start_foot() {
 
 foot_shown() { as_sway_user swaymsg -t get_tree | grep -q '"app_id": "foot"'; }
 
+# start_virtual_pointer: the seat gets a pointer device (tests/tools/
+# virtual_pointer, copied where the user can read it), so the cursor that
+# sway_pointer moves enters and leaves surfaces as a mouse's would.
+start_virtual_pointer() {
+    cp "$TOOLS/virtual_pointer" "$SWAY_DIR/bin/virtual_pointer"
+    chmod a+rx "$SWAY_DIR/bin/virtual_pointer"
+    sway_user_prefix
+    "${SWAY_AS[@]}" "$SWAY_DIR/bin/virtual_pointer" >"$E2E_DIR/virtual_pointer.log" 2>&1 &
+    stop_at_exit $!
+    wait_until grep -qx ready "$E2E_DIR/virtual_pointer.log" ||
+        fail "no virtual pointer: $(cat "$E2E_DIR/virtual_pointer.log")"
+}
+
 # The brightest channel value of all outputs as the compositor shows them.
 sway_screen_max() {
     as_sway_user grim -t ppm - | convert ppm:- -format '%[max]' info:
@@ -924,13 +937,15 @@ sway_screen_max() {
 sway_black() { [ "$(sway_screen_max)" = 0 ]; }
 sway_lit() { [ "$(sway_screen_max)" != 0 ]; }
 
-# sway_layers NAMESPACE: how many layer surfaces of that namespace sway made,
-# and how many went, as its debug log tells ("made gone").
+# sway_layers NAMESPACE: as sway's debug log tells, how many overlays of that
+# namespace anchored to all four edges it made, and how many surfaces of the
+# namespace are there now ("covers surfaces").
 sway_layers() {
-    local made gone
-    made=$(grep -c "new layer surface: namespace $1 layer 3 anchor 15 " "$E2E_DIR/sway.log" || true)
+    local covers made gone
+    covers=$(grep -c "new layer surface: namespace $1 layer 3 anchor 15 " "$E2E_DIR/sway.log" || true)
+    made=$(grep -c "new layer surface: namespace $1 " "$E2E_DIR/sway.log" || true)
     gone=$(grep -c "Layer surface destroyed ($1)" "$E2E_DIR/sway.log" || true)
-    echo "$made $gone"
+    echo "$covers $((made - gone))"
 }
 
 # sway_key: a key typed into the focused window, through a virtual keyboard.

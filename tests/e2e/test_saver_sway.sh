@@ -5,7 +5,10 @@
 # window (foot) for longer than the delay is never blanked under; once idle,
 # the screen blanks after the delay; a key typed into the Wayland window, or
 # the pointer moved, lights it again; the cover is a black layer-shell overlay
-# besides XWayland's, and goes when lit; an idle inhibitor the compositor holds
+# besides XWayland's, and goes when lit; the pointer at the output's top-right
+# corner blanks at once and moved away lights, at its bottom-right the
+# countdown holds past the delay (a virtual pointer gives the headless seat a
+# pointer, so sway's cursor enters the saver's corner surfaces); an idle inhibitor the compositor holds
 # for a window holds the saver too. --status says where the input comes from.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
@@ -34,19 +37,34 @@ pass "12 s of typing into foot with a 4 s delay: never blanked"
 
 wait_within $((4 + E2E_SLACK)) sway_black || fail "idle, the screen did not blank after the delay"
 pass "idle: blanked after the delay"
+# The output's two corners, and while dark its cover.
 overlays_are() { [ "$(sway_layers tessmir)" = "$1" ]; }
-wait_until overlays_are "1 0" || fail "no layer-shell overlay while dark: $(sway_layers tessmir) made and gone"
-pass "dark: one black overlay on the one output"
+wait_until overlays_are "1 3" || fail "no layer-shell cover while dark: $(sway_layers tessmir) (covers, surfaces)"
+pass "dark: one black overlay on the one output, beside its two corners"
 sway_key
 wait_within "$E2E_SLACK" sway_lit || fail "a key typed into foot did not light the screen"
 pass "a key typed into the Wayland window lit the screen"
-wait_until overlays_are "1 1" || fail "the overlay stayed when lit: $(sway_layers tessmir) made and gone"
-pass "lit: the overlay went"
+wait_until overlays_are "1 2" || fail "the overlay stayed when lit: $(sway_layers tessmir) (covers, surfaces)"
+pass "lit: the overlay went, the corners stay"
 
 wait_within $((4 + E2E_SLACK)) sway_black || fail "idle again, the screen did not blank"
 sway_pointer 300 300
 wait_within "$E2E_SLACK" sway_lit || fail "the pointer moved did not light the screen"
 pass "the pointer moved lit the screen"
+
+start_virtual_pointer
+sway_pointer 1023 0
+wait_within "$E2E_SLACK" sway_black || fail "the pointer at the top-right corner did not blank"
+sway_pointer 500 300
+wait_within "$E2E_SLACK" sway_lit || fail "the pointer moved out of the top-right corner did not light"
+pass "the top-right corner blanks at once; moved away, lit"
+sway_pointer 1023 767
+holds_for $((4 + 4)) sway_lit || fail "the screen blanked with the pointer at the bottom-right corner"
+sway_pointer 400 300
+wait_within $((4 + E2E_SLACK)) sway_black || fail "out of the bottom-right corner, the screen did not blank"
+sway_key
+wait_within "$E2E_SLACK" sway_lit || fail "a key did not light the screen"
+pass "the bottom-right corner holds past the delay; out of it, the countdown runs"
 
 # The compositor's own idle inhibitor for foot's window: no idle news, no blank.
 as_sway_user swaymsg '[app_id=foot] inhibit_idle open' >/dev/null

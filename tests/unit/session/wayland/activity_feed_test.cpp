@@ -17,6 +17,11 @@ CompositorJournal* hookJournal = nullptr;
 
 BOOL RecordingHook(HAB, QMSG* qmsg, USHORT fs)
 {
+    if (qmsg->msg == WM_MOUSEMOVE) {
+        hookJournal->Add("pointer " + std::to_string(SHORT1FROMMP(qmsg->mp1)) + "," +
+                         std::to_string(SHORT2FROMMP(qmsg->mp1)) + " at " + std::to_string(qmsg->time));
+        return FALSE;
+    }
     const bool keyPress = qmsg->msg == WM_CHAR && (SHORT1FROMMP(qmsg->mp1) & KC_KEYUP) == 0;
     hookJournal->Add(std::string(keyPress ? "key" : "other message") + " at " + std::to_string(qmsg->time) +
                      " fs " + std::to_string(fs));
@@ -119,9 +124,43 @@ TEST_F(ActivityFeedTest, ACompositorWithoutIdleProtocolOrUnreachableIsRefusedWit
     }
 }
 
+// The corners are the screen's, in the hook's bottom-left frame: top-right
+// (1023,767) blanks, bottom-right (1023,0) holds; out of them, the pointer is
+// fed away from both, never twice at one place (the hook takes that for no
+// move at all).
+TEST_F(ActivityFeedTest, CornersAreFedAsThePointerAtTheScreensCorners)
+{
+    Started();
+    feed.PointerAt(PointerCorner::Hold, 100, 1024, 768);
+    feed.PointerAt(PointerCorner::Out, 200, 1024, 768);
+    feed.PointerAt(PointerCorner::Hold, 300, 1024, 768);
+    feed.PointerAt(PointerCorner::Out, 400, 1024, 768);
+    feed.PointerAt(PointerCorner::Blank, 500, 1024, 768);
+    EXPECT_THAT(journal.entries, ElementsAre("pointer 1023,0 at 100", "pointer 511,384 at 200", "pointer 1023,0 at 300",
+                                             "pointer 512,384 at 400", "pointer 1023,767 at 500"));
+}
+
+// Into the blank corner, the move was the only input: the ticks that follow
+// (the compositor is not idle yet) must not light the screen it blanked.
+// Input after the compositor's idle does.
+TEST_F(ActivityFeedTest, TheBlankCornerIsNotUndoneByTheTicksAfterIt)
+{
+    Started();
+    feed.PointerAt(PointerCorner::Blank, 100, 800, 600);
+    feed.Tick(1000);
+    compositor.queued = {IdleNews::Idled};
+    feed.Ready(1100);
+    feed.Tick(2000);
+    compositor.queued = {IdleNews::Resumed};
+    feed.Ready(2500);
+    EXPECT_THAT(journal.entries,
+                ElementsAre("pointer 799,599 at 100", "idled", "resumed", "key at 2500 fs 1"));
+}
+
 TEST_F(ActivityFeedTest, NothingIsFedBeforeStart)
 {
     feed.Tick(1000);
+    feed.PointerAt(PointerCorner::Blank, 100, 1024, 768);
     EXPECT_THAT(journal.entries, IsEmpty());
 }
 
