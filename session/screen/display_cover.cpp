@@ -124,7 +124,7 @@ void CreateCover()
     height = rootAttributes.height;
     client = saverloop::AddXClient({Handle, nullptr, Lost});
     saverloop::SelectRootInput(client, StructureNotifyMask); // follow the screen's size
-    power = MakeXDisplayPower(display);
+    power = WithWaylandOutputsPower(MakeXDisplayPower(display));
     schedule = std::make_unique<PowerSchedule>(*power, PowerOffSeconds());
     powerTimer = saverloop::AddTimer(PowerDue);
 

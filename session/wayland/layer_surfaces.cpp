@@ -8,7 +8,8 @@
 // compositor sizes it to the output) and filled with one black buffer of the
 // size it configures, the pointer hidden over it. A surface made later in a layer lies above, so the
 // corners are made again above a new cover, and a leave from a corner the
-// saver itself took away says nothing.
+// saver itself took away says nothing. Where the compositor offers wlroots'
+// output power management, the outputs' power too.
 #include "layer_surfaces.h"
 
 #include <poll.h>
@@ -23,6 +24,7 @@
 #include "platform/saver_loop.h"
 #include "session/wayland_cover.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
+#include "wlr-output-power-management-unstable-v1-client-protocol.h"
 
 namespace {
 
@@ -31,6 +33,7 @@ constexpr uint32_t SHM_VERSION = 1;
 constexpr uint32_t OUTPUT_VERSION = 1;
 constexpr uint32_t SEAT_VERSION = 1;
 constexpr uint32_t LAYER_SHELL_VERSION = 1;
+constexpr uint32_t OUTPUT_POWER_VERSION = 1;
 constexpr uint32_t TOP = ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP;
 constexpr uint32_t BOTTOM = ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM;
 constexpr uint32_t LEFT = ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT;
@@ -57,6 +60,7 @@ struct Panel {
     Layer cover;
     Layer blankCorner;
     Layer holdCorner;
+    zwlr_output_power_v1* power = nullptr;
 };
 
 class LayerSurfaces {
@@ -67,6 +71,24 @@ public:
         Disconnect();
         if (watcher_)
             Connect();
+    }
+
+    // False where the compositor has no output power control.
+    bool CanPowerOff() const { return display_ && powerManager_; }
+
+    void SetPower(bool on)
+    {
+        if (!CanPowerOff())
+            return;
+        for (auto& panel : panels_) {
+            if (!panel->power) {
+                panel->power = zwlr_output_power_manager_v1_get_output_power(powerManager_, panel->output);
+                zwlr_output_power_v1_add_listener(panel->power, &POWER_LISTENER, panel.get());
+            }
+            zwlr_output_power_v1_set_mode(panel->power,
+                                          on ? ZWLR_OUTPUT_POWER_V1_MODE_ON : ZWLR_OUTPUT_POWER_V1_MODE_OFF);
+        }
+        wl_display_flush(display_);
     }
 
     void Dark(bool dark)
@@ -120,6 +142,8 @@ private:
             wl_pointer_destroy(pointer_);
         if (seat_)
             wl_seat_destroy(seat_);
+        if (powerManager_)
+            zwlr_output_power_manager_v1_destroy(powerManager_);
         if (shell_)
             zwlr_layer_shell_v1_destroy(shell_);
         if (shm_)
@@ -132,6 +156,7 @@ private:
             wl_display_disconnect(display_);
         pointer_ = nullptr;
         focus_ = nullptr;
+        powerManager_ = nullptr;
         seat_ = nullptr;
         shell_ = nullptr;
         shm_ = nullptr;
@@ -188,6 +213,8 @@ private:
         Drop(panel.cover);
         Drop(panel.blankCorner);
         Drop(panel.holdCorner);
+        if (panel.power)
+            zwlr_output_power_v1_destroy(panel.power);
         wl_output_destroy(panel.output);
     }
 
@@ -273,6 +300,9 @@ private:
         else if (std::strcmp(interface, zwlr_layer_shell_v1_interface.name) == 0)
             shell_ = static_cast<zwlr_layer_shell_v1*>(
                 wl_registry_bind(registry_, name, &zwlr_layer_shell_v1_interface, LAYER_SHELL_VERSION));
+        else if (std::strcmp(interface, zwlr_output_power_manager_v1_interface.name) == 0)
+            powerManager_ = static_cast<zwlr_output_power_manager_v1*>(
+                wl_registry_bind(registry_, name, &zwlr_output_power_manager_v1_interface, OUTPUT_POWER_VERSION));
         else if (!seat_ && std::strcmp(interface, wl_seat_interface.name) == 0)
             BindSeat(name);
         else if (std::strcmp(interface, wl_output_interface.name) == 0)
@@ -346,6 +376,13 @@ private:
     static void OnAxis(void*, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) {}
     static void OnConfigure(void* data, zwlr_layer_surface_v1*, uint32_t serial, uint32_t width, uint32_t height);
     static void OnClosed(void* data, zwlr_layer_surface_v1*) { Drop(*static_cast<Layer*>(data)); }
+    static void OnPowerMode(void*, zwlr_output_power_v1*, uint32_t) {}
+    // Another client has the output's power, or the output went: asked afresh next time.
+    static void OnPowerFailed(void* data, zwlr_output_power_v1* power)
+    {
+        zwlr_output_power_v1_destroy(power);
+        static_cast<Panel*>(data)->power = nullptr;
+    }
 
     static constexpr wl_registry_listener REGISTRY_LISTENER = {OnGlobal, OnGlobalRemove};
     static constexpr wl_seat_listener SEAT_LISTENER = {OnCapabilities, nullptr};
@@ -353,6 +390,7 @@ private:
     static constexpr wl_pointer_listener POINTER_LISTENER = {OnEnter, OnLeave, OnMotion, OnButton, OnAxis,
                                                              nullptr, nullptr, nullptr, nullptr, nullptr};
     static constexpr zwlr_layer_surface_v1_listener LAYER_LISTENER = {OnConfigure, OnClosed};
+    static constexpr zwlr_output_power_v1_listener POWER_LISTENER = {OnPowerMode, OnPowerFailed};
 
     CornerWatcher watcher_;
     bool dark_ = false;
@@ -364,6 +402,7 @@ private:
     wl_seat* seat_ = nullptr;
     wl_pointer* pointer_ = nullptr;
     wl_surface* focus_ = nullptr; // what the pointer is over, when ours
+    zwlr_output_power_manager_v1* powerManager_ = nullptr;
     std::vector<std::unique_ptr<Panel>> panels_;
     int watch_ = 0;
 };
@@ -380,3 +419,7 @@ void LayerSurfaces::OnConfigure(void* data, zwlr_layer_surface_v1*, uint32_t ser
 void ShowLayerSurfaces(CornerWatcher watcher) { surfaces.Show(std::move(watcher)); }
 
 void ShowWaylandCover(bool dark) { surfaces.Dark(dark); }
+
+bool CanPowerOffWaylandOutputs() { return surfaces.CanPowerOff(); }
+
+void PowerWaylandOutputs(bool on) { surfaces.SetPower(on); }

@@ -10,3 +10,7 @@
 #pragma once
 
 void ShowWaylandCover(bool dark);
+// The outputs' power through wlroots' output power management, where the
+// compositor offers it to the saver's connection.
+bool CanPowerOffWaylandOutputs();
+void PowerWaylandOutputs(bool on);
