@@ -25,9 +25,7 @@ void ActivityFeed::Ready(ULONG time)
         if (!hook_)
             return;
         switch (news) {
-        case IdleNews::Idled:
-            idle_ = true;
-            break;
+        case IdleNews::Idled: idle_ = true; break;
         case IdleNews::Resumed:
             idle_ = false;
             Feed(time);
@@ -54,9 +52,7 @@ void ActivityFeed::PointerAt(PointerCorner corner, ULONG time, int cx, int cy)
         Pointer(cx - 1, cy - 1, time);
         idle_ = true;
         break;
-    case PointerCorner::Hold:
-        Pointer(cx - 1, 0, time);
-        break;
+    case PointerCorner::Hold: Pointer(cx - 1, 0, time); break;
     case PointerCorner::Out:
         // The hook takes a position it saw last for no move at all.
         awayLeft_ = !awayLeft_;

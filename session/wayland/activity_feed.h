@@ -11,8 +11,8 @@
 
 #include <string>
 
-#include "platform/saver_host.h"
 #include "layer_surfaces.h"
+#include "platform/saver_host.h"
 #include "session/idle_compositor.h"
 
 class ActivityFeed {

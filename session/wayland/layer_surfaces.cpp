@@ -282,8 +282,7 @@ private:
     {
         for (auto& panel : panels_) {
             const Layer& cover = panel->cover;
-            if (focus_ && focus_ == cover.surface && watcher_ &&
-                !(x >= cover.width - CORNER_PX && y < CORNER_PX)) {
+            if (focus_ && focus_ == cover.surface && watcher_ && !(x >= cover.width - CORNER_PX && y < CORNER_PX)) {
                 watcher_(PointerCorner::Out);
                 return;
             }
@@ -332,8 +331,8 @@ private:
     {
         auto panel = std::make_unique<Panel>();
         panel->name = name;
-        panel->output =
-            static_cast<wl_output*>(wl_registry_bind(registry_, name, &wl_output_interface, OUTPUT_VERSION));
+        panel->output = static_cast<wl_output*>(
+            wl_registry_bind(registry_, name, &wl_output_interface, OUTPUT_VERSION));
         if (watch_) { // connected: else Connect makes them
             MakeCorners(*panel);
             if (dark_)
@@ -388,7 +387,7 @@ private:
     static constexpr wl_seat_listener SEAT_LISTENER = {OnCapabilities, nullptr};
     // A version 1 seat sends none of the later pointer events.
     static constexpr wl_pointer_listener POINTER_LISTENER = {OnEnter, OnLeave, OnMotion, OnButton, OnAxis,
-                                                             nullptr, nullptr, nullptr, nullptr, nullptr};
+                                                             nullptr, nullptr, nullptr,  nullptr,  nullptr};
     static constexpr zwlr_layer_surface_v1_listener LAYER_LISTENER = {OnConfigure, OnClosed};
     static constexpr zwlr_output_power_v1_listener POWER_LISTENER = {OnPowerMode, OnPowerFailed};
 

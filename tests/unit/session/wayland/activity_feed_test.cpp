@@ -23,8 +23,8 @@ BOOL RecordingHook(HAB, QMSG* qmsg, USHORT fs)
         return FALSE;
     }
     const bool keyPress = qmsg->msg == WM_CHAR && (SHORT1FROMMP(qmsg->mp1) & KC_KEYUP) == 0;
-    hookJournal->Add(std::string(keyPress ? "key" : "other message") + " at " + std::to_string(qmsg->time) +
-                     " fs " + std::to_string(fs));
+    hookJournal->Add(std::string(keyPress ? "key" : "other message") + " at " + std::to_string(qmsg->time) + " fs " +
+                     std::to_string(fs));
     return FALSE;
 }
 
@@ -58,8 +58,9 @@ TEST_F(ActivityFeedTest, ActiveUntilIdleThenOnlyResumedInputFeedsTheHook)
     compositor.queued = {IdleNews::Resumed};
     feed.Ready(4200);
     feed.Tick(5000);
-    EXPECT_THAT(journal.entries, ElementsAre("key at 1000 fs 1", "key at 2000 fs 1", "idled", "resumed",
-                                             "key at 4200 fs 1", "key at 5000 fs 1"));
+    EXPECT_THAT(journal.entries,
+                ElementsAre("key at 1000 fs 1", "key at 2000 fs 1", "idled", "resumed", "key at 4200 fs 1",
+                            "key at 5000 fs 1"));
 }
 
 TEST_F(ActivityFeedTest, NewsReadTogetherIsTakenInOrder)
@@ -71,8 +72,8 @@ TEST_F(ActivityFeedTest, NewsReadTogetherIsTakenInOrder)
     compositor.queued = {IdleNews::Idled, IdleNews::Resumed};
     feed.Ready(1100);
     // The compositor's journal shows each batch as read, the hook's key after it.
-    EXPECT_THAT(journal.entries, ElementsAre("resumed", "idled", "key at 100 fs 1", "idled", "resumed",
-                                             "key at 1100 fs 1"));
+    EXPECT_THAT(journal.entries,
+                ElementsAre("resumed", "idled", "key at 100 fs 1", "idled", "resumed", "key at 1100 fs 1"));
 }
 
 TEST_F(ActivityFeedTest, ALostConnectionFeedsNothingMore)
@@ -82,8 +83,7 @@ TEST_F(ActivityFeedTest, ALostConnectionFeedsNothingMore)
     feed.Ready(100);
     EXPECT_FALSE(feed.Connected());
     feed.Tick(1000);
-    EXPECT_THAT(journal.entries, ElementsAre("lost", "resumed", "Disconnect"))
-        << "news read after the loss is not fed";
+    EXPECT_THAT(journal.entries, ElementsAre("lost", "resumed", "Disconnect")) << "news read after the loss is not fed";
 }
 
 TEST_F(ActivityFeedTest, StartsWithAShortIdleTimeoutAndStopsFeedingWhenStopped)
@@ -136,8 +136,9 @@ TEST_F(ActivityFeedTest, CornersAreFedAsThePointerAtTheScreensCorners)
     feed.PointerAt(PointerCorner::Hold, 300, 1024, 768);
     feed.PointerAt(PointerCorner::Out, 400, 1024, 768);
     feed.PointerAt(PointerCorner::Blank, 500, 1024, 768);
-    EXPECT_THAT(journal.entries, ElementsAre("pointer 1023,0 at 100", "pointer 511,384 at 200", "pointer 1023,0 at 300",
-                                             "pointer 512,384 at 400", "pointer 1023,767 at 500"));
+    EXPECT_THAT(journal.entries,
+                ElementsAre("pointer 1023,0 at 100", "pointer 511,384 at 200", "pointer 1023,0 at 300",
+                            "pointer 512,384 at 400", "pointer 1023,767 at 500"));
 }
 
 // Into the blank corner, the move was the only input: the ticks that follow
@@ -153,8 +154,7 @@ TEST_F(ActivityFeedTest, TheBlankCornerIsNotUndoneByTheTicksAfterIt)
     feed.Tick(2000);
     compositor.queued = {IdleNews::Resumed};
     feed.Ready(2500);
-    EXPECT_THAT(journal.entries,
-                ElementsAre("pointer 799,599 at 100", "idled", "resumed", "key at 2500 fs 1"));
+    EXPECT_THAT(journal.entries, ElementsAre("pointer 799,599 at 100", "idled", "resumed", "key at 2500 fs 1"));
 }
 
 TEST_F(ActivityFeedTest, NothingIsFedBeforeStart)

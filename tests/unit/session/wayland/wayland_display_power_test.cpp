@@ -21,6 +21,7 @@ TEST(WaylandOutputsPower, WithoutTheCompositorsControlTheXServersPowerServes)
     recorded.canPowerOff = false; // xset -dpms
     EXPECT_FALSE(power->CanPowerOff());
     power->HoldServerSaver(false);
-    EXPECT_THAT(recorded.journal, ElementsAre("hold server saver", "can power off?", "power off", "power on",
-                                              "can power off?", "release server saver"));
+    EXPECT_THAT(recorded.journal,
+                ElementsAre("hold server saver", "can power off?", "power off", "power on", "can power off?",
+                            "release server saver"));
 }
