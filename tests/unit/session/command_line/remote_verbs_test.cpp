@@ -137,7 +137,7 @@ TEST(RemoteVerbs, NoRunningCopyOrNoAnswerIsExitOneWithAMessage)
 TEST(RemoteVerbs, StatusAsTextAndAsJson)
 {
     RecordingRemoteSaver saver;
-    saver.status = RemoteStatus{false, 42, {{"dbus", "mpv", "Playing \"video\""}, {"fullscreen", "vlc", "full"}}, ""};
+    saver.status = RemoteStatus{false, 42, {{"dbus", "mpv", "Playing \"video\""}, {"fullscreen", "vlc", "full"}}, "", ""};
     EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, false, saver).out,
               "served by: pid 4242 on display :0\nscreen: lit\nblanks in: 42 s (held)\nholds: 2\n"
               "  dbus\tmpv\tPlaying \"video\"\n  fullscreen\tvlc\tfull\n");
@@ -145,7 +145,7 @@ TEST(RemoteVerbs, StatusAsTextAndAsJson)
               "{\"display\": \":0\", \"pid\": 4242, \"lock\": \"\", \"blanked\": false, \"seconds_until_blank\": 42, "
               "\"holds\": [{\"source\": \"dbus\", \"application\": \"mpv\", \"reason\": \"Playing \\\"video\\\"\"}, "
               "{\"source\": \"fullscreen\", \"application\": \"vlc\", \"reason\": \"full\"}]}\n");
-    saver.status = RemoteStatus{true, -1, {}, "locked by 'i3lock -n' (pid 9)"};
+    saver.status = RemoteStatus{true, -1, {}, "locked by 'i3lock -n' (pid 9)", ""};
     EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, false, saver).out,
               "served by: pid 4242 on display :0\nlock: locked by 'i3lock -n' (pid 9)\nscreen: blanked\n"
               "blanks in: never\nholds: 0\n");
