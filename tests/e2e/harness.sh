@@ -831,8 +831,10 @@ SWAY_PID=""
 start_sway() {
     local size=1024x768 uid gid
     [ "${1:-}" != --size ] || size=$2
+    # Another test may make the user at the same moment.
     id -u "$SWAY_USER" >/dev/null 2>&1 ||
-        useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$SWAY_USER"
+        useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$SWAY_USER" 2>/dev/null ||
+        id -u "$SWAY_USER" >/dev/null || fail "no user $SWAY_USER for sway"
     uid=$(id -u "$SWAY_USER") gid=$(id -g "$SWAY_USER")
     chmod 711 "$E2E_DIR"
     SWAY_DIR="$E2E_DIR/sway"
