@@ -932,6 +932,20 @@ start_virtual_pointer() {
         fail "no virtual pointer: $(cat "$E2E_DIR/virtual_pointer.log")"
 }
 
+# start_idle_inhibitor: a native window holding the compositor's idle
+# inhibitor (tests/tools/idle_inhibitor), as a video player does; its pid in
+# INHIBITOR_PID.
+start_idle_inhibitor() {
+    cp "$TOOLS/idle_inhibitor" "$SWAY_DIR/bin/idle_inhibitor"
+    chmod a+rx "$SWAY_DIR/bin/idle_inhibitor"
+    sway_user_prefix
+    "${SWAY_AS[@]}" "$SWAY_DIR/bin/idle_inhibitor" >"$E2E_DIR/idle_inhibitor.log" 2>&1 &
+    INHIBITOR_PID=$!
+    stop_at_exit "$INHIBITOR_PID"
+    wait_until grep -qx ready "$E2E_DIR/idle_inhibitor.log" ||
+        fail "no idle inhibitor: $(cat "$E2E_DIR/idle_inhibitor.log")"
+}
+
 # The brightest channel value of all outputs as the compositor shows them.
 sway_screen_max() {
     as_sway_user grim -t ppm - | convert ppm:- -format '%[max]' info:

@@ -4,12 +4,13 @@
 # org_kde_kwin_idle) with XWayland: a person typing into a native Wayland
 # window (foot) for longer than the delay is never blanked under; once idle,
 # the screen blanks after the delay; a key typed into the Wayland window, or
-# the pointer moved, lights it again; the cover is a black layer-shell overlay
-# besides XWayland's, and goes when lit; the pointer at the output's top-right
-# corner blanks at once and moved away lights, at its bottom-right the
-# countdown holds past the delay (a virtual pointer gives the headless seat a
-# pointer, so sway's cursor enters the saver's corner surfaces); an idle inhibitor the compositor holds
-# for a window holds the saver too. --status says where the input comes from.
+# the pointer moved, lights it again; the cover is a black layer-shell
+# overlay beside XWayland's, and goes when lit; the pointer at the output's
+# top-right corner blanks at once and moved away lights, at its bottom-right
+# the countdown holds past the delay (a virtual pointer gives the headless
+# seat a pointer, so sway's cursor enters the saver's corner surfaces); the
+# idle inhibitor the compositor holds for a window, and a native window's
+# own, hold the saver. --status says where the input comes from.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 e2e_begin
@@ -74,3 +75,13 @@ as_sway_user swaymsg '[app_id=foot] inhibit_idle none' >/dev/null
 sway_key
 wait_within $((4 + E2E_SLACK)) sway_black || fail "with the inhibitor gone, the screen did not blank"
 pass "an idle inhibitor held by the compositor for foot holds the saver; gone, it blanks"
+
+# A native client's own inhibitor (zwp_idle_inhibit_manager_v1), as a video
+# player takes it while it shows.
+sway_key
+wait_within "$E2E_SLACK" sway_lit || fail "a key did not light the screen"
+start_idle_inhibitor
+holds_for $((4 + 4)) sway_lit || fail "the screen blanked while a native window held an idle inhibitor"
+stop_process TERM "$INHIBITOR_PID"
+wait_within $((4 + E2E_SLACK)) sway_black || fail "with the native window gone, the screen did not blank"
+pass "a native window's idle inhibitor holds the saver; gone, it blanks"
