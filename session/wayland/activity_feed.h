@@ -36,6 +36,8 @@ public:
     void Stop();
     // False once the connection went, or before Start.
     bool Connected() const { return hook_ != nullptr; }
+    // Whether the ticks feed the hook: connected and the seat not idle.
+    bool Feeding() const { return hook_ != nullptr && !idle_; }
 
 private:
     void Feed(ULONG time);

@@ -56,7 +56,7 @@ private:
         protocol_ = compositor_->Protocol();
         watch_ = saverloop::Watch(compositor_->Fd(), POLLIN, [this](short) { Ready(); });
         tick_ = saverloop::AddTimer([this] { Tick(); });
-        saverloop::SetTimer(tick_, TICK_MS);
+        Arm();
         ShowLayerSurfaces([this](PointerCorner corner) { Corner(corner); });
         return true;
     }
@@ -66,6 +66,8 @@ private:
         feed_->Ready(NowMs());
         if (!feed_->Connected())
             Detach();
+        else
+            Arm();
     }
 
     // The hook's corners are the screen's, as the X server (XWayland) has it.
@@ -77,10 +79,20 @@ private:
             feed_->PointerAt(corner, NowMs(), cx, cy);
     }
 
+    // The ticks run only while they feed: an idle seat never wakes the loop.
+    void Arm()
+    {
+        if (ticking_ || !feed_->Feeding())
+            return;
+        ticking_ = true;
+        saverloop::SetTimer(tick_, TICK_MS);
+    }
+
     void Tick()
     {
+        ticking_ = false;
         feed_->Tick(NowMs());
-        saverloop::SetTimer(tick_, TICK_MS);
+        Arm();
     }
 
     void Detach()
@@ -90,6 +102,7 @@ private:
         if (tick_)
             saverloop::RemoveTimer(tick_);
         watch_ = tick_ = 0;
+        ticking_ = false;
         if (feed_)
             feed_->Stop();
         ShowLayerSurfaces(nullptr);
@@ -100,6 +113,7 @@ private:
     std::string protocol_;
     int watch_ = 0;
     int tick_ = 0;
+    bool ticking_ = false;
 };
 
 WaylandInput source;

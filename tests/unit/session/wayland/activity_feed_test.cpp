@@ -49,14 +49,17 @@ protected:
 TEST_F(ActivityFeedTest, ActiveUntilIdleThenOnlyResumedInputFeedsTheHook)
 {
     Started();
+    EXPECT_TRUE(feed.Feeding());
     feed.Tick(1000);
     feed.Tick(2000);
     compositor.queued = {IdleNews::Idled};
     feed.Ready(2500);
+    EXPECT_FALSE(feed.Feeding()) << "idle: the ticks may stop";
     feed.Tick(3000);
     feed.Tick(4000);
     compositor.queued = {IdleNews::Resumed};
     feed.Ready(4200);
+    EXPECT_TRUE(feed.Feeding());
     feed.Tick(5000);
     EXPECT_THAT(journal.entries,
                 ElementsAre("key at 1000 fs 1", "key at 2000 fs 1", "idled", "resumed", "key at 4200 fs 1",
