@@ -95,7 +95,7 @@ void PrintText(const RemoteStatus& status, const std::vector<MonitorArea>* monit
         std::fputs("blanks in: never\n", out);
     else
         std::fprintf(out, "blanks in: %d s%s\n", status.seconds, status.holds.empty() ? "" : " (held)");
-    if (monitors) {
+    if (monitors && !monitors->empty()) { // a Wayland session's copy sees none
         std::fputs("monitors:", out);
         const char* separator = " ";
         for (const MonitorArea& m : *monitors) {

@@ -182,16 +182,18 @@ TEST(RemoteVerbs, StatusNamesTheMonitorsTheCopySees)
 
 // Where the hook's input comes from: X's input listener, or a Wayland
 // compositor's idle protocol; a copy that does not say leaves the line out.
+// The compositor's copy sees no X monitors: no line for none.
 TEST(RemoteVerbs, StatusSaysWhereTheInputComesFrom)
 {
     RecordingRemoteSaver saver;
     saver.status = RemoteStatus{false, 42, {}, "", "wayland, org_kde_kwin_idle"};
+    saver.monitors = std::vector<MonitorArea>{};
     EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, false, saver).out,
               "served by: pid 4242 on display :0\ninput: wayland, org_kde_kwin_idle\nscreen: lit\nblanks in: 42 s\n"
               "holds: 0\n");
     EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, true, saver).out,
               "{\"display\": \":0\", \"pid\": 4242, \"lock\": \"\", \"blanked\": false, \"seconds_until_blank\": 42, "
-              "\"holds\": [], \"input\": \"wayland, org_kde_kwin_idle\"}\n");
+              "\"holds\": [], \"input\": \"wayland, org_kde_kwin_idle\", \"monitors\": []}\n");
 }
 
 // Two displays can share one session bus, and the name has one owner: a verb
