@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <wayland-client.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -25,15 +26,17 @@
 #include "session/wayland_cover.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "wlr-output-power-management-unstable-v1-client-protocol.h"
+#include "xdg-output-unstable-v1-client-protocol.h"
 
 namespace {
 
 constexpr uint32_t COMPOSITOR_VERSION = 1;
 constexpr uint32_t SHM_VERSION = 1;
-constexpr uint32_t OUTPUT_VERSION = 1;
+constexpr uint32_t OUTPUT_VERSION = 2; // its done and scale events
 constexpr uint32_t SEAT_VERSION = 1;
 constexpr uint32_t LAYER_SHELL_VERSION = 1;
 constexpr uint32_t OUTPUT_POWER_VERSION = 1;
+constexpr uint32_t XDG_OUTPUT_VERSION = 1;
 constexpr uint32_t TOP = ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP;
 constexpr uint32_t BOTTOM = ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM;
 constexpr uint32_t LEFT = ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT;
@@ -53,15 +56,25 @@ struct Layer {
     uint32_t height = 0;
 };
 
-// One output: its corners, and while dark its cover.
+// One output, where it lies in the compositor's space (once `known`; from
+// xdg-output where offered, since wlroots tells no place in wl_output): its
+// corners, and while dark its cover.
 struct Panel {
     uint32_t name = 0;
     wl_output* output = nullptr;
+    zxdg_output_v1* xdgOutput = nullptr;
+    bool known = false;
+    bool logical = false; // the place is xdg-output's
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    int32_t modeWidth = 0, modeHeight = 0, scale = 1;
     Layer cover;
     Layer blankCorner;
     Layer holdCorner;
     zwlr_output_power_v1* power = nullptr;
 };
+
+class LayerSurfaces;
+extern LayerSurfaces surfaces;
 
 class LayerSurfaces {
 public:
@@ -109,13 +122,14 @@ private:
             return false;
         registry_ = wl_display_get_registry(display_);
         wl_registry_add_listener(registry_, &REGISTRY_LISTENER, this);
-        if (wl_display_roundtrip(display_) < 0 || !compositor_ || !shm_ || !shell_) {
+        // The second round trip brings the outputs' places.
+        if (wl_display_roundtrip(display_) < 0 || !compositor_ || !shm_ || !shell_ ||
+            wl_display_roundtrip(display_) < 0) {
             Disconnect(); // no layer shell: the X cover alone, no corners
             return false;
         }
-        for (auto& panel : panels_)
-            MakeCorners(*panel);
         watch_ = saverloop::Watch(wl_display_get_fd(display_), POLLIN, [this](short) { Read(); });
+        PlaceCorners();
         wl_display_flush(display_);
         return true;
     }
@@ -144,6 +158,8 @@ private:
             wl_seat_destroy(seat_);
         if (powerManager_)
             zwlr_output_power_manager_v1_destroy(powerManager_);
+        if (xdgOutputs_)
+            zxdg_output_manager_v1_destroy(xdgOutputs_);
         if (shell_)
             zwlr_layer_shell_v1_destroy(shell_);
         if (shm_)
@@ -156,7 +172,9 @@ private:
             wl_display_disconnect(display_);
         pointer_ = nullptr;
         focus_ = nullptr;
+        leftCover_ = false;
         powerManager_ = nullptr;
+        xdgOutputs_ = nullptr;
         seat_ = nullptr;
         shell_ = nullptr;
         shm_ = nullptr;
@@ -191,13 +209,41 @@ private:
         layer = Layer{};
     }
 
-    // Transparent corners: input, nothing to see.
+    // Transparent corners, input and nothing to see, on an output's outer
+    // corners only: one with an output right beside it is a way across, not
+    // a corner the pointer can rest in.
     void MakeCorners(Panel& panel)
     {
         Drop(panel.blankCorner);
         Drop(panel.holdCorner);
-        Make(panel.blankCorner, panel.output, TOP | RIGHT, CORNER_PX, WL_SHM_FORMAT_ARGB8888);
-        Make(panel.holdCorner, panel.output, BOTTOM | RIGHT, CORNER_PX, WL_SHM_FORMAT_ARGB8888);
+        if (!panel.known)
+            return;
+        const int32_t right = panel.x + panel.width;
+        const int32_t bottom = panel.y + panel.height - 1;
+        if (!OutputAt(right, panel.y))
+            Make(panel.blankCorner, panel.output, TOP | RIGHT, CORNER_PX, WL_SHM_FORMAT_ARGB8888);
+        if (!OutputAt(right, bottom))
+            Make(panel.holdCorner, panel.output, BOTTOM | RIGHT, CORNER_PX, WL_SHM_FORMAT_ARGB8888);
+    }
+
+    bool OutputAt(int32_t x, int32_t y) const
+    {
+        for (const auto& panel : panels_) {
+            if (panel->known && x >= panel->x && x < panel->x + panel->width && y >= panel->y &&
+                y < panel->y + panel->height)
+                return true;
+        }
+        return false;
+    }
+
+    // Every output's corners again, once one came, went or moved.
+    void PlaceCorners()
+    {
+        if (!watch_)
+            return; // not yet connected: Connect places them
+        for (auto& panel : panels_)
+            MakeCorners(*panel);
+        wl_display_flush(display_);
     }
 
     void CoverPanel(Panel& panel)
@@ -215,6 +261,8 @@ private:
         Drop(panel.holdCorner);
         if (panel.power)
             zwlr_output_power_v1_destroy(panel.power);
+        if (panel.xdgOutput)
+            zxdg_output_v1_destroy(panel.xdgOutput);
         wl_output_destroy(panel.output);
     }
 
@@ -259,11 +307,18 @@ private:
 
     // Only the corners of the moment count: a leave from one taken away says
     // nothing. Over the cover the pointer is hidden, as over the X cover.
-    void Pointer(wl_surface* surface, bool entered, uint32_t serial)
+    // The pointer crossing from one output's cover to another's has moved; a
+    // cover that appears under a resting pointer (whatever it left, it was
+    // not a cover) has not.
+    void Pointer(wl_surface* surface, bool entered, uint32_t serial, double x, double y)
     {
         focus_ = entered ? surface : nullptr;
+        const bool crossed = entered && leftCover_;
+        leftCover_ = !entered && IsCover(surface);
         if (!surface || !watcher_)
             return;
+        if (crossed)
+            Moved(x, y);
         for (auto& panel : panels_) {
             if (entered && surface == panel->cover.surface)
                 wl_pointer_set_cursor(pointer_, serial, nullptr, 0, 0);
@@ -278,6 +333,14 @@ private:
     // The pointer moved over the cover, out of the blank corner: the screen
     // lights at once, as a move over the X cover lights it. The compositor's
     // idle news would say so only after a second without input.
+    bool IsCover(wl_surface* surface) const
+    {
+        for (const auto& panel : panels_)
+            if (surface && surface == panel->cover.surface)
+                return true;
+        return false;
+    }
+
     void Moved(double x, double y)
     {
         for (auto& panel : panels_) {
@@ -289,7 +352,7 @@ private:
         }
     }
 
-    void Global(uint32_t name, const char* interface)
+    void Global(uint32_t name, const char* interface, uint32_t version)
     {
         if (std::strcmp(interface, wl_compositor_interface.name) == 0)
             compositor_ = static_cast<wl_compositor*>(
@@ -302,10 +365,20 @@ private:
         else if (std::strcmp(interface, zwlr_output_power_manager_v1_interface.name) == 0)
             powerManager_ = static_cast<zwlr_output_power_manager_v1*>(
                 wl_registry_bind(registry_, name, &zwlr_output_power_manager_v1_interface, OUTPUT_POWER_VERSION));
+        else if (std::strcmp(interface, zxdg_output_manager_v1_interface.name) == 0)
+            BindXdgOutputs(name);
         else if (!seat_ && std::strcmp(interface, wl_seat_interface.name) == 0)
             BindSeat(name);
         else if (std::strcmp(interface, wl_output_interface.name) == 0)
-            AddOutput(name);
+            AddOutput(name, version);
+    }
+
+    void BindXdgOutputs(uint32_t name)
+    {
+        xdgOutputs_ = static_cast<zxdg_output_manager_v1*>(
+            wl_registry_bind(registry_, name, &zxdg_output_manager_v1_interface, XDG_OUTPUT_VERSION));
+        for (auto& panel : panels_)
+            DescribeOutput(*panel);
     }
 
     void BindSeat(uint32_t name)
@@ -326,19 +399,27 @@ private:
         }
     }
 
-    // An output plugged in later gets its corners, and its cover while dark.
-    void AddOutput(uint32_t name)
+    // An output plugged in later gets its cover while dark, and its corners
+    // once it says where it lies.
+    void AddOutput(uint32_t name, uint32_t version)
     {
         auto panel = std::make_unique<Panel>();
         panel->name = name;
         panel->output = static_cast<wl_output*>(
-            wl_registry_bind(registry_, name, &wl_output_interface, OUTPUT_VERSION));
-        if (watch_) { // connected: else Connect makes them
-            MakeCorners(*panel);
-            if (dark_)
-                CoverPanel(*panel);
-        }
+            wl_registry_bind(registry_, name, &wl_output_interface, std::min(version, OUTPUT_VERSION)));
+        wl_output_add_listener(panel->output, &OUTPUT_LISTENER, panel.get());
+        DescribeOutput(*panel);
+        if (watch_ && dark_)
+            CoverPanel(*panel);
         panels_.push_back(std::move(panel));
+    }
+
+    void DescribeOutput(Panel& panel)
+    {
+        if (!xdgOutputs_ || panel.xdgOutput)
+            return;
+        panel.xdgOutput = zxdg_output_manager_v1_get_xdg_output(xdgOutputs_, panel.output);
+        zxdg_output_v1_add_listener(panel.xdgOutput, &XDG_OUTPUT_LISTENER, &panel);
     }
 
     void GlobalRemoved(uint32_t name)
@@ -347,25 +428,70 @@ private:
             if ((*it)->name == name) {
                 DropPanel(**it);
                 panels_.erase(it);
+                PlaceCorners();
                 return;
             }
         }
     }
 
     static LayerSurfaces& Of(void* data) { return *static_cast<LayerSurfaces*>(data); }
-    static void OnGlobal(void* data, wl_registry*, uint32_t name, const char* interface, uint32_t)
+    static void OnGlobal(void* data, wl_registry*, uint32_t name, const char* interface, uint32_t version)
     {
-        Of(data).Global(name, interface);
+        Of(data).Global(name, interface, version);
     }
+    static Panel& PanelOf(void* data) { return *static_cast<Panel*>(data); }
+    static void OnGeometry(void* data, wl_output*, int32_t x, int32_t y, int32_t, int32_t, int32_t, const char*,
+                           const char*, int32_t)
+    {
+        if (PanelOf(data).logical)
+            return;
+        PanelOf(data).x = x;
+        PanelOf(data).y = y;
+    }
+    static void OnMode(void* data, wl_output*, uint32_t flags, int32_t width, int32_t height, int32_t)
+    {
+        if ((flags & WL_OUTPUT_MODE_CURRENT) == 0)
+            return;
+        PanelOf(data).modeWidth = width;
+        PanelOf(data).modeHeight = height;
+    }
+    static void OnDone(void* data, wl_output*)
+    {
+        Panel& panel = PanelOf(data);
+        if (!panel.logical) {
+            panel.width = panel.modeWidth / panel.scale;
+            panel.height = panel.modeHeight / panel.scale;
+        }
+        panel.known = panel.width > 0 && panel.height > 0;
+        surfaces.PlaceCorners();
+    }
+    static void OnLogicalPosition(void* data, zxdg_output_v1*, int32_t x, int32_t y)
+    {
+        PanelOf(data).logical = true;
+        PanelOf(data).x = x;
+        PanelOf(data).y = y;
+    }
+    static void OnLogicalSize(void* data, zxdg_output_v1*, int32_t width, int32_t height)
+    {
+        PanelOf(data).logical = true;
+        PanelOf(data).width = width;
+        PanelOf(data).height = height;
+    }
+    static void OnXdgDone(void* data, zxdg_output_v1*)
+    {
+        PanelOf(data).known = PanelOf(data).width > 0 && PanelOf(data).height > 0;
+        surfaces.PlaceCorners();
+    }
+    static void OnScale(void* data, wl_output*, int32_t factor) { PanelOf(data).scale = factor > 0 ? factor : 1; }
     static void OnGlobalRemove(void* data, wl_registry*, uint32_t name) { Of(data).GlobalRemoved(name); }
     static void OnCapabilities(void* data, wl_seat*, uint32_t capabilities) { Of(data).Capabilities(capabilities); }
-    static void OnEnter(void* data, wl_pointer*, uint32_t serial, wl_surface* surface, wl_fixed_t, wl_fixed_t)
+    static void OnEnter(void* data, wl_pointer*, uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y)
     {
-        Of(data).Pointer(surface, true, serial);
+        Of(data).Pointer(surface, true, serial, wl_fixed_to_double(x), wl_fixed_to_double(y));
     }
     static void OnLeave(void* data, wl_pointer*, uint32_t serial, wl_surface* surface)
     {
-        Of(data).Pointer(surface, false, serial);
+        Of(data).Pointer(surface, false, serial, 0, 0);
     }
     static void OnMotion(void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y)
     {
@@ -384,6 +510,9 @@ private:
     }
 
     static constexpr wl_registry_listener REGISTRY_LISTENER = {OnGlobal, OnGlobalRemove};
+    static constexpr wl_output_listener OUTPUT_LISTENER = {OnGeometry, OnMode, OnDone, OnScale, nullptr, nullptr};
+    static constexpr zxdg_output_v1_listener XDG_OUTPUT_LISTENER = {OnLogicalPosition, OnLogicalSize, OnXdgDone,
+                                                                    nullptr, nullptr};
     static constexpr wl_seat_listener SEAT_LISTENER = {OnCapabilities, nullptr};
     // A version 1 seat sends none of the later pointer events.
     static constexpr wl_pointer_listener POINTER_LISTENER = {OnEnter, OnLeave, OnMotion, OnButton, OnAxis,
@@ -401,7 +530,9 @@ private:
     wl_seat* seat_ = nullptr;
     wl_pointer* pointer_ = nullptr;
     wl_surface* focus_ = nullptr; // what the pointer is over, when ours
+    bool leftCover_ = false;      // the surface the pointer last left was a cover
     zwlr_output_power_manager_v1* powerManager_ = nullptr;
+    zxdg_output_manager_v1* xdgOutputs_ = nullptr;
     std::vector<std::unique_ptr<Panel>> panels_;
     int watch_ = 0;
 };

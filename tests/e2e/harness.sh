@@ -823,14 +823,23 @@ SWAY_USER=${SWAY_USER:-orvane-sway}
 SWAY_DIR=""
 SWAY_PID=""
 
-# start_sway [--size WxH]: a headless sway (pixman, no input devices, XWayland
-# on; its debug log in the test's folder) as SWAY_USER, with its own home, runtime folder (0700) and session bus,
-# and a copy of orvane beside its library in a folder the user can read
-# (SWAY_ORVANE). The test's XDG_RUNTIME_DIR, XDG_CONFIG_HOME and DISPLAY
-# become the session's, so the profile and saver-area helpers read its files.
+# start_sway [--size WxH] [--outputs N]: a headless sway (pixman, no input
+# devices, XWayland on, its debug log in the test's folder) with N outputs of
+# that size side by side (one of 1024x768 unless told), as SWAY_USER, with its
+# own home, runtime folder (0700) and session bus, and a copy of orvane beside
+# its library in a folder the user can read (SWAY_ORVANE). The test's
+# XDG_RUNTIME_DIR, XDG_CONFIG_HOME and DISPLAY become the session's, so the
+# profile and saver-area helpers read its files.
 start_sway() {
-    local size=1024x768 uid gid
-    [ "${1:-}" != --size ] || size=$2
+    local size=1024x768 outputs=1 uid gid i
+    while (($#)); do
+        case $1 in
+        --size) size=$2 ;;
+        --outputs) outputs=$2 ;;
+        *) fail "start_sway: unknown option $1" ;;
+        esac
+        shift 2
+    done
     # Another test may make the user at the same moment.
     id -u "$SWAY_USER" >/dev/null 2>&1 ||
         useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$SWAY_USER" 2>/dev/null ||
@@ -845,13 +854,15 @@ start_sway() {
     export XDG_RUNTIME_DIR="$SWAY_DIR/runtime" XDG_CONFIG_HOME="$SWAY_DIR/config"
     PROFILE="$XDG_CONFIG_HOME/orvane/profile.ini"
     copy_orvane_for_sway
-    printf 'xwayland enable\noutput HEADLESS-1 resolution %s\ndefault_border none\nexec env >%s\n' \
-        "$size" "$SWAY_DIR/runtime/session.env" >"$SWAY_DIR/sway.conf"
+    printf 'xwayland enable\ndefault_border none\nexec env >%s\n' "$SWAY_DIR/runtime/session.env" >"$SWAY_DIR/sway.conf"
+    for ((i = 1; i <= outputs; i++)); do
+        printf 'output HEADLESS-%d resolution %s position %d 0\n' "$i" "$size" $(((i - 1) * ${size%x*})) >>"$SWAY_DIR/sway.conf"
+    done
     sway_user_prefix
     "${SWAY_AS[@]}" dbus-daemon --session --nofork --address="unix:path=$SWAY_DIR/runtime/bus" \
         >"$E2E_DIR/sway-bus.log" 2>&1 &
     stop_at_exit $!
-    "${SWAY_AS[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+    "${SWAY_AS[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 WLR_HEADLESS_OUTPUTS="$outputs" \
         sway -d -c "$SWAY_DIR/sway.conf" >"$E2E_DIR/sway.log" 2>&1 &
     SWAY_PID=$!
     stop_at_exit "$SWAY_PID"
@@ -862,7 +873,7 @@ start_sway() {
     # run as root, look at orvane's window.
     as_sway_user xhost +si:localuser:root >/dev/null || fail "XWayland did not start: $(tail -n 5 "$E2E_DIR/sway.log")"
     # shellcheck disable=SC2034 # for the tests
-    SCREEN_W=${size%x*} SCREEN_H=${size#*x}
+    SCREEN_W=$((outputs * ${size%x*})) SCREEN_H=${size#*x}
 }
 
 # orvane and the library it is linked with, copied side by side: the build
