@@ -46,9 +46,10 @@ public:
     std::string Name() const override { return "wayland, " + protocol_; }
 
 private:
-    // On the loop's thread.
+    // On the loop's thread. A hook set again starts afresh.
     bool Attach(PFNHOOK hook, std::string* why)
     {
+        Detach();
         compositor_ = WaylandIdleCompositor();
         feed_ = std::make_unique<ActivityFeed>(*compositor_);
         if (!feed_->Start(hook, why))
