@@ -903,8 +903,8 @@ sway_session_ready() {
 # caller to name another display. Each step execs the next, so a process
 # started in the background as "${SWAY_AS[@]}" CMD & is $! itself.
 sway_user_prefix() {
-    local swaysock
-    swaysock=$(ls "$SWAY_DIR"/runtime/sway-ipc.*.sock 2>/dev/null | head -n1 || true)
+    local swaysock="" sockets=("$SWAY_DIR"/runtime/sway-ipc.*.sock)
+    [ ! -S "${sockets[0]}" ] || swaysock=${sockets[0]}
     [ ! -d "$XDG_CONFIG_HOME" ] || chown -R "$SWAY_USER" "$XDG_CONFIG_HOME"
     SWAY_AS=(setpriv --reuid="$SWAY_USER" --regid="$(id -g "$SWAY_USER")" --init-groups
         env -i HOME="$SWAY_DIR/home" PATH=/usr/bin:/bin LANG=C.UTF-8 XDG_RUNTIME_DIR="$SWAY_DIR/runtime"
