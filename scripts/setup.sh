@@ -14,6 +14,7 @@ build_packages=(
     libfltk1.3-dev libx11-dev libxi-dev libsm-dev libice-dev
     libxft-dev libfontconfig-dev libxinerama-dev libxcursor-dev libxrender-dev libxfixes-dev libxext-dev libxss-dev
     libxtst-dev libdbus-1-dev libxrandr-dev lld
+    libwayland-dev wayland-protocols plasma-wayland-protocols libwayland-bin
     fonts-dejavu-core
 )
 display_packages=(xvfb x11-utils x11-apps xdotool imagemagick procps)
@@ -23,6 +24,7 @@ test_packages=(
     dpkg-dev fakeroot debhelper lintian blhc devscripts appstream desktop-file-utils man-db groff-base python3
     python3-dbus python3-dbusmock libglib2.0-bin xdg-utils i3lock xsecurelock python3-pygame
     xserver-xorg-core xserver-xorg-video-dummy
+    sway foot wtype grim xwayland
 )
 
 packages=("${build_packages[@]}" "${display_packages[@]}")

@@ -3,7 +3,8 @@
 // hook as an XInput2 listener on the library's event loop (one per display),
 // the information segment from the virtual terminals, the version from the
 // platform settings, the screen size from the X server; with the hook,
-// whatever the desktop session attached; a hook refused because another
+// whatever the desktop session attached; in a Wayland session the input
+// source the session attached in place of the listener; a hook refused because another
 // process holds the display's is taken over when that one ends
 // (hook_takeover.h). Each call of saver_host.h is
 // defined here once; the library's unit tests link the recording host of
@@ -60,15 +61,24 @@ PFNSAVERSTATE stateReader = nullptr;
 std::atomic<bool> listening{false};
 PFNLIBRARYROUTINE takenRoutine = nullptr;
 PFNLIBRARYROUTINE tickRoutine = nullptr;
+bool StartInput(PFNHOOK hook)
+{
+    if (const char* sign = WaylandSign())
+        return StartWaylandInput(hook, sign);
+    if (!Listener().Start(hook))
+        return false;
+    listening = true;
+    InputFromX();
+    return true;
+}
 
-// The claim is held: the listener, then what the session adds.
+// The claim is held: the input, then what the session adds.
 bool SetClaimedHook(PFNHOOK hook)
 {
-    if (!Listener().Start(hook)) {
+    if (!StartInput(hook)) {
         ReleaseDisplayHook();
         return false;
     }
-    listening = true;
     if (companion)
         companion->HookSet(hook, stateReader);
     return true;
@@ -104,8 +114,6 @@ BOOL WinSetHook(HAB, HMQ hmq, SHORT type, PFNHOOK hook, HMODULE)
     if (type != HK_INPUT || hmq != 0 || !hook)
         return FALSE;
     StopAwaitingDisplayHook();
-    if (StandDownForWayland())
-        return FALSE; // as any hook that cannot be set: the clock runs on
     if (!ClaimDisplayHook()) {
         AwaitTakeover(hook);
         return FALSE;
@@ -121,7 +129,7 @@ BOOL WinReleaseHook(HAB, HMQ hmq, SHORT type, PFNHOOK, HMODULE)
     listening = false;
     if (companion)
         companion->HookReleased();
-    const bool stopped = Listener().Stop();
+    const bool stopped = StopWaylandInput() || Listener().Stop();
     ReleaseDisplayHook();
     return stopped ? TRUE : FALSE;
 }

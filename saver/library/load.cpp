@@ -5,7 +5,7 @@
 // the hook's screen size in step with the screen, it lets the platform
 // read where the countdown stands, and it takes the saver over when it was
 // refused the hook and the copy that held it ends. The desktop session
-// attaches its cover and its holds.
+// attaches its cover, its holds and its Wayland input.
 #include "saver_state.h"
 #include "screen_size.h"
 #include "session/desktop_session.h"
@@ -20,4 +20,5 @@ __attribute__((constructor)) static void LoadTessmir()
     FollowHookTakeover();
     AttachScreenCover();
     AttachHolds();
+    AttachWaylandInput();
 }

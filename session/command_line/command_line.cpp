@@ -122,7 +122,8 @@ void PrintUsage(std::FILE* to)
                "  --inhibit SECONDS              keep the screen lit that long (or until Ctrl+C)\n"
                "  --status [--json]              lit or blanked, seconds until the blank, every hold, the lock\n"
                "\n"
-               "In a Wayland session the clock runs through XWayland and the saver stands down.\n"
+               "In a Wayland session the clock runs through XWayland and the saver sees input through\n"
+               "the compositor's idle protocol; where it has none (GNOME), the saver stands down.\n"
                "Double-click the window for its settings. See orvane(1).\n",
                to);
 }

@@ -81,6 +81,8 @@ void PrintJson(const RemoteStatus& status, const std::vector<MonitorArea>* monit
         separator = ", ";
     }
     std::fputs("]", out);
+    if (!status.input.empty())
+        std::fprintf(out, ", \"input\": %s", Quoted(status.input).c_str());
     if (monitors)
         PrintJsonMonitors(*monitors, out);
     std::fputs("}\n", out);
@@ -92,6 +94,8 @@ void PrintText(const RemoteStatus& status, const std::vector<MonitorArea>* monit
     std::fprintf(out, "served by: pid %u on display %s\n", server.pid, server.display.c_str());
     if (!status.lock.empty())
         std::fprintf(out, "lock: %s\n", status.lock.c_str());
+    if (!status.input.empty())
+        std::fprintf(out, "input: %s\n", status.input.c_str());
     std::fprintf(out, "screen: %s\n", status.blanked ? "blanked" : "lit");
     if (status.seconds < 0)
         std::fputs("blanks in: never\n", out);
@@ -99,7 +103,7 @@ void PrintText(const RemoteStatus& status, const std::vector<MonitorArea>* monit
         std::fprintf(out, "blanks in: %d s%s\n", status.seconds, status.holds.empty() ? "" : " (held)");
     if (WarningSecondsLeft(status) >= 0)
         std::fprintf(out, "warning: %d s left\n", WarningSecondsLeft(status));
-    if (monitors) {
+    if (monitors && !monitors->empty()) { // a Wayland session's copy sees none
         std::fputs("monitors:", out);
         const char* separator = " ";
         for (const MonitorArea& m : *monitors) {

@@ -30,6 +30,8 @@ public:
 
     // The pointer in the blank corner (origin at the lower left); a pointer
     // resting in the hold corner is put back there, so the hold it had stays.
+    std::string Input() override { return saverhost::InputDescription(); }
+
     void Blank() override
     {
         const saverhost::SaverState state = State();

@@ -2,11 +2,14 @@
 // What the platform's own services may do to the countdown: read where it
 // stands, and feed the hook the input a user would give. Activity() is a
 // key: it reloads the full delay and lights a dark screen. Blank() is the
-// pointer reaching the top-right corner: it blanks at once. The real one
+// pointer reaching the top-right corner: it blanks at once. Input() says
+// where the hook's input comes from ("x11", "wayland, org_kde_kwin_idle").
+// The real one
 // calls the library's hook and state reader; tests record the calls.
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/saver_host.h"
 
@@ -16,6 +19,7 @@ public:
     virtual saverhost::SaverState State() = 0;
     virtual void Activity() = 0;
     virtual void Blank() = 0;
+    virtual std::string Input() = 0;
 };
 
 std::unique_ptr<SaverControl> MakeHookSaverControl(PFNHOOK hook, saverhost::PFNSAVERSTATE reader);

@@ -72,6 +72,8 @@ void ScreenSaverService::SaverMethod(const BusCall& call, int64_t now)
         bus_.ReplyString(call, display_);
     } else if (call.interface == ORVANE_INTERFACE && m == "LockState") {
         bus_.ReplyString(call, lock_.State());
+    } else if (call.interface == ORVANE_INTERFACE && m == "Input") {
+        bus_.ReplyString(call, saver_.Input());
     } else if (call.interface == ORVANE_INTERFACE && m == "Monitors") {
         bus_.ReplyMonitors(call, monitors_());
     } else if (call.interface == ORVANE_INTERFACE && m == "Warning") {

@@ -11,7 +11,8 @@
 // rest of the process (the countdown on the program's thread, the hook's
 // restore) only sets the wanted state and posts a look at it. The loop also
 // switches the monitors off once the screen has been dark long enough
-// (power_schedule.h).
+// (power_schedule.h). In a Wayland session a layer-shell overlay covers the
+// outputs beside it (session/wayland_cover.h).
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -24,6 +25,7 @@
 #include "session/cover_lock.h"
 #include "session/desktop_session.h"
 #include "session/screen_dark.h"
+#include "session/wayland_cover.h"
 
 namespace {
 
@@ -122,7 +124,7 @@ void CreateCover()
     height = rootAttributes.height;
     client = saverloop::AddXClient({Handle, nullptr, Lost});
     saverloop::SelectRootInput(client, StructureNotifyMask); // follow the screen's size
-    power = MakeXDisplayPower(display);
+    power = WithWaylandOutputsPower(MakeXDisplayPower(display));
     schedule = std::make_unique<PowerSchedule>(*power, PowerOffSeconds());
     powerTimer = saverloop::AddTimer(PowerDue);
 
@@ -159,6 +161,8 @@ void Follow()
             XUnmapWindow(display, cover);
         }
     }
+    // Under a lock, the locker shows over the X cover alone.
+    ShowWaylandCover(wantDark.load() && !lockHeld);
     if (void (*watcher)() = darkWatcher.load())
         watcher();
 }

@@ -814,3 +814,172 @@ locker_pid() {
 screen_colour() {
     xwd -root -silent | convert xwd:- -format '%[hex:p{0,0}] %k' info: | sed -nE 's/^([0-9A-Fa-f]{6})[0-9A-Fa-f]* 1$/\1/p'
 }
+
+# --- A Wayland session: headless sway with XWayland ------------------------------
+
+# sway refuses to run as root: the Wayland tests run it, their clients and
+# orvane as this unprivileged user, created when absent.
+SWAY_USER=${SWAY_USER:-orvane-sway}
+SWAY_DIR=""
+SWAY_PID=""
+
+# start_sway [--size WxH] [--outputs N]: a headless sway (pixman, no input
+# devices, XWayland on, its debug log in the test's folder) with N outputs of
+# that size side by side (one of 1024x768 unless told), as SWAY_USER, with its
+# own home, runtime folder (0700) and session bus, and a copy of orvane beside
+# its library in a folder the user can read (SWAY_ORVANE). The test's
+# XDG_RUNTIME_DIR, XDG_CONFIG_HOME and DISPLAY become the session's, so the
+# profile and saver-area helpers read its files.
+start_sway() {
+    local size=1024x768 outputs=1 uid gid i
+    while (($#)); do
+        case $1 in
+        --size) size=$2 ;;
+        --outputs) outputs=$2 ;;
+        *) fail "start_sway: unknown option $1" ;;
+        esac
+        shift 2
+    done
+    # Another test may make the user at the same moment.
+    id -u "$SWAY_USER" >/dev/null 2>&1 ||
+        useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$SWAY_USER" 2>/dev/null ||
+        id -u "$SWAY_USER" >/dev/null || fail "no user $SWAY_USER for sway"
+    uid=$(id -u "$SWAY_USER") gid=$(id -g "$SWAY_USER")
+    chmod 711 "$E2E_DIR"
+    SWAY_DIR="$E2E_DIR/sway"
+    mkdir -p "$SWAY_DIR/home" "$SWAY_DIR/runtime" "$SWAY_DIR/config" "$SWAY_DIR/bin"
+    chmod 755 "$SWAY_DIR"
+    chmod 700 "$SWAY_DIR/runtime"
+    chown "$uid:$gid" "$SWAY_DIR/home" "$SWAY_DIR/runtime" "$SWAY_DIR/config"
+    export XDG_RUNTIME_DIR="$SWAY_DIR/runtime" XDG_CONFIG_HOME="$SWAY_DIR/config"
+    PROFILE="$XDG_CONFIG_HOME/orvane/profile.ini"
+    copy_orvane_for_sway
+    printf 'xwayland enable\ndefault_border none\nexec env >%s\n' "$SWAY_DIR/runtime/session.env" >"$SWAY_DIR/sway.conf"
+    for ((i = 1; i <= outputs; i++)); do
+        printf 'output HEADLESS-%d resolution %s position %d 0\n' "$i" "$size" $(((i - 1) * ${size%x*})) >>"$SWAY_DIR/sway.conf"
+    done
+    sway_user_prefix
+    "${SWAY_AS[@]}" dbus-daemon --session --nofork --address="unix:path=$SWAY_DIR/runtime/bus" \
+        >"$E2E_DIR/sway-bus.log" 2>&1 &
+    stop_at_exit $!
+    "${SWAY_AS[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 WLR_HEADLESS_OUTPUTS="$outputs" \
+        sway -d -c "$SWAY_DIR/sway.conf" >"$E2E_DIR/sway.log" 2>&1 &
+    SWAY_PID=$!
+    stop_at_exit "$SWAY_PID"
+    wait_until sway_session_ready || fail "sway did not start: $(tail -n 5 "$E2E_DIR/sway.log")"
+    export DISPLAY
+    DISPLAY=$(sed -n 's/^DISPLAY=//p' "$SWAY_DIR/runtime/session.env")
+    # XWayland (started by its first client) lets the harness's own X tools,
+    # run as root, look at orvane's window.
+    as_sway_user xhost +si:localuser:root >/dev/null || fail "XWayland did not start: $(tail -n 5 "$E2E_DIR/sway.log")"
+    # shellcheck disable=SC2034 # for the tests
+    SCREEN_W=$((outputs * ${size%x*})) SCREEN_H=${size#*x}
+}
+
+# orvane and the library it is linked with, copied side by side: the build
+# folder may sit where the user cannot read (a clone under /root). orvane
+# finds the library beside it ($ORIGIN), which the user's ldd must confirm.
+copy_orvane_for_sway() {
+    local library found
+    library=$(ldd "$ORVANE_BIN" | awk '/libtessmir/ { print $3 }')
+    [ -f "$library" ] || fail "orvane's library is not found: $(ldd "$ORVANE_BIN" | grep tessmir)"
+    cp "$ORVANE_BIN" "$SWAY_DIR/bin/orvane"
+    cp "$library" "$SWAY_DIR/bin/libtessmir.so.1"
+    chmod -R a+rX "$SWAY_DIR/bin"
+    SWAY_ORVANE="$SWAY_DIR/bin/orvane"
+    found=$(as_sway_user ldd "$SWAY_ORVANE" | awk '/libtessmir/ { print $3 }')
+    expect "the library the copied orvane finds" "$found" "$SWAY_DIR/bin/libtessmir.so.1"
+}
+
+sway_session_ready() {
+    ended "$SWAY_PID" && fail "sway ended: $(tail -n 5 "$E2E_DIR/sway.log")"
+    [ -S "$SWAY_DIR/runtime/bus" ] && [ -s "$SWAY_DIR/runtime/session.env" ] &&
+        grep -q '^DISPLAY=' "$SWAY_DIR/runtime/session.env" && as_sway_user swaymsg -t get_version >/dev/null 2>&1
+}
+
+# sway_user_prefix: SWAY_AS becomes the command that runs what follows it as
+# SWAY_USER in the sway session (its Wayland and X displays, sway's socket,
+# its session bus, the test's profile); WAYLAND_DISPLAY may be set by the
+# caller to name another display. Each step execs the next, so a process
+# started in the background as "${SWAY_AS[@]}" CMD & is $! itself.
+sway_user_prefix() {
+    local swaysock="" sockets=("$SWAY_DIR"/runtime/sway-ipc.*.sock)
+    [ ! -S "${sockets[0]}" ] || swaysock=${sockets[0]}
+    [ ! -d "$XDG_CONFIG_HOME" ] || chown -R "$SWAY_USER" "$XDG_CONFIG_HOME"
+    SWAY_AS=(setpriv --reuid="$SWAY_USER" --regid="$(id -g "$SWAY_USER")" --init-groups
+        env -i HOME="$SWAY_DIR/home" PATH=/usr/bin:/bin LANG=C.UTF-8 XDG_RUNTIME_DIR="$SWAY_DIR/runtime"
+        XDG_CONFIG_HOME="$XDG_CONFIG_HOME" WAYLAND_DISPLAY="${WAYLAND_DISPLAY:-wayland-1}" DISPLAY="${DISPLAY:-}"
+        SWAYSOCK="$swaysock" DBUS_SESSION_BUS_ADDRESS="unix:path=$SWAY_DIR/runtime/bus")
+}
+
+# as_sway_user COMMAND [ARG]...: runs it, in the foreground, as SWAY_USER in
+# the sway session.
+as_sway_user() {
+    sway_user_prefix
+    "${SWAY_AS[@]}" "$@"
+}
+
+# start_foot: a native Wayland terminal, which sway gives the keyboard's focus
+# and the whole output; it swallows what is typed into it.
+start_foot() {
+    sway_user_prefix
+    "${SWAY_AS[@]}" foot -e sh -c 'cat >/dev/null' >"$E2E_DIR/foot.log" 2>&1 &
+    stop_at_exit $!
+    wait_until foot_shown || fail "foot did not show"
+}
+
+foot_shown() { as_sway_user swaymsg -t get_tree | grep -q '"app_id": "foot"'; }
+
+# start_virtual_pointer: the seat gets a pointer device (tests/tools/
+# virtual_pointer, copied where the user can read it), so the cursor that
+# sway_pointer moves enters and leaves surfaces as a mouse's would.
+start_virtual_pointer() {
+    cp "$TOOLS/virtual_pointer" "$SWAY_DIR/bin/virtual_pointer"
+    chmod a+rx "$SWAY_DIR/bin/virtual_pointer"
+    sway_user_prefix
+    "${SWAY_AS[@]}" "$SWAY_DIR/bin/virtual_pointer" >"$E2E_DIR/virtual_pointer.log" 2>&1 &
+    stop_at_exit $!
+    wait_until grep -qx ready "$E2E_DIR/virtual_pointer.log" ||
+        fail "no virtual pointer: $(cat "$E2E_DIR/virtual_pointer.log")"
+}
+
+# start_idle_inhibitor: a native window holding the compositor's idle
+# inhibitor (tests/tools/idle_inhibitor), as a video player does; its pid in
+# INHIBITOR_PID.
+start_idle_inhibitor() {
+    cp "$TOOLS/idle_inhibitor" "$SWAY_DIR/bin/idle_inhibitor"
+    chmod a+rx "$SWAY_DIR/bin/idle_inhibitor"
+    sway_user_prefix
+    "${SWAY_AS[@]}" "$SWAY_DIR/bin/idle_inhibitor" >"$E2E_DIR/idle_inhibitor.log" 2>&1 &
+    INHIBITOR_PID=$!
+    stop_at_exit "$INHIBITOR_PID"
+    wait_until grep -qx ready "$E2E_DIR/idle_inhibitor.log" ||
+        fail "no idle inhibitor: $(cat "$E2E_DIR/idle_inhibitor.log")"
+}
+
+# The brightest channel value of all outputs as the compositor shows them.
+sway_screen_max() {
+    as_sway_user grim -t ppm - | convert ppm:- -format '%[max]' info:
+}
+sway_black() { [ "$(sway_screen_max)" = 0 ]; }
+sway_lit() { [ "$(sway_screen_max)" != 0 ]; }
+
+# sway_layers NAMESPACE: as sway's debug log tells, how many overlays of that
+# namespace anchored to all four edges it made, and how many surfaces of the
+# namespace are there now ("covers surfaces").
+sway_layers() {
+    local covers made gone
+    covers=$(grep -c "new layer surface: namespace $1 layer 3 anchor 15 " "$E2E_DIR/sway.log" || true)
+    made=$(grep -c "new layer surface: namespace $1 " "$E2E_DIR/sway.log" || true)
+    gone=$(grep -c "Layer surface destroyed ($1)" "$E2E_DIR/sway.log" || true)
+    echo "$covers $((made - gone))"
+}
+
+# sway_key: a key typed into the focused window, through a virtual keyboard.
+sway_key() { as_sway_user wtype a; }
+
+# sway_pointer X Y: the seat's pointer moved there.
+sway_pointer() { as_sway_user swaymsg seat - cursor set "$1" "$2" >/dev/null; }
+
+# orvane's --status in the sway session.
+sway_status() { as_sway_user "$SWAY_ORVANE" --status "$@"; }

@@ -53,6 +53,21 @@ public:
     virtual void HookReleased() = 0;
 };
 
+// Where the hook's input comes from in a Wayland session, whose X server
+// (XWayland) sees only what its own clients receive: the session wing
+// attaches one when the library is loaded, and WinSetHook starts it in place
+// of the X input listener. Start and Stop are called on the thread that sets
+// the hook; the hook is called on the library's loop thread.
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    // False, with *why set to a plain reason, when it cannot see input.
+    virtual bool Start(PFNHOOK hook, std::string* why) = 0;
+    virtual void Stop() = 0;
+    // What it listens through, e.g. "wayland, org_kde_kwin_idle".
+    virtual std::string Name() const = 0;
+};
+
 // 0 with *module set when a module of that name is loaded, else nonzero.
 USHORT DosGetModHandle(const char* moduleName, HMODULE* module);
 // HK_INPUT on queue 0: the hook sees the input of the whole desktop.
@@ -76,6 +91,11 @@ std::vector<MonitorArea> Monitors();
 void ShareSaverState(PFNSAVERSTATE reader);
 // nullptr: nobody is told.
 void AttachHookCompanion(HookCompanion* companion);
+// nullptr: a Wayland session has no source, and the saver stands down there.
+void AttachInputSource(InputSource* source);
+// Where the hook's input comes from, for the status: "x11", the attached
+// source's name, or "stood down: " and why; empty while no hook was set.
+std::string InputDescription();
 
 // A routine of the library that the host calls on the library's own thread.
 using PFNLIBRARYROUTINE = void (*)();

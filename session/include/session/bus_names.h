@@ -12,7 +12,7 @@ constexpr const char* SCREENSAVER_INTERFACE = "org.freedesktop.ScreenSaver";
 // The path the freedesktop name is called on; older programs use the second.
 constexpr const char* SCREENSAVER_PATH = "/org/freedesktop/ScreenSaver";
 constexpr const char* SCREENSAVER_PATHS[] = {SCREENSAVER_PATH, "/ScreenSaver"};
-// orvane's own interface on the same object: Status(), Display(),
+// orvane's own interface on the same object: Status(), Display(), Input(),
 // LockState(), Monitors() and Warning() (the warning before the blank runs)
 // for `orvane --status`.
 constexpr const char* ORVANE_INTERFACE = "org.orvane.Saver";

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // What the desktop session adds to libtessmir.so, attached when the library
 // is loaded: the cover that darkens the X screen while the driving adapter's
-// picture is dark, and the holds that start and stop with the hook.
+// picture is dark, the holds that start and stop with the hook, and the
+// hook's input from the compositor in a Wayland session.
 #pragma once
 
 void AttachScreenCover();
 void AttachHolds();
+void AttachWaylandInput();

@@ -26,3 +26,7 @@ public:
 };
 
 std::unique_ptr<DisplayPower> MakeXDisplayPower(Display* display);
+// In a Wayland session whose compositor lets the saver switch its outputs
+// off (session/wayland_cover.h), the monitors' power is the compositor's;
+// the rest, and every other session's, stays `x`'s.
+std::unique_ptr<DisplayPower> WithWaylandOutputsPower(std::unique_ptr<DisplayPower> x);

@@ -29,6 +29,9 @@ struct RemoteStatus {
     std::vector<RemoteHold> holds;
     std::string lock; // how the lock stands; empty without a locker
     bool warning = false; // the warning before the blank runs
+    // Where the hook's input comes from ("x11", "wayland, org_kde_kwin_idle");
+    // empty from a copy that does not say.
+    std::string input;
 };
 
 class RemoteSaver {

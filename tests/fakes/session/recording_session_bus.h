@@ -72,8 +72,10 @@ public:
         state.screenCy = 768;
     }
     saverhost::SaverState state;
+    std::string input = "x11";
 
     saverhost::SaverState State() override { return state; }
+    std::string Input() override { return input; }
     void Activity() override
     {
         journal_.Add("key");

@@ -138,7 +138,8 @@ TEST(RemoteVerbs, NoRunningCopyOrNoAnswerIsExitOneWithAMessage)
 TEST(RemoteVerbs, StatusAsTextAndAsJson)
 {
     RecordingRemoteSaver saver;
-    saver.status = RemoteStatus{false, 42, {{"dbus", "mpv", "Playing \"video\""}, {"fullscreen", "vlc", "full"}}, ""};
+    saver.status =
+        RemoteStatus{false, 42, {{"dbus", "mpv", "Playing \"video\""}, {"fullscreen", "vlc", "full"}}, "", false, ""};
     EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, false, saver).out,
               "served by: pid 4242 on display :0\nscreen: lit\nblanks in: 42 s (held)\nholds: 2\n"
               "  dbus\tmpv\tPlaying \"video\"\n  fullscreen\tvlc\tfull\n");
@@ -147,7 +148,7 @@ TEST(RemoteVerbs, StatusAsTextAndAsJson)
               "\"warning_seconds_left\": -1, \"holds\": [{\"source\": \"dbus\", \"application\": \"mpv\", \"reason\": "
               "\"Playing \\\"video\\\"\"}, "
               "{\"source\": \"fullscreen\", \"application\": \"vlc\", \"reason\": \"full\"}]}\n");
-    saver.status = RemoteStatus{true, -1, {}, "locked by 'i3lock -n' (pid 9)"};
+    saver.status = RemoteStatus{true, -1, {}, "locked by 'i3lock -n' (pid 9)", false, ""};
     EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, false, saver).out,
               "served by: pid 4242 on display :0\nlock: locked by 'i3lock -n' (pid 9)\nscreen: blanked\n"
               "blanks in: never\nholds: 0\n");
@@ -166,9 +167,9 @@ TEST(RemoteVerbs, StatusShowsTheWarningAndItsSecondsLeft)
         const char* json;
     };
     const std::vector<Case> warningCases = {
-        {RemoteStatus{false, 7, {}, "", true}, "blanks in: 7 s\nwarning: 7 s left\n", "\"warning_seconds_left\": 7"},
-        {RemoteStatus{false, 7, {}, "", false}, "blanks in: 7 s\nholds", "\"warning_seconds_left\": -1"},
-        {RemoteStatus{true, -1, {}, "", true}, "blanks in: never\nholds", "\"warning_seconds_left\": -1"},
+        {RemoteStatus{false, 7, {}, "", true, ""}, "blanks in: 7 s\nwarning: 7 s left\n", "\"warning_seconds_left\": 7"},
+        {RemoteStatus{false, 7, {}, "", false, ""}, "blanks in: 7 s\nholds", "\"warning_seconds_left\": -1"},
+        {RemoteStatus{true, -1, {}, "", true, ""}, "blanks in: never\nholds", "\"warning_seconds_left\": -1"},
     };
     for (const Case& c : warningCases) {
         RecordingRemoteSaver saver;
@@ -203,6 +204,22 @@ TEST(RemoteVerbs, StatusNamesTheMonitorsTheCopySees)
     EXPECT_EQ(older.out, "served by: pid 4242 on display :0\nscreen: lit\nblanks in: 42 s\nholds: 0\n");
 }
 
+// Where the hook's input comes from: X's input listener, or a Wayland
+// compositor's idle protocol; a copy that does not say leaves the line out.
+// The compositor's copy sees no X monitors: no line for none.
+TEST(RemoteVerbs, StatusSaysWhereTheInputComesFrom)
+{
+    RecordingRemoteSaver saver;
+    saver.status = RemoteStatus{false, 42, {}, "", false, "wayland, org_kde_kwin_idle"};
+    saver.monitors = std::vector<MonitorArea>{};
+    EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, false, saver).out,
+              "served by: pid 4242 on display :0\ninput: wayland, org_kde_kwin_idle\nscreen: lit\nblanks in: 42 s\n"
+              "holds: 0\n");
+    EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, true, saver).out,
+              "{\"display\": \":0\", \"pid\": 4242, \"lock\": \"\", \"blanked\": false, \"seconds_until_blank\": 42, "
+              "\"warning_seconds_left\": -1, \"holds\": [], \"input\": \"wayland, org_kde_kwin_idle\", \"monitors\": []}\n");
+}
+
 // Two displays can share one session bus, and the name has one owner: a verb
 // acts only when that owner watches the display asked about.
 TEST(RemoteVerbs, OnlyTheCopyOfTheDisplayAskedAnswers)
@@ -226,9 +243,10 @@ TEST(RemoteVerbs, OnlyTheCopyOfTheDisplayAskedAnswers)
             EXPECT_EQ(printed.status, c.answers ? 0 : 1);
             const size_t asked = verb == RemoteVerb::Status ? 4u : 3u; // Status asks for the monitors too
             EXPECT_EQ(saver.journal.size(), c.answers ? asked : 2u);
-            if (!c.answers)
+            if (!c.answers) {
                 EXPECT_EQ(printed.err, std::string("orvane: no running orvane serves the screen saver of display ") +
                                            c.asked + " (the copy on this session bus watches " + c.watched + ")\n");
+            }
         }
     }
 }

@@ -166,8 +166,9 @@ TEST_F(ServiceFixture, TheServersHoldsHoldAndTheStatusListsThem)
 }
 
 // The remote verbs ask which display a copy watches before they act, and
-// --status how the lock stands: only orvane's interface answers them.
-TEST_F(ServiceFixture, DisplayAndLockStateAnswerOnOrvanesInterfaceOnly)
+// --status how the lock stands and where the input comes from: only orvane's
+// interface answers them.
+TEST_F(ServiceFixture, DisplayLockStateAndInputAnswerOnOrvanesInterfaceOnly)
 {
     lock.state = "locked by i3lock -n (pid 77)";
     for (const char* object : SCREENSAVER_PATHS) {
@@ -176,10 +177,13 @@ TEST_F(ServiceFixture, DisplayAndLockStateAnswerOnOrvanesInterfaceOnly)
         Call("LockState", {}, 0, false, ":1.9", ORVANE_INTERFACE);
         Call("Display", {}, 0, false, ":1.9", SCREENSAVER_INTERFACE);
         Call("LockState", {}, 0, false, ":1.9", SCREENSAVER_INTERFACE);
+        Call("Input", {}, 0, false, ":1.9", ORVANE_INTERFACE);
+        Call("Input", {}, 0, false, ":1.9", SCREENSAVER_INTERFACE);
         EXPECT_THAT(Take(),
                     ElementsAre("Display -> :5", "LockState -> locked by i3lock -n (pid 77)",
                                 "Display -> error org.freedesktop.DBus.Error.UnknownMethod",
-                                "LockState -> error org.freedesktop.DBus.Error.UnknownMethod"))
+                                "LockState -> error org.freedesktop.DBus.Error.UnknownMethod", "Input -> x11",
+                                "Input -> error org.freedesktop.DBus.Error.UnknownMethod"))
             << object;
     }
 }
@@ -274,7 +278,7 @@ TEST_F(ServiceFixture, EveryMethodTheIntrospectionOffersIsAnswered)
                     EXPECT_THAT(entry, Not(HasSubstr("error"))) << interface << "." << (*m)[1] << " at " << object;
             }
         }
-        EXPECT_EQ(methods, 16) << xml; // eight of ScreenSaver, Status, Display, LockState, Monitors,
+        EXPECT_EQ(methods, 17) << xml; // eight of ScreenSaver, Status, Display, LockState, Input, Monitors,
                                        // Warning, Introspect, Ping, GetMachineId
     }
 }

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: MIT
+// The cover in a Wayland session whose hook's input is the compositor's: while
+// the screen is dark, a black wlr-layer-shell overlay on every output, above
+// every window and panel. It takes no keyboard: the key that lights the
+// screen goes on to the focused window, as past the X cover. Where the
+// compositor offers no layer shell, or the hook's input is X's, it shows
+// nothing and the X cover (through XWayland) stays the only one. The
+// compositor takes the overlay away with the process, however it ends. On
+// the library's loop only.
+#pragma once
+
+void ShowWaylandCover(bool dark);
+// The outputs' power through wlroots' output power management, where the
+// compositor offers it to the saver's connection.
+bool CanPowerOffWaylandOutputs();
+void PowerWaylandOutputs(bool on);

@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: MIT
+// The hook's input in a Wayland session: the activity feed on the library's
+// loop (platform/saver_loop.h), its compositor connection one more watch
+// beside the shared X connection and its ticks one timer; no thread of its
+// own. Attached to the host when the library is loaded; the host starts it
+// in place of the X input listener only in a Wayland session, so an X
+// session never connects to a compositor. While it runs, the layer shell's
+// corners feed it and the Wayland cover may show (layer_surfaces.h).
+#include <poll.h>
+
+#include <chrono>
+#include <memory>
+
+#include "activity_feed.h"
+#include "layer_surfaces.h"
+#include "platform/saver_host.h"
+#include "platform/saver_loop.h"
+#include "session/desktop_session.h"
+
+namespace {
+
+constexpr int TICK_MS = 1000;
+
+ULONG NowMs()
+{
+    using namespace std::chrono;
+    return static_cast<ULONG>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+class WaylandInput final : public saverhost::InputSource {
+public:
+    bool Start(PFNHOOK hook, std::string* why) override
+    {
+        bool started = false;
+        const bool ran = saverloop::Call([&] { started = Attach(hook, why); });
+        if (!ran)
+            *why = "the library's event loop has no X display";
+        return ran && started;
+    }
+
+    void Stop() override
+    {
+        saverloop::Call([this] { Detach(); }, false);
+    }
+
+    std::string Name() const override { return "wayland, " + protocol_; }
+
+private:
+    // On the loop's thread. A hook set again starts afresh.
+    bool Attach(PFNHOOK hook, std::string* why)
+    {
+        Detach();
+        compositor_ = WaylandIdleCompositor();
+        feed_ = std::make_unique<ActivityFeed>(*compositor_);
+        if (!feed_->Start(hook, why))
+            return false;
+        protocol_ = compositor_->Protocol();
+        watch_ = saverloop::Watch(compositor_->Fd(), POLLIN, [this](short) { Ready(); });
+        tick_ = saverloop::AddTimer([this] { Tick(); });
+        Arm();
+        ShowLayerSurfaces([this](PointerCorner corner) { Corner(corner); });
+        return true;
+    }
+
+    void Ready()
+    {
+        feed_->Ready(NowMs());
+        if (!feed_->Connected())
+            Detach();
+        else
+            Arm();
+    }
+
+    // The hook's corners are the screen's, as the X server (XWayland) has it.
+    void Corner(PointerCorner corner)
+    {
+        const LONG cx = saverhost::WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
+        const LONG cy = saverhost::WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+        if (cx > 0 && cy > 0)
+            feed_->PointerAt(corner, NowMs(), cx, cy);
+    }
+
+    // The ticks run only while they feed: an idle seat never wakes the loop.
+    void Arm()
+    {
+        if (ticking_ || !feed_->Feeding())
+            return;
+        ticking_ = true;
+        saverloop::SetTimer(tick_, TICK_MS);
+    }
+
+    void Tick()
+    {
+        ticking_ = false;
+        feed_->Tick(NowMs());
+        Arm();
+    }
+
+    void Detach()
+    {
+        if (watch_)
+            saverloop::Unwatch(watch_);
+        if (tick_)
+            saverloop::RemoveTimer(tick_);
+        watch_ = tick_ = 0;
+        ticking_ = false;
+        if (feed_)
+            feed_->Stop();
+        ShowLayerSurfaces(nullptr);
+    }
+
+    std::unique_ptr<IdleCompositor> compositor_;
+    std::unique_ptr<ActivityFeed> feed_;
+    std::string protocol_;
+    int watch_ = 0;
+    int tick_ = 0;
+    bool ticking_ = false;
+};
+
+WaylandInput source;
+
+} // namespace
+
+void AttachWaylandInput() { saverhost::AttachInputSource(&source); }
