@@ -4,7 +4,7 @@
 # a person typing into a Wayland window: its input comes from the compositor.
 # Where no compositor can be reached (WAYLAND_DISPLAY naming a socket nobody
 # serves) it stands down with one line on stderr naming the display, never
-# blanks, and the clock runs; `--status` finds no copy serving. Both signs of
+# blanks, and the clock runs; `--status` finds no copy serving and says why. Both signs of
 # such a session count: WAYLAND_DISPLAY, and XDG_SESSION_TYPE (whose display
 # is then wayland-0). A compositor without an idle protocol is the unit
 # tests' (activity_feed_test); sway's session is test_saver_sway's.
@@ -27,7 +27,9 @@ for sign in "WAYLAND_DISPLAY=wayland-1" "XDG_SESSION_TYPE=wayland"; do
     grep -q "a Wayland session (${sign%%=*} is" "$ORVANE_LOG" || fail "with $sign, the sign not named: $(cat "$ORVANE_LOG")"
     grep -q "the Wayland display $display cannot be reached" "$ORVANE_LOG" ||
         fail "with $sign, the unreachable display not named: $(cat "$ORVANE_LOG")"
-    ! "$ORVANE_BIN" --status >/dev/null 2>&1 || fail "with $sign, a copy serves the saver"
+    said=$(env "$sign" "$ORVANE_BIN" --status 2>&1) && fail "with $sign, a copy serves the saver: $said"
+    expect "--status with $sign" "$(grep "stands down" <<<"$said")" \
+        "orvane: in this Wayland session the saver stands down: the Wayland display $display cannot be reached; the desktop's own screen blanking stays in charge"
     xwininfo -id "$FRAME" | grep -q "Map State: IsViewable" || fail "with $sign, the clock's window went"
     stop_orvane TERM
     pass "$sign, $display served by nobody: the saver stands down, said once; no blank past the delay; the clock runs"
