@@ -355,8 +355,8 @@ private:
             return; // not configured yet: painted when it is
         if (layer.buffer)
             wl_buffer_destroy(layer.buffer);
-        layer.buffer = FilledBuffer(static_cast<int32_t>(layer.width), static_cast<int32_t>(layer.height),
-                                    layer.format, layer.pixel);
+        layer.buffer = FilledBuffer(static_cast<int32_t>(layer.width), static_cast<int32_t>(layer.height), layer.format,
+                                    layer.pixel);
         if (!layer.buffer)
             return;
         wl_surface_attach(layer.surface, layer.buffer, 0, 0);
