@@ -27,7 +27,8 @@ int MsIntoWallSecond()
 
 ScreenWarning::ScreenWarning(SaverControl& saver, const std::string& display)
     : saver_(saver), display_(display), command_(SystemSettingString("WarnCommand", "")),
-      dim_(MakeXWarningDim(saverloop::Connection())), rule_(*dim_, *this, SystemSettingInt("WarnSeconds", 0))
+      dim_(WithWaylandDim(MakeXWarningDim(saverloop::Connection()))),
+      rule_(*dim_, *this, SystemSettingInt("WarnSeconds", 0))
 {
     timer_ = saverloop::AddTimer([this] { Look(held_); });
     // Input on the X server reaches the hook in a batch of the shared

@@ -8,8 +8,11 @@
 // compositor sizes it to the output) and filled with one black buffer of the
 // size it configures, the pointer hidden over it. A surface made later in a layer lies above, so the
 // corners are made again above a new cover, and a leave from a corner the
-// saver itself took away says nothing. Where the compositor offers wlroots'
-// output power management, the outputs' power too.
+// saver itself took away says nothing. During the warning, the dim: a
+// surface anchored as the cover, with no input region (the pointer reaches
+// the windows and corners beneath), filled with premultiplied black of the
+// step's alpha, a new buffer at each step. Where the compositor offers
+// wlroots' output power management, the outputs' power too.
 #include "layer_surfaces.h"
 
 #include <poll.h>
@@ -23,6 +26,7 @@
 #include <vector>
 
 #include "platform/saver_loop.h"
+#include "session/warning_dim.h"
 #include "session/wayland_cover.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "wlr-output-power-management-unstable-v1-client-protocol.h"
@@ -45,6 +49,10 @@ constexpr int32_t IGNORE_OTHER_ZONES = -1;
 constexpr int BYTES_PER_PIXEL = 4;
 constexpr uint32_t CORNER_PX = 2;
 constexpr uint32_t LARGEST_SIDE = 32768;
+constexpr uint32_t ALPHA_SHIFT = 24;
+constexpr uint32_t FULL_ALPHA = 255;
+constexpr const char* NAMESPACE = "tessmir";
+constexpr const char* DIM_NAMESPACE = "tessmir-warning";
 
 // One surface of the layer shell and its buffer.
 struct Layer {
@@ -52,13 +60,14 @@ struct Layer {
     zwlr_layer_surface_v1* role = nullptr;
     wl_buffer* buffer = nullptr;
     uint32_t format = WL_SHM_FORMAT_XRGB8888;
+    uint32_t pixel = 0; // every pixel of its buffer
     uint32_t width = 0;
     uint32_t height = 0;
 };
 
 // One output, where it lies in the compositor's space (once `known`; from
 // xdg-output where offered, since wlroots tells no place in wl_output): its
-// corners, and while dark its cover.
+// corners, while dark its cover, and during the warning its dim.
 struct Panel {
     uint32_t name = 0;
     wl_output* output = nullptr;
@@ -68,6 +77,7 @@ struct Panel {
     int32_t x = 0, y = 0, width = 0, height = 0;
     int32_t modeWidth = 0, modeHeight = 0, scale = 1;
     Layer cover;
+    Layer dim;
     Layer blankCorner;
     Layer holdCorner;
     zwlr_output_power_v1* power = nullptr;
@@ -111,6 +121,20 @@ public:
         dark_ = dark;
         for (auto& panel : panels_)
             dark ? CoverPanel(*panel) : Drop(panel->cover);
+        wl_display_flush(display_);
+    }
+
+    // Whether the warning can dim here: connected to a layer shell.
+    bool CanDim() const { return display_ != nullptr; }
+
+    // 0: no dim; else the step of DIM_STEPS.
+    void Dim(int step)
+    {
+        if (!display_ || step == dimStep_)
+            return;
+        dimStep_ = step;
+        for (auto& panel : panels_)
+            DimPanel(*panel);
         wl_display_flush(display_);
     }
 
@@ -173,6 +197,7 @@ private:
         pointer_ = nullptr;
         focus_ = nullptr;
         leftCover_ = false;
+        dimStep_ = 0;
         powerManager_ = nullptr;
         xdgOutputs_ = nullptr;
         seat_ = nullptr;
@@ -184,17 +209,23 @@ private:
         dark_ = false;
     }
 
-    void Make(Layer& layer, wl_output* output, uint32_t anchor, uint32_t side, uint32_t format)
+    void Make(Layer& layer, wl_output* output, uint32_t anchor, uint32_t side, uint32_t format,
+              const char* name = NAMESPACE, bool input = true)
     {
         layer.format = format;
         layer.surface = wl_compositor_create_surface(compositor_);
         layer.role = zwlr_layer_shell_v1_get_layer_surface(shell_, layer.surface, output,
-                                                           ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "tessmir");
+                                                           ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, name);
         zwlr_layer_surface_v1_add_listener(layer.role, &LAYER_LISTENER, &layer);
         zwlr_layer_surface_v1_set_anchor(layer.role, anchor);
         zwlr_layer_surface_v1_set_exclusive_zone(layer.role, IGNORE_OTHER_ZONES);
         zwlr_layer_surface_v1_set_keyboard_interactivity(layer.role, 0);
         zwlr_layer_surface_v1_set_size(layer.role, side, side);
+        if (!input) {
+            wl_region* none = wl_compositor_create_region(compositor_);
+            wl_surface_set_input_region(layer.surface, none);
+            wl_region_destroy(none);
+        }
         wl_surface_commit(layer.surface);
     }
 
@@ -254,9 +285,27 @@ private:
         MakeCorners(panel); // above the cover
     }
 
+    // Made at the first step, painted afresh at each next; input passes it.
+    void DimPanel(Panel& panel)
+    {
+        if (dimStep_ == 0) {
+            Drop(panel.dim);
+            return;
+        }
+        const uint32_t pixel = (FULL_ALPHA * static_cast<uint32_t>(dimStep_) / DIM_STEPS) << ALPHA_SHIFT;
+        if (!panel.dim.surface) {
+            panel.dim.pixel = pixel; // painted when configured
+            Make(panel.dim, panel.output, TOP | BOTTOM | LEFT | RIGHT, 0, WL_SHM_FORMAT_ARGB8888, DIM_NAMESPACE, false);
+        } else if (pixel != panel.dim.pixel) {
+            panel.dim.pixel = pixel;
+            Paint(panel.dim);
+        }
+    }
+
     void DropPanel(Panel& panel)
     {
         Drop(panel.cover);
+        Drop(panel.dim);
         Drop(panel.blankCorner);
         Drop(panel.holdCorner);
         if (panel.power)
@@ -266,8 +315,9 @@ private:
         wl_output_destroy(panel.output);
     }
 
-    // A fresh shared file reads as zeros: black in XRGB, transparent in ARGB.
-    wl_buffer* ZeroBuffer(int32_t width, int32_t height, uint32_t format)
+    // A fresh shared file reads as zeros: black in XRGB, transparent in ARGB;
+    // any other pixel is written in.
+    wl_buffer* FilledBuffer(int32_t width, int32_t height, uint32_t format, uint32_t pixel)
     {
         const int32_t stride = width * BYTES_PER_PIXEL;
         const int32_t size = stride * height;
@@ -275,13 +325,43 @@ private:
         if (fd < 0)
             return nullptr;
         wl_buffer* buffer = nullptr;
-        if (ftruncate(fd, size) == 0) {
+        if (ftruncate(fd, size) == 0 && Fill(fd, size, pixel)) {
             wl_shm_pool* pool = wl_shm_create_pool(shm_, fd, size);
             buffer = wl_shm_pool_create_buffer(pool, 0, width, height, stride, format);
             wl_shm_pool_destroy(pool);
         }
         close(fd);
         return buffer;
+    }
+
+    static bool Fill(int fd, int32_t size, uint32_t pixel)
+    {
+        if (pixel == 0)
+            return true;
+        void* memory = mmap(nullptr, static_cast<size_t>(size), PROT_WRITE, MAP_SHARED, fd, 0);
+        if (memory == MAP_FAILED)
+            return false;
+        std::fill_n(static_cast<uint32_t*>(memory), size / BYTES_PER_PIXEL, pixel);
+        munmap(memory, static_cast<size_t>(size));
+        return true;
+    }
+
+    // A buffer of the layer's size and pixel in place of the last. Each has
+    // storage of its own, so the last may go while the compositor still
+    // shows it.
+    void Paint(Layer& layer)
+    {
+        if (layer.width == 0)
+            return; // not configured yet: painted when it is
+        if (layer.buffer)
+            wl_buffer_destroy(layer.buffer);
+        layer.buffer = FilledBuffer(static_cast<int32_t>(layer.width), static_cast<int32_t>(layer.height), layer.format,
+                                    layer.pixel);
+        if (!layer.buffer)
+            return;
+        wl_surface_attach(layer.surface, layer.buffer, 0, 0);
+        wl_surface_damage(layer.surface, 0, 0, static_cast<int32_t>(layer.width), static_cast<int32_t>(layer.height));
+        wl_surface_commit(layer.surface);
     }
 
     // A new buffer only for a new size: the compositor configures again at
@@ -292,17 +372,12 @@ private:
         if (width == 0 || height == 0 || width > LARGEST_SIDE || height > LARGEST_SIDE)
             return; // not a size an output has
         if (!layer.buffer || width != layer.width || height != layer.height) {
-            if (layer.buffer)
-                wl_buffer_destroy(layer.buffer);
-            layer.buffer = ZeroBuffer(static_cast<int32_t>(width), static_cast<int32_t>(height), layer.format);
             layer.width = width;
             layer.height = height;
-            if (!layer.buffer)
-                return;
-            wl_surface_attach(layer.surface, layer.buffer, 0, 0);
-            wl_surface_damage(layer.surface, 0, 0, static_cast<int32_t>(width), static_cast<int32_t>(height));
+            Paint(layer);
+        } else {
+            wl_surface_commit(layer.surface);
         }
-        wl_surface_commit(layer.surface);
     }
 
     // Only the corners of the moment count: a leave from one taken away says
@@ -411,6 +486,8 @@ private:
         DescribeOutput(*panel);
         if (watch_ && dark_)
             CoverPanel(*panel);
+        if (watch_)
+            DimPanel(*panel);
         panels_.push_back(std::move(panel));
     }
 
@@ -522,6 +599,7 @@ private:
 
     CornerWatcher watcher_;
     bool dark_ = false;
+    int dimStep_ = 0;
     wl_display* display_ = nullptr;
     wl_registry* registry_ = nullptr;
     wl_compositor* compositor_ = nullptr;
@@ -553,3 +631,7 @@ void ShowWaylandCover(bool dark) { surfaces.Dark(dark); }
 bool CanPowerOffWaylandOutputs() { return surfaces.CanPowerOff(); }
 
 void PowerWaylandOutputs(bool on) { surfaces.SetPower(on); }
+
+bool CanDimWaylandOutputs() { return surfaces.CanDim(); }
+
+void DimWaylandOutputs(int step) { surfaces.Dim(step); }

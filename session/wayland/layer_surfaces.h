@@ -2,8 +2,9 @@
 // The saver's surfaces in the compositor's layer shell, while the hook's
 // input is the compositor's (so an X session never connects to one): on
 // every output two corners of CORNER_PX pixels, transparent, at its top-right
-// and bottom-right, whose pointer enter and leave are told; and, while dark,
-// the cover (session/wayland_cover.h). On the library's loop.
+// and bottom-right, whose pointer enter and leave are told; while dark, the
+// cover, and during the warning, its dim (session/wayland_cover.h). On the
+// library's loop.
 #pragma once
 
 #include <functional>

@@ -919,11 +919,11 @@ as_sway_user() {
     "${SWAY_AS[@]}" "$@"
 }
 
-# start_foot: a native Wayland terminal, which sway gives the keyboard's focus
-# and the whole output; it swallows what is typed into it.
+# start_foot [FOOT_OPTION]...: a native Wayland terminal, which sway gives the
+# keyboard's focus and the whole output; it swallows what is typed into it.
 start_foot() {
     sway_user_prefix
-    "${SWAY_AS[@]}" foot -e sh -c 'cat >/dev/null' >"$E2E_DIR/foot.log" 2>&1 &
+    "${SWAY_AS[@]}" foot "$@" -e sh -c 'cat >/dev/null' >"$E2E_DIR/foot.log" 2>&1 &
     stop_at_exit $!
     wait_until foot_shown || fail "foot did not show"
 }

@@ -26,3 +26,10 @@ public:
 // Translucent black where a compositing manager runs, else screen-door
 // dimming (black pixels of growing density); chosen each time it is shown.
 std::unique_ptr<WarningDim> MakeXWarningDim(Display* display);
+// In a Wayland session whose hook's input is the compositor's and whose
+// compositor offers the layer shell (session/wayland_cover.h), a translucent
+// black layer-shell overlay on every output, which the compositor removes
+// when the process ends, however it ends; otherwise, and in every other
+// session, `x`. Asked at each warning, since the saver's connection to the
+// compositor comes and goes with the hook.
+std::unique_ptr<WarningDim> WithWaylandDim(std::unique_ptr<WarningDim> x);

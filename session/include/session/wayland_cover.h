@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The cover in a Wayland session whose hook's input is the compositor's: while
+// The cover and the warning's dim in a Wayland session whose hook's input is the compositor's: while
 // the screen is dark, a black wlr-layer-shell overlay on every output, above
 // every window and panel. It takes no keyboard: the key that lights the
 // screen goes on to the focused window, as past the X cover. Where the
@@ -14,3 +14,9 @@ void ShowWaylandCover(bool dark);
 // compositor offers it to the saver's connection.
 bool CanPowerOffWaylandOutputs();
 void PowerWaylandOutputs(bool on);
+// The warning's dim (session/warning_dim.h) as a translucent layer-shell
+// overlay on every output, where the saver's connection has a layer shell:
+// step 1 to DIM_STEPS - 1, or 0 for none. The compositor takes it away with
+// the process too.
+bool CanDimWaylandOutputs();
+void DimWaylandOutputs(int step);
