@@ -846,6 +846,9 @@ start_sway() {
         id -u "$SWAY_USER" >/dev/null || fail "no user $SWAY_USER for sway"
     uid=$(id -u "$SWAY_USER") gid=$(id -g "$SWAY_USER")
     chmod 711 "$E2E_DIR"
+    # XWayland runs as the user: the sockets' folder must be the system's
+    # (root's, sticky), as a session's X server finds it, not the user's own.
+    [ -d /tmp/.X11-unix ] || install -d -m 1777 /tmp/.X11-unix
     SWAY_DIR="$E2E_DIR/sway"
     mkdir -p "$SWAY_DIR/home" "$SWAY_DIR/runtime" "$SWAY_DIR/config" "$SWAY_DIR/bin"
     chmod 755 "$SWAY_DIR"
@@ -923,9 +926,11 @@ as_sway_user() {
 # keyboard's focus and the whole output; it swallows what is typed into it.
 start_foot() {
     sway_user_prefix
-    "${SWAY_AS[@]}" foot "$@" -e sh -c 'cat >/dev/null' >"$E2E_DIR/foot.log" 2>&1 &
+    # Its shell starts in the user's own folder: the test's may be one the
+    # user cannot enter (a clone under /root), and foot would end at once.
+    "${SWAY_AS[@]}" foot --working-directory="$SWAY_DIR/home" "$@" -e sh -c 'cat >/dev/null' >"$E2E_DIR/foot.log" 2>&1 &
     stop_at_exit $!
-    wait_until foot_shown || fail "foot did not show"
+    wait_until foot_shown || fail "foot did not show: $(tail -n 5 "$E2E_DIR/foot.log")"
 }
 
 foot_shown() { as_sway_user swaymsg -t get_tree | grep -q '"app_id": "foot"'; }
