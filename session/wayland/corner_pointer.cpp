@@ -2,6 +2,8 @@
 // The pointer over the corners and covers (corner_pointer.h).
 #include "corner_pointer.h"
 
+#include "wayland_release.h"
+
 namespace {
 
 constexpr uint32_t SEAT_VERSION = 1;
@@ -16,12 +18,8 @@ void CornerPointer::BindSeat(wl_registry* registry, uint32_t name)
 
 void CornerPointer::Drop()
 {
-    if (pointer_)
-        wl_pointer_destroy(pointer_);
-    if (seat_)
-        wl_seat_destroy(seat_);
-    seat_ = nullptr;
-    pointer_ = nullptr;
+    Release(pointer_, wl_pointer_destroy);
+    Release(seat_, wl_seat_destroy);
     focus_ = nullptr;
     leftCover_ = false;
 }

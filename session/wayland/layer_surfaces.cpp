@@ -19,6 +19,7 @@
 #include "output_surfaces.h"
 #include "platform/saver_loop.h"
 #include "session/wayland_cover.h"
+#include "wayland_release.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "wlr-output-power-management-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
@@ -122,25 +123,13 @@ private:
 
     void DropGlobals()
     {
-        if (powerManager_)
-            zwlr_output_power_manager_v1_destroy(powerManager_);
-        if (xdgOutputs_)
-            zxdg_output_manager_v1_destroy(xdgOutputs_);
-        if (shell_.shell)
-            zwlr_layer_shell_v1_destroy(shell_.shell);
-        if (shell_.shm)
-            wl_shm_destroy(shell_.shm);
-        if (shell_.compositor)
-            wl_compositor_destroy(shell_.compositor);
-        if (registry_)
-            wl_registry_destroy(registry_);
-        if (display_)
-            wl_display_disconnect(display_);
-        powerManager_ = nullptr;
-        xdgOutputs_ = nullptr;
-        shell_ = LayerShell{};
-        registry_ = nullptr;
-        display_ = nullptr;
+        Release(powerManager_, zwlr_output_power_manager_v1_destroy);
+        Release(xdgOutputs_, zxdg_output_manager_v1_destroy);
+        Release(shell_.shell, zwlr_layer_shell_v1_destroy);
+        Release(shell_.shm, wl_shm_destroy);
+        Release(shell_.compositor, wl_compositor_destroy);
+        Release(registry_, wl_registry_destroy);
+        Release(display_, wl_display_disconnect);
     }
 
     // Every output's corners again, once one came, went or moved.

@@ -11,6 +11,7 @@
 #include "ext-idle-notify-v1-client-protocol.h"
 #include "idle-client-protocol.h"
 #include "session/idle_compositor.h"
+#include "wayland_release.h"
 
 namespace {
 
@@ -61,27 +62,13 @@ public:
 
     void Disconnect() override
     {
-        if (extNotification_)
-            ext_idle_notification_v1_destroy(extNotification_);
-        if (kdeTimeout_)
-            org_kde_kwin_idle_timeout_release(kdeTimeout_);
-        if (extNotifier_)
-            ext_idle_notifier_v1_destroy(extNotifier_);
-        if (kdeIdle_)
-            org_kde_kwin_idle_destroy(kdeIdle_);
-        if (seat_)
-            wl_seat_destroy(seat_);
-        if (registry_)
-            wl_registry_destroy(registry_);
-        if (display_)
-            wl_display_disconnect(display_);
-        display_ = nullptr;
-        registry_ = nullptr;
-        seat_ = nullptr;
-        extNotifier_ = nullptr;
-        extNotification_ = nullptr;
-        kdeIdle_ = nullptr;
-        kdeTimeout_ = nullptr;
+        Release(extNotification_, ext_idle_notification_v1_destroy);
+        Release(kdeTimeout_, org_kde_kwin_idle_timeout_release);
+        Release(extNotifier_, ext_idle_notifier_v1_destroy);
+        Release(kdeIdle_, org_kde_kwin_idle_destroy);
+        Release(seat_, wl_seat_destroy);
+        Release(registry_, wl_registry_destroy);
+        Release(display_, wl_display_disconnect);
         protocol_.clear();
         news_.clear();
     }
