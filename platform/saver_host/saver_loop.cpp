@@ -7,6 +7,8 @@
 // (the program's, which ends the program when its display goes).
 #include "platform/saver_loop.h"
 
+#include "connection_drain.h"
+
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -127,24 +129,24 @@ std::vector<int> PartyIds()
     return ids;
 }
 
-// Reads what the connection holds and offers it in batches; a burstEnd's own
-// requests may queue more.
+// Offers every event the connection holds, in batches; a batchEnd's own
+// requests may bring more.
 void DrainEvents()
 {
-    int queued = XEventsQueued(loop->display, QueuedAfterReading);
-    while (queued > 0 && !lost) {
-        for (; queued > 0 && !lost; --queued) {
-            XEvent event;
-            XNextEvent(loop->display, &event);
+    XlibDrainedConnection connection(loop->display);
+    DrainConnection(
+        connection,
+        [](XEvent& event) {
             for (int id : PartyIds())
                 if (auto party = loop->parties.find(id); party != loop->parties.end() && party->second.client.event)
                     party->second.client.event(event);
-        }
-        for (int id : PartyIds())
-            if (auto party = loop->parties.find(id); party != loop->parties.end() && party->second.client.burstEnd)
-                party->second.client.burstEnd();
-        queued = lost ? 0 : XEventsQueued(loop->display, QueuedAlready);
-    }
+        },
+        [] {
+            for (int id : PartyIds())
+                if (auto party = loop->parties.find(id); party != loop->parties.end() && party->second.client.burstEnd)
+                    party->second.client.burstEnd();
+        },
+        lost);
 }
 
 void RunPosted()
@@ -190,16 +192,17 @@ void RunDueTimers()
 }
 
 // One look at the connection, one sleep and what woke it. The connection is
-// read before each sleep, not only when poll() says so: a round trip made
-// anywhere (a position query, a property read) may have left events in
-// Xlib's buffers where poll() cannot see them. The connection's fd is first,
-// the wake-up second; each source's revents go to its handler.
+// drained before each sleep, not only when poll() says so (see
+// connection_drain.h). While paused it is only flushed: its events wait. The
+// connection's fd is first, the wake-up second; each source's revents go to
+// its handler.
 void Turn()
 {
     const bool paused = Clock::now() < loop->pausedUntil;
-    if (!paused)
+    if (paused)
+        XFlush(loop->display);
+    else
         DrainEvents();
-    XFlush(loop->display);
     std::vector<pollfd> fds{{paused ? -1 : ConnectionNumber(loop->display), POLLIN, 0}, {gate.wake, POLLIN, 0}};
     std::vector<int> ids;
     for (const auto& [id, source] : loop->sources) {

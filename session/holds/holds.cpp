@@ -99,9 +99,13 @@ void Tick()
 
 void LoginReady(short);
 
+// The looks come as the countdown runs out and while a hold keeps it
+// standing: the moments when a request the server has not sent on yet can
+// decide whether the screen blanks.
 void LookForInhibitors()
 {
     Holds& h = *holds;
+    h.watch.AskForRecorded();
     const saverhost::SaverState state = h.saver->State();
     if (!state.blanked && (!h.loginHolds.empty() || NextInhibitorLookMs(state, false) == 0)) {
         h.loginHolds = h.login.IdleInhibitors();
@@ -211,7 +215,10 @@ void Start(PFNHOOK hook, saverhost::PFNSAVERSTATE reader)
     // closes, however the process ends.
     h.power = MakeXDisplayPower(saverloop::Connection());
     h.power->HoldServerSaver(true);
-    h.tick = saverloop::AddTimer(Tick);
+    h.tick = saverloop::AddTimer([] {
+        holds->watch.AskForRecorded(); // to see a hold's holder go
+        Tick();
+    });
     h.look = saverloop::AddTimer(LookForInhibitors);
     saverloop::SetTimer(h.look, 0);
     WatchScreenDark(Tick);

@@ -150,6 +150,12 @@ void XHoldWatch::ReceiveRecorded()
         XRecordProcessReplies(data_);
 }
 
+void XHoldWatch::AskForRecorded()
+{
+    if (context_ && !lost_)
+        XSync(control_, False);
+}
+
 // What can make a window full screen or end it: the list of windows, the
 // desktop shown, a window's state, its mapping. Other properties change
 // often (titles, user times) and are let pass.

@@ -42,6 +42,10 @@ public:
     int RecordFd() const;
     // Takes what came in; sets the flags below.
     void ReceiveRecorded();
+    // The server sends what it recorded only when it next writes to some
+    // client: a request that has no reply, on a desktop where nothing else
+    // happens, stays with the server. A round trip of ours makes it write.
+    void AskForRecorded();
     // One event of the shared connection; true when it can change which
     // windows are full screen.
     bool WindowEvent(const XEvent& event);

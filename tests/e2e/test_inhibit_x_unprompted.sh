@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The X holds on a desktop where nothing else happens: no input, no other
+# client, no --status while the test waits (it reads the saver's shared area,
+# a file, which wakes nobody). A player that calls XScreenSaverSuspend, only
+# flushes and then sleeps gets no reply, so the X server has nothing to send
+# to anyone; it still holds a 3-second delay for 10 seconds, ten times in a
+# row, and once the player ends (closing its connection, or killed) the screen
+# blanks within the delay. `xset s reset` once, late in the countdown, starts
+# it again from the reset.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+SUSPENDER="$TOOLS/saver_suspender"
+e2e_begin
+start_xvfb
+store_config saverDelay=3
+start_orvane --ready
+
+dark() { saver_area_is screenBlanked 1; }
+lit() { saver_area_is screenBlanked 0; }
+said() { grep -q "^$1\$" "$E2E_DIR/suspender.out"; }
+relit() {
+    xte 'key a'
+    wait_until lit || fail "a key did not light the screen"
+}
+
+for run in 1 2 3 4 5 6 7 8 9 10; do
+    relit
+    rm -f "$E2E_DIR/suspender.in" "$E2E_DIR/suspender.out"
+    mkfifo "$E2E_DIR/suspender.in"
+    "$SUSPENDER" --flush-only <"$E2E_DIR/suspender.in" >"$E2E_DIR/suspender.out" &
+    suspender=$!
+    stop_at_exit "$suspender"
+    exec 7>"$E2E_DIR/suspender.in"
+    wait_until said suspended || fail "run $run: the suspender did not start"
+    holds_for 10 lit || fail "run $run: the screen blanked while a client that only flushed held XScreenSaverSuspend"
+    # Odd runs end the player as it ends itself, even ones kill it: its
+    # connection then goes without a last round trip.
+    if ((run % 2)); then
+        exec 7>&-
+        wait_until ended "$suspender" || fail "run $run: the suspender did not end when its input closed"
+    else
+        stop_process KILL "$suspender"
+        exec 7>&-
+    fi
+    since=$(now_ms)
+    wait_within $((3 + E2E_SLACK)) dark || fail "run $run: the screen did not blank after the suspender ended"
+    pass "run $run: held 10 s; blank $(($(now_ms) - since)) ms after the suspender ended"
+done
+
+relit
+wait_until saver_area_is countdown 1 || fail "the countdown did not come down to its last second"
+xset s reset
+holds_for 2 lit || fail "the screen blanked within 2 s of xset s reset with a 3 s delay"
+wait_within $((3 + E2E_SLACK)) dark || fail "the screen did not blank after xset s reset"
+pass "xset s reset in the countdown's last second starts it again"
