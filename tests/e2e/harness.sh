@@ -906,13 +906,16 @@ sway_session_ready() {
 # caller to name another display. Each step execs the next, so a process
 # started in the background as "${SWAY_AS[@]}" CMD & is $! itself.
 sway_user_prefix() {
-    local swaysock="" sockets=("$SWAY_DIR"/runtime/sway-ipc.*.sock)
-    [ ! -S "${sockets[0]}" ] || swaysock=${sockets[0]}
+    local swaysock=() sockets=("$SWAY_DIR"/runtime/sway-ipc.*.sock)
+    # Only once sway made it: a SWAYSOCK that is set but empty makes sway
+    # itself bind the abstract socket of the empty name, which a second sway
+    # started at the same moment cannot ("Unable to bind IPC socket").
+    [ ! -S "${sockets[0]}" ] || swaysock=(SWAYSOCK="${sockets[0]}")
     [ ! -d "$XDG_CONFIG_HOME" ] || chown -R "$SWAY_USER" "$XDG_CONFIG_HOME"
     SWAY_AS=(setpriv --reuid="$SWAY_USER" --regid="$(id -g "$SWAY_USER")" --init-groups
         env -i HOME="$SWAY_DIR/home" PATH=/usr/bin:/bin LANG=C.UTF-8 XDG_RUNTIME_DIR="$SWAY_DIR/runtime"
         XDG_CONFIG_HOME="$XDG_CONFIG_HOME" WAYLAND_DISPLAY="${WAYLAND_DISPLAY:-wayland-1}" DISPLAY="${DISPLAY:-}"
-        SWAYSOCK="$swaysock" DBUS_SESSION_BUS_ADDRESS="unix:path=$SWAY_DIR/runtime/bus")
+        "${swaysock[@]}" DBUS_SESSION_BUS_ADDRESS="unix:path=$SWAY_DIR/runtime/bus")
 }
 
 # as_sway_user COMMAND [ARG]...: runs it, in the foreground, as SWAY_USER in
