@@ -28,7 +28,7 @@ void NeighbourSavers::NameOwner(const NameNews& news)
 {
     if (news.pid == 0)
         return; // the name is free
-    const std::string program = news.program.empty() ? "pid " + std::to_string(news.pid) : news.program;
+    const std::string program = news.program.empty() ? "a program" : news.program;
     if (news.name != SCREENSAVER_NAME) {
         TwoSavers(program);
         return;
