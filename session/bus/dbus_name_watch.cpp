@@ -35,7 +35,7 @@ std::string OwnerRule(const char* name)
 {
     return std::string("type='signal',sender='org.freedesktop.DBus',interface='org.freedesktop.DBus',"
                        "member='NameOwnerChanged',arg0='") +
-           name + "'";
+        name + "'";
 }
 
 } // namespace
@@ -112,8 +112,8 @@ bool DBusNameWatch::OwnerChanged(DBusMessage* message)
     if (!dbus_message_is_signal(message, DBUS_INTERFACE_DBUS, "NameOwnerChanged"))
         return false;
     const char *name = nullptr, *before = nullptr, *after = nullptr;
-    if (!dbus_message_get_args(message, nullptr, DBUS_TYPE_STRING, &name, DBUS_TYPE_STRING, &before,
-                               DBUS_TYPE_STRING, &after, DBUS_TYPE_INVALID) ||
+    if (!dbus_message_get_args(message, nullptr, DBUS_TYPE_STRING, &name, DBUS_TYPE_STRING, &before, DBUS_TYPE_STRING,
+                               &after, DBUS_TYPE_INVALID) ||
         !Followed(name))
         return false;
     const char* self = dbus_bus_get_unique_name(connection_);

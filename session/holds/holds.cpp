@@ -207,9 +207,9 @@ void Start(PFNHOOK hook, saverhost::PFNSAVERSTATE reader)
     const std::string display = DisplayString(saverloop::Connection());
     h.lock = std::make_unique<ScreenLock>(*h.saver, h.login, display);
     h.warning = std::make_unique<ScreenWarning>(*h.saver, display);
-    h.service = std::make_unique<ScreenSaverService>(h.bus, *h.saver, *h.lock, display, saverhost::Monitors,
-                                                     [w = h.warning.get()] { return w->Running(); },
-                                                     [&h] { return h.neighbours.DarkBy(); });
+    h.service = std::make_unique<ScreenSaverService>(
+        h.bus, *h.saver, *h.lock, display, saverhost::Monitors, [w = h.warning.get()] { return w->Running(); },
+        [&h] { return h.neighbours.DarkBy(); });
     h.client = saverloop::AddXClient({WindowEvent, WindowBurstEnd, Lost});
     if (h.watch.Open(h.fullscreen, h.client))
         h.recordWatch = saverloop::Watch(h.watch.RecordFd(), POLLIN, RecordReady);

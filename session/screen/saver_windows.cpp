@@ -13,10 +13,14 @@ struct KnownProgram {
 };
 // name                     kind
 constexpr KnownProgram KNOWN[] = {
-    {"mate-screensaver", SaverKind::Saver},     {"light-locker", SaverKind::Saver},
-    {"xscreensaver", SaverKind::Saver},         {"xfce4-screensaver", SaverKind::Saver},
-    {"gnome-screensaver", SaverKind::Saver},    {"cinnamon-screensaver", SaverKind::Saver},
-    {"xsecurelock", SaverKind::Locker},         {"i3lock", SaverKind::Locker},
+    {"mate-screensaver", SaverKind::Saver},
+    {"light-locker", SaverKind::Saver},
+    {"xscreensaver", SaverKind::Saver},
+    {"xfce4-screensaver", SaverKind::Saver},
+    {"gnome-screensaver", SaverKind::Saver},
+    {"cinnamon-screensaver", SaverKind::Saver},
+    {"xsecurelock", SaverKind::Locker},
+    {"i3lock", SaverKind::Locker},
     {"slock", SaverKind::Locker},
 };
 
