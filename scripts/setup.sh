@@ -25,6 +25,7 @@ test_packages=(
     python3-dbus python3-dbusmock libglib2.0-bin xdg-utils i3lock xsecurelock python3-pygame
     xserver-xorg-core xserver-xorg-video-dummy
     sway foot wtype grim xwayland
+    light-locker mate-screensaver xfce4-power-manager lxqt-powermanagement
 )
 
 packages=("${build_packages[@]}" "${display_packages[@]}")

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // RemoteSaver on libdbus-1: blocking calls on the session bus, each with a
-// timeout, to whoever owns org.freedesktop.ScreenSaver; the status through
-// orvane's own interface on the same object.
+// timeout, to the copy that owns orvane's own name (whoever owns
+// org.freedesktop.ScreenSaver); the status through orvane's own interface on
+// the same object, with the freedesktop name's owner when it is another
+// program.
 #include <dbus/dbus.h>
 #include <signal.h>
 
@@ -30,7 +32,7 @@ public:
         if (!bus_ || !dbus_bus_register(bus_, nullptr))
             return false;
         dbus_connection_set_exit_on_disconnect(bus_, FALSE);
-        return dbus_bus_name_has_owner(bus_, SCREENSAVER_NAME, nullptr);
+        return dbus_bus_name_has_owner(bus_, ORVANE_NAME, nullptr);
     }
 
     // The display from orvane's own interface; the process from the bus
@@ -39,12 +41,8 @@ public:
     {
         if (!OwnString("Display", &server->display))
             return false;
-        const char* saverName = SCREENSAVER_NAME;
-        DBusMessage* pid = Ask(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "GetConnectionUnixProcessID",
-                               DBUS_TYPE_STRING, &saverName, DBUS_TYPE_INVALID);
-        const bool known =
-            pid && dbus_message_get_args(pid, nullptr, DBUS_TYPE_UINT32, &server->pid, DBUS_TYPE_INVALID);
-        return Done(pid) && known;
+        server->pid = ProcessOf(ORVANE_NAME);
+        return server->pid != 0;
     }
 
     bool SetActive(bool active) override
@@ -105,6 +103,9 @@ public:
             status->holds.push_back(RemoteHold{texts[0], texts[1], texts[2]});
         }
         status->warning = OwnBool("Warning");
+        if (!OwnString("DarkBy", &status->darkBy)) // an older copy does not say
+            status->darkBy.clear();
+        status->screensaverOwner = ScreenSaverOwner();
         return Done(reply);
     }
 
@@ -148,6 +149,41 @@ public:
     }
 
 private:
+    // A name's owner's process; 0 when it has none.
+    uint32_t ProcessOf(const char* name)
+    {
+        DBusMessage* reply = Ask(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "GetConnectionUnixProcessID",
+                                 DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID);
+        dbus_uint32_t pid = 0;
+        const bool read = reply && dbus_message_get_args(reply, nullptr, DBUS_TYPE_UINT32, &pid, DBUS_TYPE_INVALID);
+        return Done(reply) && read ? pid : 0;
+    }
+
+    // A name's owner's unique name; empty when it has none.
+    std::string UniqueOwner(const char* name)
+    {
+        DBusMessage* reply = Ask(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "GetNameOwner",
+                                 DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID);
+        const char* owner = nullptr;
+        const bool read = reply && dbus_message_get_args(reply, nullptr, DBUS_TYPE_STRING, &owner, DBUS_TYPE_INVALID);
+        const std::string value = read ? owner : "";
+        Done(reply);
+        return value;
+    }
+
+    // Empty while the copy owns the freedesktop name too.
+    std::string ScreenSaverOwner()
+    {
+        const std::string owner = UniqueOwner(SCREENSAVER_NAME);
+        if (owner.empty())
+            return "nobody";
+        if (owner == UniqueOwner(ORVANE_NAME))
+            return {};
+        const uint32_t pid = ProcessOf(SCREENSAVER_NAME);
+        const std::string program = ProcessName(pid);
+        return (program.empty() ? owner : program) + " (pid " + std::to_string(pid) + ")";
+    }
+
     // The one string a method of orvane's own interface answers.
     bool OwnString(const char* member, std::string* value)
     {
@@ -173,7 +209,7 @@ private:
     {
         va_list args;
         va_start(args, firstType);
-        DBusMessage* reply = AskWith(SCREENSAVER_NAME, SCREENSAVER_PATH, interface, member, firstType, args);
+        DBusMessage* reply = AskWith(ORVANE_NAME, SCREENSAVER_PATH, interface, member, firstType, args);
         va_end(args);
         return reply;
     }

@@ -76,12 +76,18 @@ bool DBusSessionBus::Open()
         return false;
     }
     dbus_connection_set_exit_on_disconnect(connection_, FALSE);
-    const int owned = dbus_bus_request_name(connection_, SCREENSAVER_NAME, DBUS_NAME_FLAG_DO_NOT_QUEUE, &error);
-    if (owned != DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER) {
-        if (owned == DBUS_REQUEST_NAME_REPLY_EXISTS)
-            std::fprintf(stderr, "tessmir: another program owns %s on the session bus; the saver runs without it\n",
-                         SCREENSAVER_NAME);
+    // orvane's own name first: a second copy on the same bus stands aside
+    // whole, so the remote verbs never find two.
+    const int own = dbus_bus_request_name(connection_, ORVANE_NAME, DBUS_NAME_FLAG_DO_NOT_QUEUE, &error);
+    if (own != DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER) {
+        if (own == DBUS_REQUEST_NAME_REPLY_EXISTS)
+            std::fprintf(stderr, "tessmir: another orvane owns %s on the session bus; the saver runs without it\n",
+                         ORVANE_NAME);
         dbus_error_free(&error);
+        Close();
+        return false;
+    }
+    if (!names_.Start(connection_)) {
         Close();
         return false;
     }
@@ -97,6 +103,7 @@ void DBusSessionBus::Close()
 {
     if (!connection_)
         return;
+    names_.Stop();
     dbus_connection_close(connection_);
     dbus_connection_unref(connection_);
     connection_ = nullptr;
@@ -122,6 +129,8 @@ std::vector<BusCall> DBusSessionBus::Receive()
     while (DBusMessage* message = dbus_connection_pop_message(connection_)) {
         BusCall call;
         call.message = std::shared_ptr<void>(message, [](void* m) { dbus_message_unref(static_cast<DBusMessage*>(m)); });
+        if (names_.Take(message))
+            continue;
         if (dbus_message_get_type(message) == DBUS_MESSAGE_TYPE_METHOD_CALL) {
             const char* interface = dbus_message_get_interface(message);
             call.interface = interface ? interface : "";

@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "session/bus_names.h"
+
 namespace {
 
 // JSON strings: quotes, backslashes and control characters escaped.
@@ -83,6 +85,10 @@ void PrintJson(const RemoteStatus& status, const std::vector<MonitorArea>* monit
     std::fputs("]", out);
     if (!status.input.empty())
         std::fprintf(out, ", \"input\": %s", Quoted(status.input).c_str());
+    if (!status.screensaverOwner.empty())
+        std::fprintf(out, ", \"screensaver_owner\": %s", Quoted(status.screensaverOwner).c_str());
+    if (!status.darkBy.empty())
+        std::fprintf(out, ", \"dark_by\": %s", Quoted(status.darkBy).c_str());
     if (monitors)
         PrintJsonMonitors(*monitors, out);
     std::fputs("}\n", out);
@@ -96,7 +102,12 @@ void PrintText(const RemoteStatus& status, const std::vector<MonitorArea>* monit
         std::fprintf(out, "lock: %s\n", status.lock.c_str());
     if (!status.input.empty())
         std::fprintf(out, "input: %s\n", status.input.c_str());
-    std::fprintf(out, "screen: %s\n", status.blanked ? "blanked" : "lit");
+    if (!status.screensaverOwner.empty())
+        std::fprintf(out, "%s: owned by %s, not orvane\n", SCREENSAVER_NAME, status.screensaverOwner.c_str());
+    if (!status.blanked && !status.darkBy.empty())
+        std::fprintf(out, "screen: dark by %s\n", status.darkBy.c_str());
+    else
+        std::fprintf(out, "screen: %s\n", status.blanked ? "blanked" : "lit");
     if (status.seconds < 0)
         std::fputs("blanks in: never\n", out);
     else

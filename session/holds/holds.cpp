@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "inhibitor_looks.h"
+#include "neighbour_savers.h"
 #include "platform/saver_host.h"
 #include "platform/saver_loop.h"
 #include "platform/system_settings.h"
@@ -45,6 +46,7 @@ struct Holds {
     LogindSession login;
     std::unique_ptr<ScreenLock> lock;
     std::unique_ptr<ScreenWarning> warning;
+    NeighbourSavers neighbours{stderr};
     std::vector<Hold> loginHolds; // as last looked for
     bool idleHint = false;        // as last told
     int look = 0;                 // the timer of the looks for idle inhibitors
@@ -91,6 +93,7 @@ void Tick()
     const bool dark = h.saver->State().blanked;
     TellIdle(dark);
     std::vector<Hold> serverHolds = h.watch.Holds(h.fullscreen && !dark);
+    h.neighbours.WindowUp(h.watch.OtherSaver());
     serverHolds.insert(serverHolds.end(), h.loginHolds.begin(), h.loginHolds.end());
     h.service->Tick(std::move(serverHolds), SteadySeconds());
     saverloop::SetTimer(h.tick, h.service->Feeding() ? TICK_MS : -1);
@@ -142,6 +145,8 @@ void BusReady(short)
     const int64_t now = SteadySeconds();
     for (const BusCall& call : h.bus.Receive())
         h.service->Handle(call, now);
+    for (const NameNews& news : h.bus.TakeNameNews())
+        h.neighbours.Heard(news);
     if (h.bus.Fd() < 0)
         saverloop::Unwatch(h.busWatch); // the bus went
     Tick();
@@ -206,8 +211,9 @@ void Start(PFNHOOK hook, saverhost::PFNSAVERSTATE reader)
     const std::string display = DisplayString(saverloop::Connection());
     h.lock = std::make_unique<ScreenLock>(*h.saver, h.login, display);
     h.warning = std::make_unique<ScreenWarning>(*h.saver, display);
-    h.service = std::make_unique<ScreenSaverService>(h.bus, *h.saver, *h.lock, display, saverhost::Monitors,
-                                                     [w = h.warning.get()] { return w->Running(); });
+    h.service = std::make_unique<ScreenSaverService>(
+        h.bus, *h.saver, *h.lock, display, saverhost::Monitors, [w = h.warning.get()] { return w->Running(); },
+        [&h] { return h.neighbours.DarkBy(); });
     h.client = saverloop::AddXClient({WindowEvent, WindowBurstEnd, Lost});
     if (h.watch.Open(h.fullscreen, h.client))
         h.recordWatch = saverloop::Watch(h.watch.RecordFd(), POLLIN, RecordReady);

@@ -78,6 +78,8 @@ void ScreenSaverService::SaverMethod(const BusCall& call, int64_t now)
         bus_.ReplyMonitors(call, monitors_());
     } else if (call.interface == ORVANE_INTERFACE && m == "Warning") {
         bus_.ReplyBool(call, warning_ && warning_());
+    } else if (call.interface == ORVANE_INTERFACE && m == "DarkBy") {
+        bus_.ReplyString(call, darkBy_ ? darkBy_() : "");
     } else if (m == "Inhibit" && call.strings.size() == 2) {
         bus_.ReplyUint(call, holds_.Add(call.strings[0], call.strings[1], call.sender));
     } else if (m == "UnInhibit") {

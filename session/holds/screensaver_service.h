@@ -28,15 +28,17 @@ class ScreenSaverService {
 public:
     using MonitorList = std::function<std::vector<MonitorArea>()>;
     using WarningRuns = std::function<bool()>;
+    using DarkBy = std::function<std::string()>;
 
     // `display` is the X display whose screen this copy watches, as it was
     // opened: orvane's Display() tells the remote verbs which one that is;
     // `monitors` reads that screen's monitors when Monitors() is asked;
-    // `warning` whether the warning before the blank runs (none: never).
+    // `warning` whether the warning before the blank runs (none: never);
+    // `darkBy` which other saver's or locker's window darkens the screen.
     ScreenSaverService(SessionBus& bus, SaverControl& saver, LockControl& lock, std::string display,
-                       MonitorList monitors, WarningRuns warning = {})
+                       MonitorList monitors, WarningRuns warning = {}, DarkBy darkBy = {})
         : bus_(bus), saver_(saver), lock_(lock), display_(std::move(display)), monitors_(std::move(monitors)),
-          warning_(std::move(warning))
+          warning_(std::move(warning)), darkBy_(std::move(darkBy))
     {
     }
 
@@ -66,6 +68,7 @@ private:
     const std::string display_;
     const MonitorList monitors_;
     const WarningRuns warning_;
+    const DarkBy darkBy_;
     HoldList holds_;
     bool held_ = false;
     bool blanked_ = false;

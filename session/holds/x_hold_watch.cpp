@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/saver_loop.h"
+#include "session/saver_windows.h"
 
 namespace {
 
@@ -256,6 +257,7 @@ void XHoldWatch::FindFullscreenWindows()
 {
     windowsChanged_ = false;
     fullscreen_.clear();
+    otherSaver_.clear();
     bool managed = false;
     const std::vector<Window> windows = WindowList(control_, clientList_, managed);
     saverloop::SelectRootInput(client_, PropertyChangeMask | (managed ? 0 : SubstructureNotifyMask));
@@ -267,6 +269,11 @@ void XHoldWatch::FindFullscreenWindows()
         followed_.push_back(window);
         if (!Fullscreen(window))
             continue;
+        // Another saver's blank or a locker's lock is no film.
+        if (std::string program = SaverWindowProgram(control_, window); !program.empty()) {
+            otherSaver_ = program;
+            continue;
+        }
         char* title = nullptr;
         XFetchName(control_, window, &title);
         char id[32];

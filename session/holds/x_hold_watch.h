@@ -18,11 +18,14 @@
 // are looked up again only after the server reported a change to that list,
 // to a window's state or to its mapping, so an unchanged desktop costs
 // nothing. Clients that suspended before the watch began are not known to it.
+// A known saver's or locker's full-screen window (saver_windows.h) is no
+// full-screen program: it is told apart, never held.
 #pragma once
 
 #include <X11/Xlib.h>
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include "hold_list.h"
@@ -55,6 +58,9 @@ public:
     bool TakeActivate();
     // The server's holds now; full-screen windows only when asked for.
     std::vector<Hold> Holds(bool fullscreen);
+    // The known saver or locker (saver_windows.h) whose full-screen window
+    // was up at the last look; empty: none. Its window holds nothing.
+    const std::string& OtherSaver() const { return otherSaver_; }
 
 private:
     // One XRecordInterceptData.
@@ -82,6 +88,7 @@ private:
     bool followFullscreen_ = false;
     Atom clientList_ = None, currentDesktop_ = None, activeWindow_ = None;
     Atom state_ = None, stateFullscreen_ = None;
+    std::string otherSaver_;
     bool windowsChanged_ = true; // the full-screen windows must be looked up again
     std::vector<Hold> fullscreen_;
     std::vector<Window> followed_; // windows whose changes we asked for

@@ -24,6 +24,7 @@
 #include "power_schedule.h"
 #include "session/cover_lock.h"
 #include "session/desktop_session.h"
+#include "session/saver_windows.h"
 #include "session/screen_dark.h"
 #include "session/wayland_cover.h"
 
@@ -65,11 +66,28 @@ Cursor InvisibleCursor()
     return cursor;
 }
 
-// Under a lock, what maps over the cover is the locker's.
+// Under a lock, what maps over the cover is the locker's; another saver's
+// or locker's window stays above it too (saver_windows.h), so two savers
+// never fight over the top.
 void KeepOnTop()
 {
-    if (shown && !lockHeld)
+    if (shown && !lockHeld && SaverWindowAbove(display, cover) == None)
         XRaiseWindow(display, cover);
+}
+
+// The cover comes up on top, or right beneath another saver's window.
+void MapBeneathOtherSavers()
+{
+    const Window other = SaverWindowAbove(display, None);
+    if (other == None) {
+        XMapRaised(display, cover);
+        return;
+    }
+    XWindowChanges beneath{};
+    beneath.sibling = other;
+    beneath.stack_mode = Below;
+    XConfigureWindow(display, cover, CWSibling | CWStackMode, &beneath);
+    XMapWindow(display, cover);
 }
 
 void Handle(const XEvent& event)
@@ -156,7 +174,7 @@ void Follow()
         saverloop::SelectRootInput(client, StructureNotifyMask | (dark ? SubstructureNotifyMask : 0));
         if (dark) {
             XMoveResizeWindow(display, cover, 0, 0, width, height);
-            XMapRaised(display, cover);
+            MapBeneathOtherSavers();
         } else {
             XUnmapWindow(display, cover);
         }

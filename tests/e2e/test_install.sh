@@ -70,8 +70,38 @@ note "desktop entries validate"
 for entry in share/applications/orvane.desktop etc/xdg/autostart/orvane.desktop; do
     desktop-file-validate "$tree/$entry" >"$E2E_DIR/validate.txt" 2>&1 || fail "$entry: $(cat "$E2E_DIR/validate.txt")"
     [ ! -s "$E2E_DIR/validate.txt" ] || fail "$entry: $(cat "$E2E_DIR/validate.txt")"
-    grep -qx 'Exec=orvane' "$tree/$entry" || fail "$entry does not start orvane"
 done
+grep -qx 'Exec=orvane' "$tree/share/applications/orvane.desktop" || fail "the desktop entry does not start orvane"
+
+note "the user unit verifies; the autostart entry stands aside only while it is enabled in a session that reached the target"
+unit="$tree/lib/systemd/user/orvane.service"
+grep -qx "ExecStart=$prefix/bin/orvane" "$unit" || fail "the unit does not start the installed orvane: $(grep ExecStart "$unit")"
+cp "$unit" "$E2E_DIR/orvane.service"
+sed -i "s|^ExecStart=.*|ExecStart=/bin/true|" "$E2E_DIR/orvane.service" # verify checks the program exists
+systemd-analyze verify --user --man=no "$E2E_DIR/orvane.service" >"$E2E_DIR/verify.txt" 2>&1 || fail "the unit: $(cat "$E2E_DIR/verify.txt")"
+for key in PartOf=graphical-session.target After=graphical-session.target Restart=on-failure WantedBy=graphical-session.target; do
+    grep -qx "$key" "$unit" || fail "the unit lacks $key"
+done
+# autostart_runs ENABLED ACTIVE: whether the entry's command starts orvane
+# with systemctl answering with those exit codes (0: enabled, active; stand-ins
+# for systemctl and for orvane on PATH).
+autostart_runs() {
+    local bin="$E2E_DIR/autostart-bin"
+    rm -rf "$bin" "$E2E_DIR/started"
+    mkdir -p "$bin"
+    printf '#!/bin/sh\ncase "$*" in *is-enabled*) exit %s ;; *is-active*) exit %s ;; esac; exit 1\n' "$1" "$2" >"$bin/systemctl"
+    printf '#!/bin/sh\ntouch %s\n' "$E2E_DIR/started" >"$bin/orvane"
+    chmod +x "$bin/systemctl" "$bin/orvane"
+    local command
+    command=$(sed -n 's/^Exec=sh -c "\(.*\)"$/\1/p' "$tree/etc/xdg/autostart/orvane.desktop")
+    [ -n "$command" ] || fail "the autostart entry's command is not one for sh -c"
+    PATH="$bin:$PATH" sh -c "$command"
+    [ -e "$E2E_DIR/started" ]
+}
+autostart_runs 1 1 || fail "the autostart entry did not start orvane with the unit disabled"
+autostart_runs 0 0 && fail "the autostart entry started orvane beside the enabled unit"
+autostart_runs 0 3 || fail "the autostart entry did not start orvane in a session that never reaches the target"
+pass "the unit verifies; the autostart entry starts orvane unless the enabled unit does"
 
 start_xvfb
 display=$DISPLAY

@@ -41,6 +41,7 @@ files() {
 expect "orvane's files" "$(files orvane)" "$(sort <<LIST
 ./etc/xdg/autostart/orvane.desktop
 ./usr/bin/orvane
+./usr/lib/systemd/user/orvane.service
 ./usr/share/applications/orvane.desktop
 ./usr/share/doc/orvane/changelog.gz
 ./usr/share/doc/orvane/copyright

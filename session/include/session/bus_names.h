@@ -5,16 +5,25 @@
 // the remote verbs' client (dbus_remote_saver.cpp) read them from here only.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 constexpr const char* SCREENSAVER_NAME = "org.freedesktop.ScreenSaver";
+// orvane's own well-known name: the remote verbs find the running copy
+// through it, whoever owns the freedesktop one.
+constexpr const char* ORVANE_NAME = "org.orvane.Saver";
+// The names desktops' own savers own beside (or instead of) the freedesktop
+// one; whoever owns one of them runs a second saver on the desktop.
+constexpr const char* DESKTOP_SAVER_NAMES[] = {"org.mate.ScreenSaver", "org.gnome.ScreenSaver",
+                                               "org.cinnamon.ScreenSaver", "org.xfce.ScreenSaver"};
 constexpr const char* SCREENSAVER_INTERFACE = "org.freedesktop.ScreenSaver";
 // The path the freedesktop name is called on; older programs use the second.
 constexpr const char* SCREENSAVER_PATH = "/org/freedesktop/ScreenSaver";
 constexpr const char* SCREENSAVER_PATHS[] = {SCREENSAVER_PATH, "/ScreenSaver"};
 // orvane's own interface on the same object: Status(), Display(), Input(),
-// LockState(), Monitors() and Warning() (the warning before the blank runs)
-// for `orvane --status`.
+// LockState(), Monitors(), Warning() (the warning before the blank runs) and
+// DarkBy() (the other saver or locker whose window darkens the screen) for
+// `orvane --status`.
 constexpr const char* ORVANE_INTERFACE = "org.orvane.Saver";
 // What every object on the bus is expected to answer, on every path served
 // and on the nodes above them (bus_interfaces.h has the XML).
@@ -33,3 +42,6 @@ constexpr const char* MONITOR_SIGNATURE = "(siiii)";
 // alone would fall back to autolaunch, which starts a bus daemon: neither end
 // ever starts one.
 std::string SessionBusAddress();
+// A process's program name (the file name it was started as, else the
+// kernel's short name); empty when it cannot be read.
+std::string ProcessName(uint32_t pid);

@@ -2,12 +2,14 @@
 // SessionBus on libdbus-1, on a private connection the hold thread polls.
 // Open() finds the bus as libdbus would ($DBUS_SESSION_BUS_ADDRESS, else the
 // user's $XDG_RUNTIME_DIR/bus) but never starts one: no bus, no cost and no
-// complaint. When another program owns org.freedesktop.ScreenSaver it says so
-// once on stderr and stays closed.
+// complaint. It owns orvane's own name, and queues for
+// org.freedesktop.ScreenSaver (dbus_name_watch.h); when another orvane owns
+// orvane's name on the bus it says so once on stderr and stays closed.
 #pragma once
 
 #include <dbus/dbus.h>
 
+#include "session/dbus_name_watch.h"
 #include "session/session_bus.h"
 
 class DBusSessionBus final : public SessionBus {
@@ -23,6 +25,8 @@ public:
     int Fd() const;
     // Everything that came in since the last call; closes itself when the bus goes.
     std::vector<BusCall> Receive();
+    // What Receive() heard about the saver names' owners since the last call.
+    std::vector<NameNews> TakeNameNews() { return names_.TakeNews(); }
 
     void ReplyEmpty(const BusCall& call) override;
     void ReplyBool(const BusCall& call, bool value) override;
@@ -38,4 +42,5 @@ private:
     void Send(DBusMessage* message);
 
     DBusConnection* connection_ = nullptr;
+    DBusNameWatch names_;
 };

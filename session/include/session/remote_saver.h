@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // `orvane --blank | --wake | --lock | --inhibit SECONDS | --status [--json]`: the
 // verbs that ask the copy of orvane running with the saver, over the session
-// bus's org.freedesktop.ScreenSaver, and open no window. The RemoteSaver is
+// bus, through orvane's own name (whoever owns org.freedesktop.ScreenSaver),
+// and open no window. The RemoteSaver is
 // the bus as the verbs see it: the real one is libdbus-1 (dbus_remote_saver),
 // tests install a recording one.
 #pragma once
@@ -32,12 +33,17 @@ struct RemoteStatus {
     // Where the hook's input comes from ("x11", "wayland, org_kde_kwin_idle");
     // empty from a copy that does not say.
     std::string input;
+    // Who owns org.freedesktop.ScreenSaver when it is not this copy
+    // ("light-locker (pid 812)", "nobody"); empty while it is.
+    std::string screensaverOwner;
+    // The other saver or locker whose window darkens the screen; empty: none.
+    std::string darkBy;
 };
 
 class RemoteSaver {
 public:
     virtual ~RemoteSaver() = default;
-    // False when no copy serves the screen saver on the session bus.
+    // False when no copy of orvane is on the session bus.
     virtual bool Connect() = 0;
     // False when the owner does not say which display it watches (it is not
     // orvane, or it does not answer).

@@ -295,3 +295,34 @@ TEST(RemoteVerbs, TheCommandLineReadsThem)
 }
 
 } // namespace
+
+// Another program owns the freedesktop name, or another saver's window
+// darkens the screen: the status says so; orvane's own blank goes before it.
+TEST(RemoteVerbs, StatusNamesTheNeighbours)
+{
+    struct Case {
+        std::string owner, darkBy;
+        bool blanked;
+        std::string line;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"light-locker (pid 812)", "", false,
+         "org.freedesktop.ScreenSaver: owned by light-locker (pid 812), not orvane\n", true},
+        {"nobody", "", false, "org.freedesktop.ScreenSaver: owned by nobody, not orvane\n", true},
+        {"", "", false, "org.freedesktop.ScreenSaver", false},
+        {"", "mate-screensaver", false, "screen: dark by mate-screensaver\n", true},
+        {"", "mate-screensaver", true, "screen: blanked\n", true},
+    };
+    for (const Case& c : cases) {
+        RecordingRemoteSaver saver;
+        saver.status.screensaverOwner = c.owner;
+        saver.status.darkBy = c.darkBy;
+        saver.status.blanked = c.blanked;
+        const Printed printed = RunVerb(RemoteVerb::Status, 0, false, saver);
+        EXPECT_EQ(printed.out.find(c.line) != std::string::npos, c.shown) << printed.out;
+        const Printed json = RunVerb(RemoteVerb::Status, 0, true, saver);
+        EXPECT_EQ(json.out.find("\"screensaver_owner\": \"" + c.owner + "\"") != std::string::npos, !c.owner.empty());
+        EXPECT_EQ(json.out.find("\"dark_by\": \"" + c.darkBy + "\"") != std::string::npos, !c.darkBy.empty());
+    }
+}
