@@ -40,6 +40,15 @@ public:
     {
     }
 
+    // The additions' rules for the holds: [System] IgnoreHolds (process
+    // names) and MaxHoldSeconds (0: none); CornerDwell only to be shown.
+    struct HoldRules {
+        std::vector<std::string> ignore;
+        int maxSeconds = 0;
+        int cornerDwellMs = 0;
+    };
+    void SetRules(HoldRules rules);
+
     // `now` is a steady clock in seconds.
     void Handle(const BusCall& call, int64_t now);
     // After every change, with the X server's holds, and once a second
@@ -56,6 +65,9 @@ private:
     bool BusPlumbing(const BusCall& call);
     void SaverMethod(const BusCall& call, int64_t now);
     void KeepHeld(int64_t now);
+    void Inhibit(const BusCall& call, int64_t now);
+    void EndOldHolds(int64_t now);
+    std::vector<ShownSetting> Settings() const;
     void SignalChange(const saverhost::SaverState& state, int64_t now);
     void Lit();
     int32_t SecondsUntilBlank(const saverhost::SaverState& state) const;
@@ -67,6 +79,7 @@ private:
     const MonitorList monitors_;
     const WarningRuns warning_;
     HoldList holds_;
+    HoldRules rules_;
     bool held_ = false;
     bool blanked_ = false;
     int64_t blankedSince_ = 0;

@@ -23,6 +23,7 @@
 #include <X11/Xlib.h>
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include "hold_list.h"
@@ -59,6 +60,7 @@ private:
     void FollowWindows();
     void FindFullscreenWindows();
     bool Fullscreen(Window window);
+    std::string WindowProcess(Window window);
     bool Ours(Window window) const { return (window & baseMask_) == ownBase_; }
 
     unsigned long ownBase_ = 0;
@@ -77,7 +79,7 @@ private:
     bool activate_ = false;
     bool followFullscreen_ = false;
     Atom clientList_ = None, currentDesktop_ = None, activeWindow_ = None;
-    Atom state_ = None, stateFullscreen_ = None;
+    Atom state_ = None, stateFullscreen_ = None, pid_ = None;
     bool windowsChanged_ = true; // the full-screen windows must be looked up again
     std::vector<Hold> fullscreen_;
     std::vector<Window> followed_; // windows whose changes we asked for

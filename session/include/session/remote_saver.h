@@ -9,12 +9,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/monitor_area.h"
 
 struct RemoteHold {
     std::string source, application, reason;
+    std::string process;  // the program behind it; empty when unknown
+    uint32_t age = 0;     // seconds since it was taken or first seen
+    bool ignored = false; // [System] IgnoreHolds names it: it holds nothing
 };
 
 // The copy that owns the name: the X display it watches and its process.
@@ -32,6 +36,9 @@ struct RemoteStatus {
     // Where the hook's input comes from ("x11", "wayland, org_kde_kwin_idle");
     // empty from a copy that does not say.
     std::string input;
+    // The holds' and corners' additions as (profile key, value); empty from
+    // a copy that does not tell them.
+    std::vector<std::pair<std::string, std::string>> settings;
 };
 
 class RemoteSaver {
