@@ -18,6 +18,7 @@
 
 #include "input_messages.h"
 #include "monitor_corners.h"
+#include "platform/corner_dwell.h"
 #include "platform/saver_loop.h"
 #include "x_monitors.h"
 
@@ -96,6 +97,7 @@ bool InputListener::Attach()
             saverloop::Unwatch(foregroundWatch_);
     });
     motionPending_ = moved_ = false;
+    StartPointerDwell();
     running_ = true;
     return true;
 }
@@ -109,6 +111,7 @@ void InputListener::Detach()
     SelectMonitorChanges(saverloop::Connection(), false);
     saverloop::RemoveXClient(client_);
     saverloop::Unwatch(foregroundWatch_);
+    StopPointerDwell(true);
     foreground_.reset();
 }
 
@@ -116,6 +119,7 @@ void InputListener::Detach()
 void InputListener::Lost()
 {
     running_ = false;
+    StopPointerDwell(false);
     foreground_.reset();
 }
 
@@ -185,7 +189,7 @@ void InputListener::DeliverPointer(ULONG time)
         return; // the pointer is on another screen of this display
     const RootPoint seen = HookPosition(monitors_, screenWidth_, screenHeight_, {rootX, rootY});
     QMSG qmsg = PointerMessage(seen.x, seen.y, screenHeight_, time);
-    Deliver(qmsg);
+    DwellPointer(qmsg, screenWidth_, screenHeight_, [this](QMSG& held) { Deliver(held); });
 }
 
 // Positions are turned upside down with the new height from now on; the

@@ -95,17 +95,23 @@ public:
         for (dbus_message_iter_recurse(&it, &array); dbus_message_iter_get_arg_type(&array) == DBUS_TYPE_STRUCT;
              dbus_message_iter_next(&array)) {
             dbus_message_iter_recurse(&array, &entry);
-            const char* texts[3] = {"", "", ""};
+            const char* texts[4] = {"", "", "", ""};
             for (const char*& text : texts) {
                 dbus_message_iter_get_basic(&entry, &text);
                 dbus_message_iter_next(&entry);
             }
-            status->holds.push_back(RemoteHold{texts[0], texts[1], texts[2]});
+            dbus_uint32_t age = 0;
+            dbus_bool_t ignored = FALSE;
+            dbus_message_iter_get_basic(&entry, &age);
+            dbus_message_iter_next(&entry);
+            dbus_message_iter_get_basic(&entry, &ignored);
+            status->holds.push_back(RemoteHold{texts[0], texts[1], texts[2], texts[3], age, ignored != FALSE});
         }
         status->warning = OwnBool("Warning");
         if (!OwnString("DarkBy", &status->darkBy)) // an older copy does not say
             status->darkBy.clear();
         status->screensaverOwner = ScreenSaverOwner();
+        OwnSettings(&status->settings); // an older copy does not tell them
         return Done(reply);
     }
 
@@ -193,6 +199,25 @@ private:
         if (read)
             *value = text;
         return Done(reply) && read;
+    }
+
+    void OwnSettings(std::vector<std::pair<std::string, std::string>>* settings)
+    {
+        DBusMessage* reply = Call(ORVANE_INTERFACE, "Settings", DBUS_TYPE_INVALID);
+        if (reply && dbus_message_has_signature(reply, SETTINGS_SIGNATURE)) {
+            DBusMessageIter it, array, entry;
+            dbus_message_iter_init(reply, &it);
+            for (dbus_message_iter_recurse(&it, &array); dbus_message_iter_get_arg_type(&array) == DBUS_TYPE_STRUCT;
+                 dbus_message_iter_next(&array)) {
+                dbus_message_iter_recurse(&array, &entry);
+                const char *key = "", *value = "";
+                dbus_message_iter_get_basic(&entry, &key);
+                dbus_message_iter_next(&entry);
+                dbus_message_iter_get_basic(&entry, &value);
+                settings->emplace_back(key, value);
+            }
+        }
+        Done(reply);
     }
 
     // A yes or no of orvane's own interface; no when it does not answer.

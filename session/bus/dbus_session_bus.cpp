@@ -62,6 +62,42 @@ bool Departure(DBusMessage* message, BusCall& call)
 
 } // namespace
 
+void DBusSessionBus::AskProcess(const std::string& name)
+{
+    DBusMessage* ask = dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS,
+                                                    "GetConnectionUnixProcessID");
+    const char* text = name.c_str();
+    dbus_uint32_t serial = 0;
+    if (!connection_ || !ask || !dbus_message_append_args(ask, DBUS_TYPE_STRING, &text, DBUS_TYPE_INVALID) ||
+        !dbus_connection_send(connection_, ask, &serial)) {
+        if (ask)
+            dbus_message_unref(ask);
+        return;
+    }
+    dbus_connection_flush(connection_);
+    dbus_message_unref(ask);
+    asked_[serial] = name;
+}
+
+// The reply (or error) to one of AskProcess's questions.
+bool DBusSessionBus::ProcessAnswer(DBusMessage* message, BusCall& call)
+{
+    const int type = dbus_message_get_type(message);
+    if (type != DBUS_MESSAGE_TYPE_METHOD_RETURN && type != DBUS_MESSAGE_TYPE_ERROR)
+        return false;
+    const auto asked = asked_.find(dbus_message_get_reply_serial(message));
+    if (asked == asked_.end())
+        return false;
+    call.sender = asked->second;
+    call.processTold = true;
+    asked_.erase(asked);
+    dbus_uint32_t pid = 0;
+    if (type == DBUS_MESSAGE_TYPE_METHOD_RETURN &&
+        dbus_message_get_args(message, nullptr, DBUS_TYPE_UINT32, &pid, DBUS_TYPE_INVALID) && pid > 0)
+        call.process = ProcessName(pid);
+    return true;
+}
+
 bool DBusSessionBus::Open()
 {
     const std::string address = SessionBusAddress();
@@ -107,6 +143,7 @@ void DBusSessionBus::Close()
     dbus_connection_close(connection_);
     dbus_connection_unref(connection_);
     connection_ = nullptr;
+    asked_.clear();
 }
 
 int DBusSessionBus::Fd() const
@@ -143,7 +180,7 @@ std::vector<BusCall> DBusSessionBus::Receive()
             }
             ReadArguments(message, call);
             calls.push_back(std::move(call));
-        } else if (Departure(message, call)) {
+        } else if (Departure(message, call) || ProcessAnswer(message, call)) {
             calls.push_back(std::move(call));
         }
     }
@@ -205,7 +242,8 @@ std::string DBusSessionBus::MachineId()
     return value;
 }
 
-void DBusSessionBus::ReplyStatus(const BusCall& call, bool blanked, int32_t seconds, const std::vector<Hold>& holds)
+void DBusSessionBus::ReplyStatus(const BusCall& call, bool blanked, int32_t seconds, const std::vector<Hold>& holds,
+                                 int64_t now)
 {
     DBusMessage* reply = Return(call);
     if (!reply)
@@ -218,8 +256,32 @@ void DBusSessionBus::ReplyStatus(const BusCall& call, bool blanked, int32_t seco
     dbus_message_iter_open_container(&it, DBUS_TYPE_ARRAY, STATUS_HOLD_SIGNATURE, &array);
     for (const Hold& hold : holds) {
         dbus_message_iter_open_container(&array, DBUS_TYPE_STRUCT, nullptr, &entry);
-        for (const std::string* text : {&hold.source, &hold.application, &hold.reason}) {
+        for (const std::string* text : {&hold.source, &hold.application, &hold.reason, &hold.process}) {
             // libdbus refuses text that is not UTF-8; a hold is never lost over its name.
+            const char* value = dbus_validate_utf8(text->c_str(), nullptr) ? text->c_str() : "?";
+            dbus_message_iter_append_basic(&entry, DBUS_TYPE_STRING, &value);
+        }
+        const auto age = static_cast<dbus_uint32_t>(hold.since < now ? now - hold.since : 0);
+        const dbus_bool_t ignored = hold.ignored ? TRUE : FALSE;
+        dbus_message_iter_append_basic(&entry, DBUS_TYPE_UINT32, &age);
+        dbus_message_iter_append_basic(&entry, DBUS_TYPE_BOOLEAN, &ignored);
+        dbus_message_iter_close_container(&array, &entry);
+    }
+    dbus_message_iter_close_container(&it, &array);
+    Send(reply);
+}
+
+void DBusSessionBus::ReplySettings(const BusCall& call, const std::vector<ShownSetting>& settings)
+{
+    DBusMessage* reply = Return(call);
+    if (!reply)
+        return;
+    DBusMessageIter it, array, entry;
+    dbus_message_iter_init_append(reply, &it);
+    dbus_message_iter_open_container(&it, DBUS_TYPE_ARRAY, SETTING_SIGNATURE, &array);
+    for (const ShownSetting& setting : settings) {
+        dbus_message_iter_open_container(&array, DBUS_TYPE_STRUCT, nullptr, &entry);
+        for (const std::string* text : {&setting.key, &setting.value}) {
             const char* value = dbus_validate_utf8(text->c_str(), nullptr) ? text->c_str() : "?";
             dbus_message_iter_append_basic(&entry, DBUS_TYPE_STRING, &value);
         }

@@ -2,6 +2,7 @@
 // What each remote verb asks and prints.
 #include "session/remote_saver.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "session/bus_names.h"
@@ -61,6 +62,12 @@ void PrintJsonMonitors(const std::vector<MonitorArea>& monitors, std::FILE* out)
     std::fputs("]", out);
 }
 
+// An ignored hold holds nothing.
+bool Held(const RemoteStatus& status)
+{
+    return std::any_of(status.holds.begin(), status.holds.end(), [](const RemoteHold& h) { return !h.ignored; });
+}
+
 // The warning lasts until the blank; -1 while none runs.
 int WarningSecondsLeft(const RemoteStatus& status)
 {
@@ -78,8 +85,12 @@ void PrintJson(const RemoteStatus& status, const std::vector<MonitorArea>* monit
                  status.blanked ? "true" : "false", status.seconds, WarningSecondsLeft(status));
     const char* separator = "";
     for (const RemoteHold& hold : status.holds) {
-        std::fprintf(out, "%s{\"source\": %s, \"application\": %s, \"reason\": %s}", separator,
-                     Quoted(hold.source).c_str(), Quoted(hold.application).c_str(), Quoted(hold.reason).c_str());
+        std::fprintf(out,
+                     "%s{\"source\": %s, \"application\": %s, \"reason\": %s, \"process\": %s, \"age_seconds\": %u, "
+                     "\"ignored\": %s}",
+                     separator, Quoted(hold.source).c_str(), Quoted(hold.application).c_str(),
+                     Quoted(hold.reason).c_str(), Quoted(hold.process).c_str(), hold.age,
+                     hold.ignored ? "true" : "false");
         separator = ", ";
     }
     std::fputs("]", out);
@@ -91,6 +102,15 @@ void PrintJson(const RemoteStatus& status, const std::vector<MonitorArea>* monit
         std::fprintf(out, ", \"dark_by\": %s", Quoted(status.darkBy).c_str());
     if (monitors)
         PrintJsonMonitors(*monitors, out);
+    if (!status.settings.empty()) {
+        std::fputs(", \"settings\": {", out);
+        separator = "";
+        for (const auto& [key, value] : status.settings) {
+            std::fprintf(out, "%s%s: %s", separator, Quoted(key).c_str(), Quoted(value).c_str());
+            separator = ", ";
+        }
+        std::fputs("}", out);
+    }
     std::fputs("}\n", out);
 }
 
@@ -111,7 +131,7 @@ void PrintText(const RemoteStatus& status, const std::vector<MonitorArea>* monit
     if (status.seconds < 0)
         std::fputs("blanks in: never\n", out);
     else
-        std::fprintf(out, "blanks in: %d s%s\n", status.seconds, status.holds.empty() ? "" : " (held)");
+        std::fprintf(out, "blanks in: %d s%s\n", status.seconds, Held(status) ? " (held)" : "");
     if (WarningSecondsLeft(status) >= 0)
         std::fprintf(out, "warning: %d s left\n", WarningSecondsLeft(status));
     if (monitors && !monitors->empty()) { // a Wayland session's copy sees none
@@ -123,9 +143,13 @@ void PrintText(const RemoteStatus& status, const std::vector<MonitorArea>* monit
         }
         std::fputs("\n", out);
     }
+    for (const auto& [key, value] : status.settings)
+        std::fprintf(out, "%s: %s\n", key.c_str(), value.empty() ? "(none)" : value.c_str());
     std::fprintf(out, "holds: %zu\n", status.holds.size());
     for (const RemoteHold& hold : status.holds)
-        std::fprintf(out, "  %s\t%s\t%s\n", hold.source.c_str(), hold.application.c_str(), hold.reason.c_str());
+        std::fprintf(out, "  %s\t%s\t%s\t%s\t%u s%s\n", hold.source.c_str(), hold.application.c_str(),
+                     hold.reason.c_str(), hold.process.empty() ? "?" : hold.process.c_str(), hold.age,
+                     hold.ignored ? "\tignored" : "");
 }
 
 int Inhibit(int seconds, RemoteSaver& saver)

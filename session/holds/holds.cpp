@@ -13,12 +13,14 @@
 // (inhibitor_looks.h).
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <utility>
 
 #include "inhibitor_looks.h"
 #include "neighbour_savers.h"
+#include "platform/corner_dwell.h"
 #include "platform/saver_host.h"
 #include "platform/saver_loop.h"
 #include "platform/system_settings.h"
@@ -214,6 +216,8 @@ void Start(PFNHOOK hook, saverhost::PFNSAVERSTATE reader)
     h.service = std::make_unique<ScreenSaverService>(
         h.bus, *h.saver, *h.lock, display, saverhost::Monitors, [w = h.warning.get()] { return w->Running(); },
         [&h] { return h.neighbours.DarkBy(); });
+    h.service->SetRules({ProcessNames(SystemSettingString("IgnoreHolds", "")),
+                         std::max(0, SystemSettingInt("MaxHoldSeconds", 0)), CornerDwellSetting()});
     h.client = saverloop::AddXClient({WindowEvent, WindowBurstEnd, Lost});
     if (h.watch.Open(h.fullscreen, h.client))
         h.recordWatch = saverloop::Watch(h.watch.RecordFd(), POLLIN, RecordReady);

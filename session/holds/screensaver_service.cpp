@@ -4,6 +4,7 @@
 #include "screensaver_service.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "session/bus_interfaces.h"
 
@@ -13,9 +14,17 @@ constexpr const char* UNKNOWN_METHOD = "org.freedesktop.DBus.Error.UnknownMethod
 
 } // namespace
 
+void ScreenSaverService::SetRules(HoldRules rules)
+{
+    rules_ = std::move(rules);
+    holds_.SetIgnored(rules_.ignore);
+}
+
 void ScreenSaverService::Handle(const BusCall& call, int64_t now)
 {
-    if (call.member.empty())
+    if (call.processTold)
+        holds_.SetProcess(call.sender, call.process);
+    else if (call.member.empty())
         holds_.RemoveOwner(call.sender);
     else
         Method(call, now);
@@ -24,7 +33,8 @@ void ScreenSaverService::Handle(const BusCall& call, int64_t now)
 
 void ScreenSaverService::Tick(std::vector<Hold> serverHolds, int64_t now)
 {
-    holds_.SetServerHolds(std::move(serverHolds));
+    holds_.SetServerHolds(std::move(serverHolds), now);
+    EndOldHolds(now);
     KeepHeld(now);
 }
 
@@ -67,7 +77,9 @@ void ScreenSaverService::SaverMethod(const BusCall& call, int64_t now)
     const saverhost::SaverState state = saver_.State();
     const std::string& m = call.member;
     if (call.interface == ORVANE_INTERFACE && m == "Status") {
-        bus_.ReplyStatus(call, state.blanked, SecondsUntilBlank(state), holds_.All());
+        bus_.ReplyStatus(call, state.blanked, SecondsUntilBlank(state), holds_.All(), now);
+    } else if (call.interface == ORVANE_INTERFACE && m == "Settings") {
+        bus_.ReplySettings(call, Settings());
     } else if (call.interface == ORVANE_INTERFACE && m == "Display") {
         bus_.ReplyString(call, display_);
     } else if (call.interface == ORVANE_INTERFACE && m == "LockState") {
@@ -81,7 +93,7 @@ void ScreenSaverService::SaverMethod(const BusCall& call, int64_t now)
     } else if (call.interface == ORVANE_INTERFACE && m == "DarkBy") {
         bus_.ReplyString(call, darkBy_ ? darkBy_() : "");
     } else if (m == "Inhibit" && call.strings.size() == 2) {
-        bus_.ReplyUint(call, holds_.Add(call.strings[0], call.strings[1], call.sender));
+        Inhibit(call, now);
     } else if (m == "UnInhibit") {
         holds_.Remove(call.number); // an unknown cookie changes nothing
         bus_.ReplyEmpty(call);
@@ -104,6 +116,34 @@ void ScreenSaverService::SaverMethod(const BusCall& call, int64_t now)
     } else {
         bus_.ReplyError(call, UNKNOWN_METHOD, "no method " + m + " here");
     }
+}
+
+// With programs to ignore, a new caller's hold waits for the bus to say
+// which process it is: an ignored one never holds, not even for a moment.
+void ScreenSaverService::Inhibit(const BusCall& call, int64_t now)
+{
+    const bool ask = holds_.Ignoring() && !holds_.Asked(call.sender);
+    bus_.ReplyUint(call, holds_.Add(call.strings[0], call.strings[1], call.sender, now, ask));
+    if (ask)
+        bus_.AskProcess(call.sender);
+}
+
+void ScreenSaverService::EndOldHolds(int64_t now)
+{
+    for (const Hold& hold : holds_.EndOlderThan(rules_.maxSeconds, now))
+        std::fprintf(stderr, "tessmir: ended the hold of %s (%s, %s) after %lld s: MaxHoldSeconds is %d\n",
+                     hold.application.c_str(), hold.process.empty() ? "?" : hold.process.c_str(), hold.owner.c_str(),
+                     static_cast<long long>(now - hold.since), rules_.maxSeconds);
+}
+
+std::vector<ShownSetting> ScreenSaverService::Settings() const
+{
+    std::string ignore;
+    for (const std::string& name : rules_.ignore)
+        ignore += (ignore.empty() ? "" : ", ") + name;
+    return {{"IgnoreHolds", ignore},
+            {"MaxHoldSeconds", std::to_string(rules_.maxSeconds)},
+            {"CornerDwell", std::to_string(rules_.cornerDwellMs)}};
 }
 
 void ScreenSaverService::KeepHeld(int64_t now)

@@ -42,6 +42,15 @@ public:
     {
     }
 
+    // The additions' rules for the holds: [System] IgnoreHolds (process
+    // names) and MaxHoldSeconds (0: none); CornerDwell only to be shown.
+    struct HoldRules {
+        std::vector<std::string> ignore;
+        int maxSeconds = 0;
+        int cornerDwellMs = 0;
+    };
+    void SetRules(HoldRules rules);
+
     // `now` is a steady clock in seconds.
     void Handle(const BusCall& call, int64_t now);
     // After every change, with the X server's holds, and once a second
@@ -58,6 +67,9 @@ private:
     bool BusPlumbing(const BusCall& call);
     void SaverMethod(const BusCall& call, int64_t now);
     void KeepHeld(int64_t now);
+    void Inhibit(const BusCall& call, int64_t now);
+    void EndOldHolds(int64_t now);
+    std::vector<ShownSetting> Settings() const;
     void SignalChange(const saverhost::SaverState& state, int64_t now);
     void Lit();
     int32_t SecondsUntilBlank(const saverhost::SaverState& state) const;
@@ -70,6 +82,7 @@ private:
     const WarningRuns warning_;
     const DarkBy darkBy_;
     HoldList holds_;
+    HoldRules rules_;
     bool held_ = false;
     bool blanked_ = false;
     int64_t blankedSince_ = 0;

@@ -10,7 +10,11 @@
 #include <X11/extensions/record.h>
 #include <X11/extensions/saverproto.h>
 
+#include <X11/Xutil.h>
+
 #include <cstdio>
+#include <fstream>
+#include <string>
 #include <utility>
 
 #include "platform/saver_loop.h"
@@ -140,6 +144,7 @@ void XHoldWatch::FollowWindows()
     activeWindow_ = XInternAtom(control_, "_NET_ACTIVE_WINDOW", False);
     state_ = XInternAtom(control_, "_NET_WM_STATE", False);
     stateFullscreen_ = XInternAtom(control_, "_NET_WM_STATE_FULLSCREEN", False);
+    pid_ = XInternAtom(control_, "_NET_WM_PID", False);
     saverloop::SelectRootInput(client_, PropertyChangeMask | SubstructureNotifyMask);
 }
 
@@ -278,11 +283,39 @@ void XHoldWatch::FindFullscreenWindows()
         XFetchName(control_, window, &title);
         char id[32];
         std::snprintf(id, sizeof id, "window 0x%lx", window);
-        fullscreen_.push_back(Hold{0, "fullscreen", title ? title : id, "full-screen window", ""});
+        fullscreen_.push_back(
+            Hold{0, "fullscreen", title ? title : id, "full-screen window", "", WindowProcess(window)});
         if (title)
             XFree(title);
     }
     XSync(control_, False);
+}
+
+// The window's _NET_WM_PID as the kernel names that process, else its
+// WM_CLASS instance; empty when it gives neither.
+std::string XHoldWatch::WindowProcess(Window window)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string name;
+    if (XGetWindowProperty(control_, window, pid_, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+            Success &&
+        data && format == 32 && count == 1) {
+        std::ifstream comm("/proc/" + std::to_string(*reinterpret_cast<unsigned long*>(data)) + "/comm");
+        std::getline(comm, name);
+    }
+    if (data)
+        XFree(data);
+    XClassHint hint{};
+    if (name.empty() && XGetClassHint(control_, window, &hint))
+        name = hint.res_name ? hint.res_name : "";
+    if (hint.res_name)
+        XFree(hint.res_name);
+    if (hint.res_class)
+        XFree(hint.res_class);
+    return name;
 }
 
 bool XHoldWatch::Fullscreen(Window window)

@@ -69,6 +69,7 @@ private:
     void FollowWindows();
     void FindFullscreenWindows();
     bool Fullscreen(Window window);
+    std::string WindowProcess(Window window);
     bool Ours(Window window) const { return (window & baseMask_) == ownBase_; }
 
     unsigned long ownBase_ = 0;
@@ -87,7 +88,7 @@ private:
     bool activate_ = false;
     bool followFullscreen_ = false;
     Atom clientList_ = None, currentDesktop_ = None, activeWindow_ = None;
-    Atom state_ = None, stateFullscreen_ = None;
+    Atom state_ = None, stateFullscreen_ = None, pid_ = None;
     std::string otherSaver_;
     bool windowsChanged_ = true; // the full-screen windows must be looked up again
     std::vector<Hold> fullscreen_;

@@ -13,6 +13,7 @@
 
 #include "activity_feed.h"
 #include "layer_surfaces.h"
+#include "platform/corner_dwell.h"
 #include "platform/saver_host.h"
 #include "platform/saver_loop.h"
 #include "session/desktop_session.h"
@@ -57,6 +58,9 @@ private:
         protocol_ = compositor_->Protocol();
         watch_ = saverloop::Watch(compositor_->Fd(), POLLIN, [this](short) { Ready(); });
         tick_ = saverloop::AddTimer([this] { Tick(); });
+        dwellTimer_ = saverloop::AddTimer([this] { dwell_->Rested(); });
+        dwell_ = std::make_unique<CornerDwell>(CornerDwellSetting(),
+                                               [this](int ms) { saverloop::SetTimer(dwellTimer_, ms); });
         Arm();
         ShowLayerSurfaces([this](PointerCorner corner) { Corner(corner); });
         return true;
@@ -77,7 +81,7 @@ private:
         const LONG cx = saverhost::WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
         const LONG cy = saverhost::WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
         if (cx > 0 && cy > 0)
-            feed_->PointerAt(corner, NowMs(), cx, cy);
+            dwell_->Pointer(corner == PointerCorner::Blank, [=, this] { feed_->PointerAt(corner, NowMs(), cx, cy); });
     }
 
     // The ticks run only while they feed: an idle seat never wakes the loop.
@@ -102,7 +106,9 @@ private:
             saverloop::Unwatch(watch_);
         if (tick_)
             saverloop::RemoveTimer(tick_);
-        watch_ = tick_ = 0;
+        if (dwellTimer_)
+            saverloop::RemoveTimer(dwellTimer_);
+        watch_ = tick_ = dwellTimer_ = 0;
         ticking_ = false;
         if (feed_)
             feed_->Stop();
@@ -115,6 +121,8 @@ private:
     int watch_ = 0;
     int tick_ = 0;
     bool ticking_ = false;
+    std::unique_ptr<CornerDwell> dwell_; // the blank corner's, from the start on
+    int dwellTimer_ = 0;
 };
 
 WaylandInput source;

@@ -37,7 +37,7 @@ for path in /org/freedesktop/ScreenSaver /ScreenSaver; do
         "Inhibit(in  s application_name," "in  s reason_for_inhibit," "out u cookie);" \
         "UnInhibit(in  u cookie);" "SetActive(in  b e," "GetSessionIdleTime(out u seconds);" \
         "SimulateUserActivity();" "ActiveChanged(b active);" "interface org.orvane.Saver {" \
-        "out a(sss) holds);" "interface org.freedesktop.DBus.Peer {"
+        "out a(ssssub) holds);" "Settings(out a(ss) settings);" "interface org.freedesktop.DBus.Peer {"
 done
 pass "gdbus introspect lists the methods, arguments and signal on both paths"
 gdbus introspect --session --dest org.freedesktop.ScreenSaver --object-path / --recurse >"$E2E_DIR/tree.out" \

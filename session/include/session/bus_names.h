@@ -21,18 +21,21 @@ constexpr const char* SCREENSAVER_INTERFACE = "org.freedesktop.ScreenSaver";
 constexpr const char* SCREENSAVER_PATH = "/org/freedesktop/ScreenSaver";
 constexpr const char* SCREENSAVER_PATHS[] = {SCREENSAVER_PATH, "/ScreenSaver"};
 // orvane's own interface on the same object: Status(), Display(), Input(),
-// LockState(), Monitors(), Warning() (the warning before the blank runs) and
-// DarkBy() (the other saver or locker whose window darkens the screen) for
-// `orvane --status`.
+// LockState(), Monitors(), Settings(), Warning() (the warning before the blank
+// runs) and DarkBy() (the other saver or locker whose window darkens the
+// screen) for `orvane --status`.
 constexpr const char* ORVANE_INTERFACE = "org.orvane.Saver";
 // What every object on the bus is expected to answer, on every path served
 // and on the nodes above them (bus_interfaces.h has the XML).
 constexpr const char* INTROSPECTABLE_INTERFACE = "org.freedesktop.DBus.Introspectable";
 constexpr const char* PEER_INTERFACE = "org.freedesktop.DBus.Peer";
 // blanked, seconds until the blank (-1: never), every hold as (source,
-// application, reason).
-constexpr const char* STATUS_SIGNATURE = "bia(sss)";
-constexpr const char* STATUS_HOLD_SIGNATURE = "(sss)";
+// application, reason, process, age in seconds, ignored).
+constexpr const char* STATUS_SIGNATURE = "bia(ssssub)";
+constexpr const char* STATUS_HOLD_SIGNATURE = "(ssssub)";
+// Settings(): the holds' and corners' additions as (profile key, value).
+constexpr const char* SETTINGS_SIGNATURE = "a(ss)";
+constexpr const char* SETTING_SIGNATURE = "(ss)";
 // Monitors(): every monitor as (name, x, y, width, height) in root pixels.
 constexpr const char* MONITORS_SIGNATURE = "a(siiii)";
 constexpr const char* MONITOR_SIGNATURE = "(siiii)";

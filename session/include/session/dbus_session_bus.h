@@ -9,6 +9,8 @@
 
 #include <dbus/dbus.h>
 
+#include <map>
+
 #include "session/dbus_name_watch.h"
 #include "session/session_bus.h"
 
@@ -32,15 +34,20 @@ public:
     void ReplyBool(const BusCall& call, bool value) override;
     void ReplyUint(const BusCall& call, uint32_t value) override;
     void ReplyString(const BusCall& call, const std::string& value) override;
-    void ReplyStatus(const BusCall& call, bool blanked, int32_t seconds, const std::vector<Hold>& holds) override;
+    void ReplyStatus(const BusCall& call, bool blanked, int32_t seconds, const std::vector<Hold>& holds,
+                     int64_t now) override;
     void ReplyMonitors(const BusCall& call, const std::vector<MonitorArea>& monitors) override;
     void ReplyError(const BusCall& call, const char* name, const std::string& text) override;
+    void ReplySettings(const BusCall& call, const std::vector<ShownSetting>& settings) override;
+    void AskProcess(const std::string& name) override;
     std::string MachineId() override;
     void ActiveChanged(bool active) override;
 
 private:
     void Send(DBusMessage* message);
+    bool ProcessAnswer(DBusMessage* message, BusCall& call);
 
     DBusConnection* connection_ = nullptr;
     DBusNameWatch names_;
+    std::map<uint32_t, std::string> asked_; // serial of a GetConnectionUnixProcessID -> the name asked about
 };

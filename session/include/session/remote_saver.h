@@ -10,12 +10,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/monitor_area.h"
 
 struct RemoteHold {
     std::string source, application, reason;
+    std::string process;  // the program behind it; empty when unknown
+    uint32_t age = 0;     // seconds since it was taken or first seen
+    bool ignored = false; // [System] IgnoreHolds names it: it holds nothing
 };
 
 // The copy that owns the name: the X display it watches and its process.
@@ -38,6 +42,9 @@ struct RemoteStatus {
     std::string screensaverOwner;
     // The other saver or locker whose window darkens the screen; empty: none.
     std::string darkBy;
+    // The holds' and corners' additions as (profile key, value); empty from
+    // a copy that does not tell them.
+    std::vector<std::pair<std::string, std::string>> settings;
 };
 
 class RemoteSaver {

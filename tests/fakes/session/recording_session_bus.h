@@ -20,6 +20,7 @@ class RecordingSessionBus final : public SessionBus {
 public:
     explicit RecordingSessionBus(ServiceJournal& journal) : journal_(journal) {}
     std::vector<Hold> lastHolds;
+    int64_t lastNow = 0;
     std::string machineId = "0123456789abcdef0123456789abcdef";
 
     void ReplyEmpty(const BusCall& call) override { journal_.Add(call.member + " -> ()"); }
@@ -36,9 +37,11 @@ public:
         journal_.Add(call.member + " -> " + value);
     }
     std::string MachineId() override { return machineId; }
-    void ReplyStatus(const BusCall& call, bool blanked, int32_t seconds, const std::vector<Hold>& holds) override
+    void ReplyStatus(const BusCall& call, bool blanked, int32_t seconds, const std::vector<Hold>& holds,
+                     int64_t now) override
     {
         lastHolds = holds;
+        lastNow = now;
         journal_.Add(call.member + " -> " + (blanked ? "dark " : "lit ") + std::to_string(seconds) + " s, " +
                      std::to_string(holds.size()) + " holds");
     }
@@ -54,6 +57,14 @@ public:
     {
         journal_.Add(call.member + " -> error " + name);
     }
+    void ReplySettings(const BusCall& call, const std::vector<ShownSetting>& settings) override
+    {
+        std::string text;
+        for (const ShownSetting& s : settings)
+            text += " " + s.key + "=" + s.value;
+        journal_.Add(call.member + " ->" + text);
+    }
+    void AskProcess(const std::string& name) override { journal_.Add("AskProcess " + name); }
     void ActiveChanged(bool active) override { journal_.Add(std::string("ActiveChanged ") + (active ? "true" : "false")); }
 
 private:

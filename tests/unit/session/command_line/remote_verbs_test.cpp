@@ -138,16 +138,18 @@ TEST(RemoteVerbs, NoRunningCopyOrNoAnswerIsExitOneWithAMessage)
 TEST(RemoteVerbs, StatusAsTextAndAsJson)
 {
     RecordingRemoteSaver saver;
-    saver.status =
-        RemoteStatus{false, 42, {{"dbus", "mpv", "Playing \"video\""}, {"fullscreen", "vlc", "full"}}, "", false, ""};
+    saver.status = RemoteStatus{
+        false, 42,    {{"dbus", "mpv", "Playing \"video\"", "mpv", 12, false}, {"fullscreen", "vlc", "full"}},
+        "",    false, ""};
     EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, false, saver).out,
               "served by: pid 4242 on display :0\nscreen: lit\nblanks in: 42 s (held)\nholds: 2\n"
-              "  dbus\tmpv\tPlaying \"video\"\n  fullscreen\tvlc\tfull\n");
+              "  dbus\tmpv\tPlaying \"video\"\tmpv\t12 s\n  fullscreen\tvlc\tfull\t?\t0 s\n");
     EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, true, saver).out,
               "{\"display\": \":0\", \"pid\": 4242, \"lock\": \"\", \"blanked\": false, \"seconds_until_blank\": 42, "
               "\"warning_seconds_left\": -1, \"holds\": [{\"source\": \"dbus\", \"application\": \"mpv\", \"reason\": "
-              "\"Playing \\\"video\\\"\"}, "
-              "{\"source\": \"fullscreen\", \"application\": \"vlc\", \"reason\": \"full\"}]}\n");
+              "\"Playing \\\"video\\\"\", \"process\": \"mpv\", \"age_seconds\": 12, \"ignored\": false}, "
+              "{\"source\": \"fullscreen\", \"application\": \"vlc\", \"reason\": \"full\", \"process\": \"\", "
+              "\"age_seconds\": 0, \"ignored\": false}]}\n");
     saver.status = RemoteStatus{true, -1, {}, "locked by 'i3lock -n' (pid 9)", false, ""};
     EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, false, saver).out,
               "served by: pid 4242 on display :0\nlock: locked by 'i3lock -n' (pid 9)\nscreen: blanked\n"

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <regex>
+#include <sstream>
 
 #include "hold_list.h"
 #include "recording_session_bus.h"
@@ -278,8 +279,8 @@ TEST_F(ServiceFixture, EveryMethodTheIntrospectionOffersIsAnswered)
                     EXPECT_THAT(entry, Not(HasSubstr("error"))) << interface << "." << (*m)[1] << " at " << object;
             }
         }
-        EXPECT_EQ(methods, 18) << xml; // eight of ScreenSaver, Status, Display, LockState, Input, Monitors,
-                                       // Warning, DarkBy, Introspect, Ping, GetMachineId
+        EXPECT_EQ(methods, 19) << xml; // eight of ScreenSaver, Status, Display, LockState, Input, Monitors,
+                                       // Settings, Warning, DarkBy, Introspect, Ping, GetMachineId
     }
 }
 
@@ -342,6 +343,116 @@ TEST_F(ServiceFixture, PlumbingErrors)
                 ElementsAre("GetMachineId -> error org.freedesktop.DBus.Error.Failed",
                             "Inhibit -> error org.freedesktop.DBus.Error.UnknownMethod",
                             "Introspect -> error org.freedesktop.DBus.Error.UnknownMethod"));
+}
+
+// The additions' hold rules, step by step: "inhibit NAME" (a call from
+// NAME), "told NAME PROCESS" (the bus's answer about NAME; PROCESS may be
+// "-" for none), "window PROCESS" (a full-screen window of PROCESS), "at S"
+// (the clock), "tick", "status". The journal shows what reached the bus and
+// the countdown.
+struct RulesCase {
+    const char* name;
+    ScreenSaverService::HoldRules rules;
+    std::vector<std::string> steps;
+    std::vector<std::string> journal;
+};
+
+struct HoldRules : ServiceFixture, ::testing::WithParamInterface<RulesCase> {
+    void Run(const std::string& step)
+    {
+        std::istringstream words(step);
+        std::string verb, a, b;
+        words >> verb >> a >> b;
+        if (verb == "inhibit") {
+            Call("Inhibit", {"app", "reason"}, 0, false, a);
+        } else if (verb == "told") {
+            BusCall told;
+            told.sender = a;
+            told.processTold = true;
+            told.process = b == "-" ? "" : b;
+            service.Handle(told, now);
+        } else if (verb == "window") {
+            Tick({Hold{0, "fullscreen", "game", "full-screen window", "", a}});
+        } else if (verb == "at") {
+            now = std::stoll(a);
+        } else if (verb == "tick") {
+            Tick();
+        } else if (verb == "status") {
+            Call("Status", {}, 0, false, ":1.9", ORVANE_INTERFACE);
+        }
+    }
+};
+
+TEST_P(HoldRules, DecideWhatHolds)
+{
+    service.SetRules(GetParam().rules);
+    for (const std::string& step : GetParam().steps)
+        Run(step);
+    EXPECT_EQ(Take(), GetParam().journal);
+}
+
+// clang-format off
+const RulesCase rulesCases[] = {
+    {"WithoutRulesAHoldHoldsAtOnceAndNothingIsAsked", {},
+     {"inhibit :1.7", "tick"},
+     {"Inhibit -> 1", "key", "key"}},
+    {"AnIgnoredProgramNeverHolds", {{"steam"}},
+     {"inhibit :1.7", "told :1.7 steam", "tick", "status"},
+     {"Inhibit -> 1", "AskProcess :1.7", "Status -> lit 6 s, 1 holds"}},
+    {"NamesMatchWithoutCaseAndOnTheKernelsFifteenCharacters", {{"STEAM", "averyveryverylongname"}},
+     {"inhibit :1.7", "told :1.7 steam", "inhibit :1.8", "told :1.8 averyveryverylo", "tick"},
+     {"Inhibit -> 1", "AskProcess :1.7", "Inhibit -> 2", "AskProcess :1.8"}},
+    {"AnotherProgramHoldsOnceTheBusHasSaidWhichItIs", {{"steam"}},
+     {"inhibit :1.7", "told :1.7 mpv", "tick"},
+     {"Inhibit -> 1", "AskProcess :1.7", "key", "key"}},
+    {"AProcessTheBusCannotNameHolds", {{"steam"}},
+     {"inhibit :1.7", "told :1.7 -"},
+     {"Inhibit -> 1", "AskProcess :1.7", "key"}},
+    {"AKnownCallerIsNotAskedAgain", {{"steam"}},
+     {"inhibit :1.7", "told :1.7 mpv", "inhibit :1.7"},
+     {"Inhibit -> 1", "AskProcess :1.7", "key", "Inhibit -> 2", "key"}},
+    {"AnIgnoredWindowNeverHolds", {{"steam"}},
+     {"window steam", "window mpv"},
+     {"key"}},
+    {"MaxHoldSecondsEndsAnOldBusHoldOnce", {{}, 60},
+     {"inhibit :1.7", "at 160", "tick", "at 161", "tick", "tick", "status"},
+     {"Inhibit -> 1", "key", "key", "key", "Status -> lit 6 s, 0 holds"}},
+    {"MaxHoldSecondsLeavesWindowsAlone", {{}, 60},
+     {"window mpv", "at 500", "window mpv"},
+     {"key", "key"}},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, HoldRules, ::testing::ValuesIn(rulesCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ServiceFixture, EveryHoldKeepsItsAgeAndIgnoredHoldsAreMarked)
+{
+    service.SetRules({{"steam"}, 0, 250});
+    Call("Inhibit", {"steam", "game"}, 0, false, ":1.7");
+    BusCall told;
+    told.sender = ":1.7";
+    told.processTold = true;
+    told.process = "steam";
+    service.Handle(told, now);
+    Tick({Hold{0, "fullscreen", "mpv", "full-screen window", "", "mpv"}});
+    now += 30;
+    Tick({Hold{0, "fullscreen", "mpv", "full-screen window", "", "mpv"}});
+    Call("Status", {}, 0, false, ":1.9", ORVANE_INTERFACE);
+    ASSERT_EQ(bus.lastHolds.size(), 2u);
+    EXPECT_EQ(bus.lastNow - bus.lastHolds[0].since, 30);
+    EXPECT_TRUE(bus.lastHolds[0].ignored);
+    EXPECT_EQ(bus.lastNow - bus.lastHolds[1].since, 30); // first seen 30 s ago
+    EXPECT_FALSE(bus.lastHolds[1].ignored);
+    Take();
+    Call("Settings", {}, 0, false, ":1.9", ORVANE_INTERFACE);
+    EXPECT_THAT(Take(), ElementsAre("Settings -> IgnoreHolds=steam MaxHoldSeconds=0 CornerDwell=250", "key"));
+}
+
+TEST(HoldList, ProcessNamesSplitOnCommasAndSpaces)
+{
+    EXPECT_THAT(ProcessNames(" steam, mpv,,firefox-esr  vlc "), ElementsAre("steam", "mpv", "firefox-esr", "vlc"));
+    EXPECT_THAT(ProcessNames(""), IsEmpty());
 }
 
 } // namespace
