@@ -83,6 +83,8 @@ void PrintJson(const RemoteStatus& status, const std::vector<MonitorArea>* monit
     std::fputs("]", out);
     if (!status.input.empty())
         std::fprintf(out, ", \"input\": %s", Quoted(status.input).c_str());
+    if (!status.power.empty())
+        std::fprintf(out, ", \"power\": %s", Quoted(status.power).c_str());
     if (monitors)
         PrintJsonMonitors(*monitors, out);
     std::fputs("}\n", out);
@@ -96,6 +98,8 @@ void PrintText(const RemoteStatus& status, const std::vector<MonitorArea>* monit
         std::fprintf(out, "lock: %s\n", status.lock.c_str());
     if (!status.input.empty())
         std::fprintf(out, "input: %s\n", status.input.c_str());
+    if (!status.power.empty())
+        std::fprintf(out, "power: %s\n", status.power.c_str());
     std::fprintf(out, "screen: %s\n", status.blanked ? "blanked" : "lit");
     if (status.seconds < 0)
         std::fputs("blanks in: never\n", out);

@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "inhibitor_looks.h"
+#include "power_follow.h"
 #include "platform/saver_host.h"
 #include "platform/saver_loop.h"
 #include "platform/system_settings.h"
@@ -90,6 +91,7 @@ void Tick()
     Holds& h = *holds;
     const bool dark = h.saver->State().blanked;
     TellIdle(dark);
+    LookAtPower();
     std::vector<Hold> serverHolds = h.watch.Holds(h.fullscreen && !dark);
     serverHolds.insert(serverHolds.end(), h.loginHolds.begin(), h.loginHolds.end());
     h.service->Tick(std::move(serverHolds), SteadySeconds());
@@ -186,6 +188,7 @@ void Lost()
 {
     WatchScreenDark(nullptr);
     ForgetIdle();
+    StopPowerFollow();
     holds->watch.Abandon();
     holds->warning->Abandon();
     holds.reset();
@@ -215,6 +218,8 @@ void Start(PFNHOOK hook, saverhost::PFNSAVERSTATE reader)
     h.look = saverloop::AddTimer(LookForInhibitors);
     saverloop::SetTimer(h.look, 0);
     WatchScreenDark(Tick);
+    StartPowerFollow(*h.saver);
+    h.service->TellPowerBy(PowerDescription);
     saverloop::Post(OpenBus);
     saverloop::Post([] { // logind's Lock and sleep are heard from the start
         if (holds)
@@ -235,6 +240,7 @@ void Stop()
     saverloop::Unwatch(holds->loginWatch);
     saverloop::RemoveXClient(holds->client);
     ForgetIdle();
+    StopPowerFollow();
     holds->warning.reset();
     holds->power->HoldServerSaver(false);
     holds.reset();

@@ -13,8 +13,9 @@ constexpr const char* SCREENSAVER_INTERFACE = "org.freedesktop.ScreenSaver";
 constexpr const char* SCREENSAVER_PATH = "/org/freedesktop/ScreenSaver";
 constexpr const char* SCREENSAVER_PATHS[] = {SCREENSAVER_PATH, "/ScreenSaver"};
 // orvane's own interface on the same object: Status(), Display(), Input(),
-// LockState(), Monitors() and Warning() (the warning before the blank runs)
-// for `orvane --status`.
+// LockState(), Monitors(), Warning() (the warning before the blank runs) and
+// Power() (the power source and the delays it puts in force) for
+// `orvane --status`.
 constexpr const char* ORVANE_INTERFACE = "org.orvane.Saver";
 // What every object on the bus is expected to answer, on every path served
 // and on the nodes above them (bus_interfaces.h has the XML).

@@ -32,6 +32,9 @@ struct RemoteStatus {
     // Where the hook's input comes from ("x11", "wayland, org_kde_kwin_idle");
     // empty from a copy that does not say.
     std::string input;
+    // The power source and the delays on it ("battery: delay 60 s"); empty
+    // unless [System] BatteryDelay or BatteryPowerOff is set.
+    std::string power;
 };
 
 class RemoteSaver {
