@@ -18,10 +18,10 @@
 #include <utility>
 
 #include "inhibitor_looks.h"
-#include "power_follow.h"
 #include "platform/saver_host.h"
 #include "platform/saver_loop.h"
 #include "platform/system_settings.h"
+#include "power_follow.h"
 #include "screen_lock.h"
 #include "screen_warning.h"
 #include "screensaver_service.h"

@@ -19,10 +19,7 @@ constexpr int RECONNECT_MS = 10000;
 constexpr int OVERRIDE_LOOK_MS = 2000;
 
 struct PowerFollow {
-    explicit PowerFollow(SaverControl& saver)
-        : rule(saver, SetPowerOffSeconds, ReadBatterySettings())
-    {
-    }
+    explicit PowerFollow(SaverControl& saver) : rule(saver, SetPowerOffSeconds, ReadBatterySettings()) {}
     BatteryRule rule;
     UPowerSource upower;
     int watch = 0;
@@ -33,10 +30,7 @@ struct PowerFollow {
 
 std::unique_ptr<PowerFollow> follow;
 
-void Arm()
-{
-    saverloop::SetTimer(follow->look, follow->rule.Overriding() ? OVERRIDE_LOOK_MS : -1);
-}
+void Arm() { saverloop::SetTimer(follow->look, follow->rule.Overriding() ? OVERRIDE_LOOK_MS : -1); }
 
 void Ready(short);
 

@@ -16,7 +16,7 @@ bool Answers(DBusMessage* message, dbus_uint32_t serial)
 {
     const int type = dbus_message_get_type(message);
     return serial != 0 && (type == DBUS_MESSAGE_TYPE_METHOD_RETURN || type == DBUS_MESSAGE_TYPE_ERROR) &&
-           dbus_message_get_reply_serial(message) == serial;
+        dbus_message_get_reply_serial(message) == serial;
 }
 
 // The boolean inside a variant; nullopt for anything else.
@@ -101,8 +101,8 @@ void UPowerSource::AskOnBattery()
     DBusMessage* call = dbus_message_new_method_call(UPOWER_NAME, UPOWER_PATH, PROPERTIES_INTERFACE, "Get");
     const char* interface = UPOWER_NAME;
     const char* property = "OnBattery";
-    if (call && !dbus_message_append_args(call, DBUS_TYPE_STRING, &interface, DBUS_TYPE_STRING, &property,
-                                          DBUS_TYPE_INVALID)) {
+    if (call &&
+        !dbus_message_append_args(call, DBUS_TYPE_STRING, &interface, DBUS_TYPE_STRING, &property, DBUS_TYPE_INVALID)) {
         dbus_message_unref(call);
         call = nullptr;
     }
@@ -144,7 +144,7 @@ bool UPowerSource::Handle(DBusMessage* message)
         ask_ = 0;
         DBusMessageIter it;
         const bool answered = dbus_message_get_type(message) == DBUS_MESSAGE_TYPE_METHOD_RETURN &&
-                              dbus_message_iter_init(message, &it);
+            dbus_message_iter_init(message, &it);
         onBattery_ = answered ? VariantBool(&it) : std::nullopt; // an error: no UPower
         owner_ = onBattery_ && dbus_message_get_sender(message) ? dbus_message_get_sender(message) : "";
     } else if (dbus_message_is_signal(message, DBUS_INTERFACE_DBUS, "NameOwnerChanged")) {

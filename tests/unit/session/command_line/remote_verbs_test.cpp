@@ -220,6 +220,21 @@ TEST(RemoteVerbs, StatusSaysWhereTheInputComesFrom)
               "\"warning_seconds_left\": -1, \"holds\": [], \"input\": \"wayland, org_kde_kwin_idle\", \"monitors\": []}\n");
 }
 
+// The power source shows only where a battery setting asks it to be followed.
+TEST(RemoteVerbs, StatusSaysThePowerSourceWhenItIsFollowed)
+{
+    RecordingRemoteSaver saver;
+    saver.status = RemoteStatus{false, 42, {}, "", false, "x11", "battery: delay 60 s"};
+    saver.monitors = std::vector<MonitorArea>{};
+    EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, false, saver).out,
+              "served by: pid 4242 on display :0\ninput: x11\npower: battery: delay 60 s\nscreen: lit\n"
+              "blanks in: 42 s\nholds: 0\n");
+    EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, true, saver).out,
+              "{\"display\": \":0\", \"pid\": 4242, \"lock\": \"\", \"blanked\": false, \"seconds_until_blank\": 42, "
+              "\"warning_seconds_left\": -1, \"holds\": [], \"input\": \"x11\", \"power\": \"battery: delay 60 s\", "
+              "\"monitors\": []}\n");
+}
+
 // Two displays can share one session bus, and the name has one owner: a verb
 // acts only when that owner watches the display asked about.
 TEST(RemoteVerbs, OnlyTheCopyOfTheDisplayAskedAnswers)

@@ -278,8 +278,8 @@ TEST_F(ServiceFixture, EveryMethodTheIntrospectionOffersIsAnswered)
                     EXPECT_THAT(entry, Not(HasSubstr("error"))) << interface << "." << (*m)[1] << " at " << object;
             }
         }
-        EXPECT_EQ(methods, 17) << xml; // eight of ScreenSaver, Status, Display, LockState, Input, Monitors,
-                                       // Warning, Introspect, Ping, GetMachineId
+        EXPECT_EQ(methods, 18) << xml; // eight of ScreenSaver, Status, Display, LockState, Input, Monitors,
+                                       // Warning, Power, Introspect, Ping, GetMachineId
     }
 }
 
