@@ -17,6 +17,7 @@
 #include <memory>
 #include <utility>
 
+#include "audio_holds.h"
 #include "inhibitor_looks.h"
 #include "platform/saver_host.h"
 #include "platform/saver_loop.h"
@@ -94,6 +95,8 @@ void Tick()
     LookAtPower();
     std::vector<Hold> serverHolds = h.watch.Holds(h.fullscreen && !dark);
     serverHolds.insert(serverHolds.end(), h.loginHolds.begin(), h.loginHolds.end());
+    for (Hold& hold : AudioHolds())
+        serverHolds.push_back(std::move(hold));
     h.service->Tick(std::move(serverHolds), SteadySeconds());
     saverloop::SetTimer(h.tick, h.service->Feeding() ? TICK_MS : -1);
     h.warning->Look(h.service->Feeding());
@@ -189,6 +192,7 @@ void Lost()
     WatchScreenDark(nullptr);
     ForgetIdle();
     StopPowerFollow();
+    StopAudioHolds();
     holds->watch.Abandon();
     holds->warning->Abandon();
     holds.reset();
@@ -219,6 +223,7 @@ void Start(PFNHOOK hook, saverhost::PFNSAVERSTATE reader)
     saverloop::SetTimer(h.look, 0);
     WatchScreenDark(Tick);
     StartPowerFollow(*h.saver);
+    StartAudioHolds(Tick);
     h.service->TellPowerBy(PowerDescription);
     saverloop::Post(OpenBus);
     saverloop::Post([] { // logind's Lock and sleep are heard from the start
@@ -241,6 +246,7 @@ void Stop()
     saverloop::RemoveXClient(holds->client);
     ForgetIdle();
     StopPowerFollow();
+    StopAudioHolds();
     holds->warning.reset();
     holds->power->HoldServerSaver(false);
     holds.reset();

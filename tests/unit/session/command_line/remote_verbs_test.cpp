@@ -139,7 +139,7 @@ TEST(RemoteVerbs, StatusAsTextAndAsJson)
 {
     RecordingRemoteSaver saver;
     saver.status =
-        RemoteStatus{false, 42, {{"dbus", "mpv", "Playing \"video\""}, {"fullscreen", "vlc", "full"}}, "", false, ""};
+        RemoteStatus{false, 42, {{"dbus", "mpv", "Playing \"video\""}, {"fullscreen", "vlc", "full"}}, "", false, "", ""};
     EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, false, saver).out,
               "served by: pid 4242 on display :0\nscreen: lit\nblanks in: 42 s (held)\nholds: 2\n"
               "  dbus\tmpv\tPlaying \"video\"\n  fullscreen\tvlc\tfull\n");
@@ -148,7 +148,7 @@ TEST(RemoteVerbs, StatusAsTextAndAsJson)
               "\"warning_seconds_left\": -1, \"holds\": [{\"source\": \"dbus\", \"application\": \"mpv\", \"reason\": "
               "\"Playing \\\"video\\\"\"}, "
               "{\"source\": \"fullscreen\", \"application\": \"vlc\", \"reason\": \"full\"}]}\n");
-    saver.status = RemoteStatus{true, -1, {}, "locked by 'i3lock -n' (pid 9)", false, ""};
+    saver.status = RemoteStatus{true, -1, {}, "locked by 'i3lock -n' (pid 9)", false, "", ""};
     EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, false, saver).out,
               "served by: pid 4242 on display :0\nlock: locked by 'i3lock -n' (pid 9)\nscreen: blanked\n"
               "blanks in: never\nholds: 0\n");
@@ -167,9 +167,9 @@ TEST(RemoteVerbs, StatusShowsTheWarningAndItsSecondsLeft)
         const char* json;
     };
     const std::vector<Case> warningCases = {
-        {RemoteStatus{false, 7, {}, "", true, ""}, "blanks in: 7 s\nwarning: 7 s left\n", "\"warning_seconds_left\": 7"},
-        {RemoteStatus{false, 7, {}, "", false, ""}, "blanks in: 7 s\nholds", "\"warning_seconds_left\": -1"},
-        {RemoteStatus{true, -1, {}, "", true, ""}, "blanks in: never\nholds", "\"warning_seconds_left\": -1"},
+        {RemoteStatus{false, 7, {}, "", true, "", ""}, "blanks in: 7 s\nwarning: 7 s left\n", "\"warning_seconds_left\": 7"},
+        {RemoteStatus{false, 7, {}, "", false, "", ""}, "blanks in: 7 s\nholds", "\"warning_seconds_left\": -1"},
+        {RemoteStatus{true, -1, {}, "", true, "", ""}, "blanks in: never\nholds", "\"warning_seconds_left\": -1"},
     };
     for (const Case& c : warningCases) {
         RecordingRemoteSaver saver;
@@ -210,7 +210,7 @@ TEST(RemoteVerbs, StatusNamesTheMonitorsTheCopySees)
 TEST(RemoteVerbs, StatusSaysWhereTheInputComesFrom)
 {
     RecordingRemoteSaver saver;
-    saver.status = RemoteStatus{false, 42, {}, "", false, "wayland, org_kde_kwin_idle"};
+    saver.status = RemoteStatus{false, 42, {}, "", false, "wayland, org_kde_kwin_idle", ""};
     saver.monitors = std::vector<MonitorArea>{};
     EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, false, saver).out,
               "served by: pid 4242 on display :0\ninput: wayland, org_kde_kwin_idle\nscreen: lit\nblanks in: 42 s\n"
