@@ -6,8 +6,7 @@
 
 namespace {
 
-template <typename Call>
-bool Find(void* library, const char* name, Call* call)
+template <typename Call> bool Find(void* library, const char* name, Call* call)
 {
     *call = reinterpret_cast<Call>(dlsym(library, name));
     return *call != nullptr;
@@ -17,15 +16,14 @@ bool FindAll(void* library, PulseLibrary* pulse)
 {
     PulseLibrary& p = *pulse;
     return Find(library, "pa_context_new", &p.context_new) && Find(library, "pa_context_unref", &p.context_unref) &&
-           Find(library, "pa_context_connect", &p.context_connect) &&
-           Find(library, "pa_context_disconnect", &p.context_disconnect) &&
-           Find(library, "pa_context_get_state", &p.context_get_state) &&
-           Find(library, "pa_context_set_state_callback", &p.context_set_state_callback) &&
-           Find(library, "pa_context_set_subscribe_callback", &p.context_set_subscribe_callback) &&
-           Find(library, "pa_context_subscribe", &p.context_subscribe) &&
-           Find(library, "pa_context_get_sink_input_info_list", &p.context_get_sink_input_info_list) &&
-           Find(library, "pa_operation_unref", &p.operation_unref) &&
-           Find(library, "pa_proplist_gets", &p.proplist_gets);
+        Find(library, "pa_context_connect", &p.context_connect) &&
+        Find(library, "pa_context_disconnect", &p.context_disconnect) &&
+        Find(library, "pa_context_get_state", &p.context_get_state) &&
+        Find(library, "pa_context_set_state_callback", &p.context_set_state_callback) &&
+        Find(library, "pa_context_set_subscribe_callback", &p.context_set_subscribe_callback) &&
+        Find(library, "pa_context_subscribe", &p.context_subscribe) &&
+        Find(library, "pa_context_get_sink_input_info_list", &p.context_get_sink_input_info_list) &&
+        Find(library, "pa_operation_unref", &p.operation_unref) && Find(library, "pa_proplist_gets", &p.proplist_gets);
 }
 
 const PulseLibrary* Load()

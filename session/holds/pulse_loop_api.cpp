@@ -153,7 +153,7 @@ void Quit(pa_mainloop_api*, int) {} // the loop is the library's: it never ends 
 
 pa_mainloop_api* PulseLoopApi()
 {
-    api = pa_mainloop_api{nullptr,   IoNew,        IoEnable,  IoFree,     IoSetDestroy, TimeNew,         TimeRestart,
-                          TimeFree,  TimeSetDestroy, DeferNew, DeferEnable, DeferFree,  DeferSetDestroy, Quit};
+    api = pa_mainloop_api{nullptr,  IoNew,          IoEnable, IoFree,      IoSetDestroy, TimeNew,         TimeRestart,
+                          TimeFree, TimeSetDestroy, DeferNew, DeferEnable, DeferFree,    DeferSetDestroy, Quit};
     return &api;
 }

@@ -138,8 +138,8 @@ TEST(RemoteVerbs, NoRunningCopyOrNoAnswerIsExitOneWithAMessage)
 TEST(RemoteVerbs, StatusAsTextAndAsJson)
 {
     RecordingRemoteSaver saver;
-    saver.status =
-        RemoteStatus{false, 42, {{"dbus", "mpv", "Playing \"video\""}, {"fullscreen", "vlc", "full"}}, "", false, "", ""};
+    saver.status = RemoteStatus{
+        false, 42, {{"dbus", "mpv", "Playing \"video\""}, {"fullscreen", "vlc", "full"}}, "", false, "", ""};
     EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, false, saver).out,
               "served by: pid 4242 on display :0\nscreen: lit\nblanks in: 42 s (held)\nholds: 2\n"
               "  dbus\tmpv\tPlaying \"video\"\n  fullscreen\tvlc\tfull\n");
@@ -167,7 +167,8 @@ TEST(RemoteVerbs, StatusShowsTheWarningAndItsSecondsLeft)
         const char* json;
     };
     const std::vector<Case> warningCases = {
-        {RemoteStatus{false, 7, {}, "", true, "", ""}, "blanks in: 7 s\nwarning: 7 s left\n", "\"warning_seconds_left\": 7"},
+        {RemoteStatus{false, 7, {}, "", true, "", ""}, "blanks in: 7 s\nwarning: 7 s left\n",
+         "\"warning_seconds_left\": 7"},
         {RemoteStatus{false, 7, {}, "", false, "", ""}, "blanks in: 7 s\nholds", "\"warning_seconds_left\": -1"},
         {RemoteStatus{true, -1, {}, "", true, "", ""}, "blanks in: never\nholds", "\"warning_seconds_left\": -1"},
     };

@@ -47,14 +47,21 @@ TEST(AudioRule, StreamsHoldOnlyOncePlayedForTheMinimumWithoutABreak)
         std::vector<Step> steps;
     };
     const Case cases[] = {
-        {"played long enough", {{0, {MUSIC}, {}, 5000}, {4999, {MUSIC}, {}, 1}, {5000, {MUSIC}, {"audio Rhythmbox"}, -1}}},
+        {"played long enough",
+         {{0, {MUSIC}, {}, 5000}, {4999, {MUSIC}, {}, 1}, {5000, {MUSIC}, {"audio Rhythmbox"}, -1}}},
         {"a ping under the minimum", {{0, {PING}, {}, 5000}, {1200, {}, {}, -1}, {9000, {}, {}, -1}}},
         {"corked never holds", {{0, {PAUSED}, {}, -1}, {60000, {PAUSED}, {}, -1}}},
         {"corked starts the count again",
-         {{0, {MUSIC}, {}, 5000}, {4000, {PAUSED}, {}, -1}, {6000, {MUSIC}, {}, 5000}, {11000, {MUSIC}, {"audio Rhythmbox"}, -1}}},
-        {"ignored by name or by program file", {{0, {SPEECH, SPEECH_BY_FILE}, {}, -1}, {60000, {SPEECH, SPEECH_BY_FILE}, {}, -1}}},
-        {"one hold per application", {{0, {FIRST_TAB, SECOND_TAB}, {}, 5000}, {5000, {FIRST_TAB, SECOND_TAB}, {"audio Firefox"}, -1}}},
-        {"a stream gone takes its hold", {{0, {MUSIC}, {}, 5000}, {5000, {MUSIC}, {"audio Rhythmbox"}, -1}, {6000, {}, {}, -1}}},
+         {{0, {MUSIC}, {}, 5000},
+          {4000, {PAUSED}, {}, -1},
+          {6000, {MUSIC}, {}, 5000},
+          {11000, {MUSIC}, {"audio Rhythmbox"}, -1}}},
+        {"ignored by name or by program file",
+         {{0, {SPEECH, SPEECH_BY_FILE}, {}, -1}, {60000, {SPEECH, SPEECH_BY_FILE}, {}, -1}}},
+        {"one hold per application",
+         {{0, {FIRST_TAB, SECOND_TAB}, {}, 5000}, {5000, {FIRST_TAB, SECOND_TAB}, {"audio Firefox"}, -1}}},
+        {"a stream gone takes its hold",
+         {{0, {MUSIC}, {}, 5000}, {5000, {MUSIC}, {"audio Rhythmbox"}, -1}, {6000, {}, {}, -1}}},
     };
     for (const Case& c : cases) {
         AudioRule rule({true, 5, {"speech-dispatcher", "sd_espeak-ng"}});
