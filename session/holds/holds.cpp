@@ -6,7 +6,9 @@
 // session bus, watch the X server for other clients' suspends, resets,
 // activations and full-screen windows, ask logind for idle inhibitors and
 // tell it the session's idle hint, and keep the countdown standing while
-// anything holds (screensaver_service.h). They are looked at when the bus,
+// anything holds (screensaver_service.h); where the profile asks, sound
+// streams hold too (audio_holds.h) and the delays follow the power source
+// (power_follow.h). They are looked at when the bus,
 // the recorded requests, a window change or the cover's coming and going
 // says something happened; only while a hold keeps a lit screen lit does a
 // timer also tick once a second. logind is asked as the countdown runs out
