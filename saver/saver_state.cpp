@@ -16,6 +16,10 @@ static void ReadSaverState(saverhost::SaverState* state)
     state->reload = data.countdownReload.load();
     state->screenCx = data.screenCx.load();
     state->screenCy = data.screenCy.load();
+    state->blank8514 = data.blank8514.load();
+    state->blankVGA = data.blankVGA.load();
+    state->blankEGA = data.blankEGA.load();
+    state->blankMono = data.blankMono.load();
 }
 
 void ShareSaverState() { saverhost::ShareSaverState(ReadSaverState); }

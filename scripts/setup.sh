@@ -14,7 +14,7 @@ build_packages=(
     libfltk1.3-dev libx11-dev libxi-dev libsm-dev libice-dev
     libxft-dev libfontconfig-dev libxinerama-dev libxcursor-dev libxrender-dev libxfixes-dev libxext-dev libxss-dev
     libxtst-dev libdbus-1-dev libxrandr-dev lld
-    libwayland-dev wayland-protocols plasma-wayland-protocols libwayland-bin
+    libwayland-dev wayland-protocols plasma-wayland-protocols libwayland-bin libpulse-dev
     fonts-dejavu-core
 )
 display_packages=(xvfb x11-utils x11-apps xdotool imagemagick procps)
@@ -26,6 +26,7 @@ test_packages=(
     xserver-xorg-core xserver-xorg-video-dummy
     sway foot wtype grim xwayland
     light-locker mate-screensaver xfce4-power-manager lxqt-powermanagement
+    pulseaudio pulseaudio-utils
 )
 
 packages=("${build_packages[@]}" "${display_packages[@]}")

@@ -75,6 +75,8 @@ public:
             return false;
         if (!OwnString("Input", &status->input)) // an older copy does not say
             status->input.clear();
+        if (!OwnString("Power", &status->power))
+            status->power.clear();
         DBusMessage* reply = Call(ORVANE_INTERFACE, "Status", DBUS_TYPE_INVALID);
         DBusMessageIter it, array, entry;
         if (!reply)

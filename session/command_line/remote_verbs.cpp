@@ -100,6 +100,8 @@ void PrintJson(const RemoteStatus& status, const std::vector<MonitorArea>* monit
         std::fprintf(out, ", \"screensaver_owner\": %s", Quoted(status.screensaverOwner).c_str());
     if (!status.darkBy.empty())
         std::fprintf(out, ", \"dark_by\": %s", Quoted(status.darkBy).c_str());
+    if (!status.power.empty())
+        std::fprintf(out, ", \"power\": %s", Quoted(status.power).c_str());
     if (monitors)
         PrintJsonMonitors(*monitors, out);
     if (!status.settings.empty()) {
@@ -122,6 +124,8 @@ void PrintText(const RemoteStatus& status, const std::vector<MonitorArea>* monit
         std::fprintf(out, "lock: %s\n", status.lock.c_str());
     if (!status.input.empty())
         std::fprintf(out, "input: %s\n", status.input.c_str());
+    if (!status.power.empty())
+        std::fprintf(out, "power: %s\n", status.power.c_str());
     if (!status.screensaverOwner.empty())
         std::fprintf(out, "%s: owned by %s, not orvane\n", SCREENSAVER_NAME, status.screensaverOwner.c_str());
     if (!status.blanked && !status.darkBy.empty())

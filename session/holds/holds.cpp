@@ -6,7 +6,9 @@
 // session bus, watch the X server for other clients' suspends, resets,
 // activations and full-screen windows, ask logind for idle inhibitors and
 // tell it the session's idle hint, and keep the countdown standing while
-// anything holds (screensaver_service.h). They are looked at when the bus,
+// anything holds (screensaver_service.h); where the profile asks, sound
+// streams hold too (audio_holds.h) and the delays follow the power source
+// (power_follow.h). They are looked at when the bus,
 // the recorded requests, a window change or the cover's coming and going
 // says something happened; only while a hold keeps a lit screen lit does a
 // timer also tick once a second. logind is asked as the countdown runs out
@@ -18,12 +20,14 @@
 #include <memory>
 #include <utility>
 
+#include "audio_holds.h"
 #include "inhibitor_looks.h"
 #include "neighbour_savers.h"
 #include "platform/corner_dwell.h"
 #include "platform/saver_host.h"
 #include "platform/saver_loop.h"
 #include "platform/system_settings.h"
+#include "power_follow.h"
 #include "screen_lock.h"
 #include "screen_warning.h"
 #include "screensaver_service.h"
@@ -94,9 +98,12 @@ void Tick()
     Holds& h = *holds;
     const bool dark = h.saver->State().blanked;
     TellIdle(dark);
+    LookAtPower();
     std::vector<Hold> serverHolds = h.watch.Holds(h.fullscreen && !dark);
     h.neighbours.WindowUp(h.watch.OtherSaver());
     serverHolds.insert(serverHolds.end(), h.loginHolds.begin(), h.loginHolds.end());
+    for (Hold& hold : AudioHolds())
+        serverHolds.push_back(std::move(hold));
     h.service->Tick(std::move(serverHolds), SteadySeconds());
     saverloop::SetTimer(h.tick, h.service->Feeding() ? TICK_MS : -1);
     h.warning->Look(h.service->Feeding());
@@ -197,6 +204,8 @@ void Lost()
 {
     WatchScreenDark(nullptr);
     ForgetIdle();
+    StopPowerFollow();
+    StopAudioHolds();
     holds->watch.Abandon();
     holds->warning->Abandon();
     holds.reset();
@@ -232,6 +241,9 @@ void Start(PFNHOOK hook, saverhost::PFNSAVERSTATE reader)
     h.look = saverloop::AddTimer(LookForInhibitors);
     saverloop::SetTimer(h.look, 0);
     WatchScreenDark(Tick);
+    StartPowerFollow(*h.saver);
+    StartAudioHolds(Tick);
+    h.service->TellPowerBy(PowerDescription);
     saverloop::Post(OpenBus);
     saverloop::Post([] { // logind's Lock and sleep are heard from the start
         if (holds)
@@ -252,6 +264,8 @@ void Stop()
     saverloop::Unwatch(holds->loginWatch);
     saverloop::RemoveXClient(holds->client);
     ForgetIdle();
+    StopPowerFollow();
+    StopAudioHolds();
     holds->warning.reset();
     holds->power->HoldServerSaver(false);
     holds.reset();

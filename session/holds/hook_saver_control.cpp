@@ -2,6 +2,7 @@
 // SaverControl through the hook: the same messages the input listener
 // delivers, so the countdown, the corners and the blank stay the library's.
 #include "saver_control.h"
+#include "tessmir.h"
 
 namespace {
 
@@ -38,6 +39,12 @@ public:
         Pointer(state.screenCx - 1, state.screenCy - 1);
         if (state.cornerHold)
             Pointer(state.screenCx - 1, 0);
+    }
+
+    void SetDelay(int seconds) override
+    {
+        const saverhost::SaverState s = State();
+        ADJUSTSAVER(s.enabled, static_cast<uint16_t>(seconds), s.blank8514, s.blankVGA, s.blankEGA, s.blankMono);
     }
 
 private:

@@ -4,6 +4,8 @@
 // key: it reloads the full delay and lights a dark screen. Blank() is the
 // pointer reaching the top-right corner: it blanks at once. Input() says
 // where the hook's input comes from ("x11", "wayland, org_kde_kwin_idle").
+// SetDelay(s) puts a new delay in force as the program's settings do, every
+// other setting as it stands: the countdown starts again from it.
 // The real one
 // calls the library's hook and state reader; tests record the calls.
 #pragma once
@@ -20,6 +22,7 @@ public:
     virtual void Activity() = 0;
     virtual void Blank() = 0;
     virtual std::string Input() = 0;
+    virtual void SetDelay(int seconds) = 0;
 };
 
 std::unique_ptr<SaverControl> MakeHookSaverControl(PFNHOOK hook, saverhost::PFNSAVERSTATE reader);

@@ -88,6 +88,8 @@ void ScreenSaverService::SaverMethod(const BusCall& call, int64_t now)
         bus_.ReplyString(call, saver_.Input());
     } else if (call.interface == ORVANE_INTERFACE && m == "Monitors") {
         bus_.ReplyMonitors(call, monitors_());
+    } else if (call.interface == ORVANE_INTERFACE && m == "Power") {
+        bus_.ReplyString(call, power_ ? power_() : std::string());
     } else if (call.interface == ORVANE_INTERFACE && m == "Warning") {
         bus_.ReplyBool(call, warning_ && warning_());
     } else if (call.interface == ORVANE_INTERFACE && m == "DarkBy") {

@@ -61,6 +61,8 @@ public:
     // What the X server asked for: `xset s reset` and `xset s activate`.
     void ServerReset() { Lit(); }
     void ServerActivate() { saver_.Blank(); }
+    // What Power() answers: the power source and its delays, or empty.
+    void TellPowerBy(std::function<std::string()> power) { power_ = std::move(power); }
 
 private:
     void Method(const BusCall& call, int64_t now);
@@ -86,4 +88,5 @@ private:
     bool held_ = false;
     bool blanked_ = false;
     int64_t blankedSince_ = 0;
+    std::function<std::string()> power_;
 };

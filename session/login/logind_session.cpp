@@ -2,11 +2,12 @@
 // LoginSession on libdbus-1; see logind_session.h.
 #include "session/logind_session.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+
+#include "system_bus_address.h"
 
 namespace {
 
@@ -14,19 +15,8 @@ constexpr const char* LOGIND_NAME = "org.freedesktop.login1";
 constexpr const char* LOGIND_PATH = "/org/freedesktop/login1";
 constexpr const char* MANAGER_INTERFACE = "org.freedesktop.login1.Manager";
 constexpr const char* SESSION_INTERFACE = "org.freedesktop.login1.Session";
-constexpr const char* SYSTEM_BUS_SOCKET = "/run/dbus/system_bus_socket";
 // logind answers at once; a bus that does not must not stall the loop long.
 constexpr int CALL_TIMEOUT_MS = 1000;
-
-std::string SystemBusAddress()
-{
-    if (const char* address = std::getenv("DBUS_SYSTEM_BUS_ADDRESS"); address && *address)
-        return address;
-    struct stat info {};
-    if (stat(SYSTEM_BUS_SOCKET, &info) != 0 || !S_ISSOCK(info.st_mode))
-        return {};
-    return std::string("unix:path=") + SYSTEM_BUS_SOCKET;
-}
 
 DBusMessage* ManagerCall(const char* member)
 {

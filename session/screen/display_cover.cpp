@@ -46,6 +46,7 @@ int client = 0;
 int powerTimer = 0;
 std::unique_ptr<DisplayPower> power;
 std::unique_ptr<PowerSchedule> schedule;
+int powerOffSeconds = -1; // -1: as the profile says
 
 // Asks a compositing manager to leave the cover out of its composition and
 // let it reach the screen directly, as a full-screen game's window.
@@ -143,7 +144,7 @@ void CreateCover()
     client = saverloop::AddXClient({Handle, nullptr, Lost});
     saverloop::SelectRootInput(client, StructureNotifyMask); // follow the screen's size
     power = WithWaylandOutputsPower(MakeXDisplayPower(display));
-    schedule = std::make_unique<PowerSchedule>(*power, PowerOffSeconds());
+    schedule = std::make_unique<PowerSchedule>(*power, powerOffSeconds < 0 ? PowerOffSeconds() : powerOffSeconds);
     powerTimer = saverloop::AddTimer(PowerDue);
 
     XSetWindowAttributes attributes{};
@@ -190,6 +191,15 @@ void Follow()
 void WatchScreenDark(void (*changed)()) { darkWatcher = changed; }
 
 bool ScreenCoverShown() { return shown; }
+
+void SetPowerOffSeconds(int seconds)
+{
+    powerOffSeconds = seconds;
+    if (!schedule)
+        return;
+    schedule->SetDelay(seconds < 0 ? PowerOffSeconds() : seconds);
+    ArmPower();
+}
 
 void HoldCoverForLock(bool held)
 {

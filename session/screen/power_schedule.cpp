@@ -15,12 +15,23 @@ PowerSchedule::PowerSchedule(DisplayPower& power, int powerOffSeconds)
 void PowerSchedule::Dark(bool dark, Clock::time_point now)
 {
     due_.reset();
+    darkSince_.reset();
+    if (dark)
+        darkSince_ = now;
     if (dark && delay_.count() > 0)
         due_ = now + delay_;
     if (!dark && off_) {
         off_ = false;
         power_.SetPower(true);
     }
+}
+
+void PowerSchedule::SetDelay(int powerOffSeconds)
+{
+    delay_ = std::chrono::seconds(std::max(powerOffSeconds, 0));
+    due_.reset();
+    if (darkSince_ && delay_.count() > 0)
+        due_ = *darkSince_ + delay_;
 }
 
 int PowerSchedule::WaitMs(Clock::time_point now) const
@@ -36,6 +47,7 @@ void PowerSchedule::Tick(Clock::time_point now)
     if (!due_ || now < *due_)
         return;
     due_.reset();
+    darkSince_.reset(); // switched off, or never to be: a new delay changes nothing
     if (power_.CanPowerOff()) {
         off_ = true;
         power_.SetPower(false);

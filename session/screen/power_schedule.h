@@ -18,6 +18,9 @@ public:
     PowerSchedule(DisplayPower& power, int powerOffSeconds);
 
     void Dark(bool dark, Clock::time_point now);
+    // A new delay, counted from when the screen went dark: one already past
+    // switches the monitors off at the next Tick.
+    void SetDelay(int powerOffSeconds);
     // Milliseconds until the power-off is due, for poll(); -1 when none is.
     int WaitMs(Clock::time_point now) const;
     // Switches the monitors off when the power-off is due.
@@ -25,7 +28,8 @@ public:
 
 private:
     DisplayPower& power_;
-    const std::chrono::seconds delay_;
+    std::chrono::seconds delay_;
+    std::optional<Clock::time_point> darkSince_;
     std::optional<Clock::time_point> due_;
     bool off_ = false;
 };

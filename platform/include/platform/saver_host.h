@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,8 @@ using PFNSCREENSIZE = void (*)(LONG cx, LONG cy);
 
 // What the library's countdown stands at, as the platform's hold and remote
 // control services read it: countdown and reload in ticks (seconds), -1 or
-// less when it never runs out; the hook's screen size.
+// less when it never runs out; the hook's screen size; the adapters the
+// settings blank, so a new delay can be put in force with the rest unchanged.
 struct SaverState {
     bool blanked = false;
     bool enabled = false;
@@ -40,6 +42,10 @@ struct SaverState {
     int reload = -1;
     int screenCx = 0;
     int screenCy = 0;
+    uint16_t blank8514 = 0;
+    uint16_t blankVGA = 0;
+    uint16_t blankEGA = 0;
+    uint16_t blankMono = 0;
 };
 using PFNSAVERSTATE = void (*)(SaverState* state);
 

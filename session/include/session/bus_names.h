@@ -22,8 +22,9 @@ constexpr const char* SCREENSAVER_PATH = "/org/freedesktop/ScreenSaver";
 constexpr const char* SCREENSAVER_PATHS[] = {SCREENSAVER_PATH, "/ScreenSaver"};
 // orvane's own interface on the same object: Status(), Display(), Input(),
 // LockState(), Monitors(), Settings(), Warning() (the warning before the blank
-// runs) and DarkBy() (the other saver or locker whose window darkens the
-// screen) for `orvane --status`.
+// runs), DarkBy() (the other saver or locker whose window darkens the screen)
+// and Power() (the power source and the delays it puts in force) for
+// `orvane --status`.
 constexpr const char* ORVANE_INTERFACE = "org.orvane.Saver";
 // What every object on the bus is expected to answer, on every path served
 // and on the nodes above them (bus_interfaces.h has the XML).

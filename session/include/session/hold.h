@@ -11,7 +11,8 @@ constexpr const char* DPMS_OFF_SOURCE = "x-dpms-off";
 
 struct Hold {
     uint32_t cookie = 0; // 0 for the X server's holds, which have none
-    std::string source;  // "dbus", "x-suspend", "x-saver-off", "x-dpms-off", "fullscreen"
+    std::string source;  // "dbus", "x-suspend", "x-saver-off", "x-dpms-off", "fullscreen",
+                         // "logind", "audio"
     std::string application;
     std::string reason;
     std::string owner; // the unique bus name that took it

@@ -45,6 +45,9 @@ struct RemoteStatus {
     // The holds' and corners' additions as (profile key, value); empty from
     // a copy that does not tell them.
     std::vector<std::pair<std::string, std::string>> settings;
+    // The power source and the delays on it ("battery: delay 60 s"); empty
+    // unless [System] BatteryDelay or BatteryPowerOff is set.
+    std::string power;
 };
 
 class RemoteSaver {

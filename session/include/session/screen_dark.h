@@ -8,3 +8,8 @@ void WatchScreenDark(void (*changed)());
 
 // Whether the cover is on the screen now; on the library's loop only.
 bool ScreenCoverShown();
+
+// [System] PowerOff replaced while the process runs (on battery, say), on the
+// library's loop only: a screen already dark counts from when it went dark.
+// -1: as the profile says again.
+void SetPowerOffSeconds(int seconds);

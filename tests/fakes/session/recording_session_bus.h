@@ -98,6 +98,11 @@ public:
         journal_.Add("blank");
         state.blanked = true;
     }
+    void SetDelay(int seconds) override
+    {
+        journal_.Add("delay " + std::to_string(seconds));
+        state.reload = state.countdown = seconds;
+    }
 
 private:
     ServiceJournal& journal_;

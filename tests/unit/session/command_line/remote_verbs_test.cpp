@@ -169,9 +169,10 @@ TEST(RemoteVerbs, StatusShowsTheWarningAndItsSecondsLeft)
         const char* json;
     };
     const std::vector<Case> warningCases = {
-        {RemoteStatus{false, 7, {}, "", true, ""}, "blanks in: 7 s\nwarning: 7 s left\n", "\"warning_seconds_left\": 7"},
-        {RemoteStatus{false, 7, {}, "", false, ""}, "blanks in: 7 s\nholds", "\"warning_seconds_left\": -1"},
-        {RemoteStatus{true, -1, {}, "", true, ""}, "blanks in: never\nholds", "\"warning_seconds_left\": -1"},
+        {RemoteStatus{false, 7, {}, "", true, "", ""}, "blanks in: 7 s\nwarning: 7 s left\n",
+         "\"warning_seconds_left\": 7"},
+        {RemoteStatus{false, 7, {}, "", false, "", ""}, "blanks in: 7 s\nholds", "\"warning_seconds_left\": -1"},
+        {RemoteStatus{true, -1, {}, "", true, "", ""}, "blanks in: never\nholds", "\"warning_seconds_left\": -1"},
     };
     for (const Case& c : warningCases) {
         RecordingRemoteSaver saver;
@@ -212,7 +213,7 @@ TEST(RemoteVerbs, StatusNamesTheMonitorsTheCopySees)
 TEST(RemoteVerbs, StatusSaysWhereTheInputComesFrom)
 {
     RecordingRemoteSaver saver;
-    saver.status = RemoteStatus{false, 42, {}, "", false, "wayland, org_kde_kwin_idle"};
+    saver.status = RemoteStatus{false, 42, {}, "", false, "wayland, org_kde_kwin_idle", ""};
     saver.monitors = std::vector<MonitorArea>{};
     EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, false, saver).out,
               "served by: pid 4242 on display :0\ninput: wayland, org_kde_kwin_idle\nscreen: lit\nblanks in: 42 s\n"
@@ -220,6 +221,22 @@ TEST(RemoteVerbs, StatusSaysWhereTheInputComesFrom)
     EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, true, saver).out,
               "{\"display\": \":0\", \"pid\": 4242, \"lock\": \"\", \"blanked\": false, \"seconds_until_blank\": 42, "
               "\"warning_seconds_left\": -1, \"holds\": [], \"input\": \"wayland, org_kde_kwin_idle\", \"monitors\": []}\n");
+}
+
+// The power source shows only where a battery setting asks it to be followed.
+TEST(RemoteVerbs, StatusSaysThePowerSourceWhenItIsFollowed)
+{
+    RecordingRemoteSaver saver;
+    saver.status = RemoteStatus{false, 42, {}, "", false, "x11"};
+    saver.status.power = "battery: delay 60 s";
+    saver.monitors = std::vector<MonitorArea>{};
+    EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, false, saver).out,
+              "served by: pid 4242 on display :0\ninput: x11\npower: battery: delay 60 s\nscreen: lit\n"
+              "blanks in: 42 s\nholds: 0\n");
+    EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, true, saver).out,
+              "{\"display\": \":0\", \"pid\": 4242, \"lock\": \"\", \"blanked\": false, \"seconds_until_blank\": 42, "
+              "\"warning_seconds_left\": -1, \"holds\": [], \"input\": \"x11\", \"power\": \"battery: delay 60 s\", "
+              "\"monitors\": []}\n");
 }
 
 // Two displays can share one session bus, and the name has one owner: a verb

@@ -279,8 +279,8 @@ TEST_F(ServiceFixture, EveryMethodTheIntrospectionOffersIsAnswered)
                     EXPECT_THAT(entry, Not(HasSubstr("error"))) << interface << "." << (*m)[1] << " at " << object;
             }
         }
-        EXPECT_EQ(methods, 19) << xml; // eight of ScreenSaver, Status, Display, LockState, Input, Monitors,
-                                       // Settings, Warning, DarkBy, Introspect, Ping, GetMachineId
+        EXPECT_EQ(methods, 20) << xml; // eight of ScreenSaver, Status, Display, LockState, Input, Monitors,
+                                       // Settings, Warning, DarkBy, Power, Introspect, Ping, GetMachineId
     }
 }
 

@@ -96,4 +96,31 @@ TEST_F(PowerScheduleTest, AVeryLongDelayWaitsNoLongerThanPollCanSay)
     EXPECT_EQ(schedule.WaitMs(At(0ms)), INT32_MAX);
 }
 
+// A new delay (on battery, say) counts from when the screen went dark.
+TEST_F(PowerScheduleTest, ANewDelayCountsFromTheDarkeningAndOneAlreadyPastIsDueAtOnce)
+{
+    struct Case {
+        int before, after;
+        std::chrono::milliseconds changedAt;
+        int waitMs; // right after the change
+    };
+    for (const Case& c : {Case{600, 120, 30s, 90000}, Case{600, 20, 30s, 0}, Case{60, 600, 30s, 570000},
+                          Case{0, 120, 30s, 90000}, Case{600, 0, 30s, -1}}) {
+        RecordingDisplayPower power;
+        PowerSchedule schedule(power, c.before);
+        schedule.Dark(true, At(0ms));
+        schedule.SetDelay(c.after);
+        EXPECT_EQ(schedule.WaitMs(At(c.changedAt)), c.waitMs) << c.before << " -> " << c.after;
+    }
+}
+
+TEST_F(PowerScheduleTest, ANewDelayWhileLitOnlyCountsAtTheNextDarkening)
+{
+    PowerSchedule schedule(power_, 600);
+    schedule.SetDelay(5);
+    EXPECT_EQ(schedule.WaitMs(At(0ms)), -1);
+    schedule.Dark(true, At(1s));
+    EXPECT_EQ(schedule.WaitMs(At(1s)), 5000);
+}
+
 } // namespace
