@@ -114,6 +114,8 @@ void ScreenLock::LoginSaid(LoginNews news)
     case LoginNews::SleepOver:
         login_.DelaySleep(true); // for the next one
         break;
+    case LoginNews::Inhibitors: // the holds'
+        break;
     }
 }
 
