@@ -138,6 +138,7 @@ void LogindSession::Close()
     sleepDelay_ = -1;
     delayAsked_ = listing_ = closeSoon_ = false;
     if (connection_) {
+        dbus_connection_flush(connection_); // the last hints are written, not dropped; nothing is waited for
         StopBusOnLoop(connection_);
         dbus_connection_remove_filter(connection_, Filter, this);
         dbus_connection_close(connection_);
