@@ -2,10 +2,9 @@
 // What a lock leaves behind; see lock_handover.h.
 #include "session/lock_handover.h"
 
-#include <atomic>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
+#include <utility>
 
 #include "session/lock_record.h"
 
@@ -14,18 +13,13 @@ namespace {
 constexpr int32_t UNLOCKED = 0;
 constexpr int32_t NO_LOCKER = -1;
 
-// Read at exit on whichever thread exits, so one whole value: UNLOCKED,
-// NO_LOCKER or the locker's process.
-std::atomic<int32_t> left{UNLOCKED};
-
-void SayAtExit() { SayLockLeft(); }
+// The loop's own: UNLOCKED, NO_LOCKER or the locker's process.
+int32_t left = UNLOCKED;
 
 } // namespace
 
 void HandOverLock(const std::string& record, bool locked, pid_t locker)
 {
-    static const bool sayAtExit = std::atexit(SayAtExit) == 0;
-    (void)sayAtExit;
     left = !locked ? UNLOCKED : locker > 0 ? static_cast<int32_t>(locker) : NO_LOCKER;
     if (!locked)
         RemoveLockRecord(record);
@@ -35,7 +29,7 @@ void HandOverLock(const std::string& record, bool locked, pid_t locker)
 
 void SayLockLeft()
 {
-    const int32_t locker = left.exchange(UNLOCKED);
+    const int32_t locker = std::exchange(left, UNLOCKED);
     if (locker == NO_LOCKER ||
         (locker != UNLOCKED && ProcessStartTime(locker) == 0)) // one that died is restarted by nobody now
         std::fprintf(stderr,
