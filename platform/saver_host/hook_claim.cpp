@@ -4,8 +4,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "display_key.h"
@@ -49,20 +51,41 @@ void SayLeftToHolder(int fd, const std::string& display)
                      display.c_str());
 }
 
+// A claim that cannot be had tells nothing about another process: it may
+// run the saver, so this one never does.
+bool Unclaimable(bool say, const std::string& display, const std::string& why)
+{
+    if (say)
+        std::fprintf(stderr,
+                     "tessmir: the screen saver of display %s cannot be claimed: %s; this process runs the clock "
+                     "only, so that no two savers ever run on one display\n",
+                     display.c_str(), why.c_str());
+    return false;
+}
+
 bool Claim(bool sayRefusal)
 {
     if (claimed >= 0)
         return true;
     const std::string folder = saverhost::SharedAreaFolder();
     const std::string display = CurrentDisplayKey();
-    // Without a runtime folder nothing can be shared, so nothing can clash.
     if (folder.empty())
-        return true;
+        return Unclaimable(sayRefusal, display, "there is no runtime folder of this user");
     const std::string path = folder + "/tessmir-hook@" + display;
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0)
-        return true;
+        return Unclaimable(sayRefusal, display, path + " cannot be opened (" + std::strerror(errno) + ")");
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(fd);
+        return Unclaimable(sayRefusal, display, path + " is not a regular file");
+    }
     if (!LockWithoutWaiting(fd)) {
+        const int error = errno;
+        if (error != EAGAIN && error != EACCES) {
+            close(fd);
+            return Unclaimable(sayRefusal, display, path + " cannot be locked (" + std::strerror(error) + ")");
+        }
         if (sayRefusal)
             SayLeftToHolder(fd, display);
         close(fd);

@@ -132,12 +132,17 @@ std::string SharedAreaFolder()
     return PrivateTemporaryFolder();
 }
 
+std::string DisplayFilePath(const char* name)
+{
+    const std::string folder = SharedAreaFolder();
+    return folder.empty() ? folder : folder + "/" + name + "@" + CurrentDisplayKey();
+}
+
 void* MapSharedArea(const char* name, size_t size, void (*initialise)(void*), bool (*trusted)(const void*))
 {
-    std::string folder = SharedAreaFolder();
-    if (folder.empty())
+    const std::string path = DisplayFilePath(name);
+    if (path.empty())
         return nullptr;
-    std::string path = folder + "/" + name + "@" + CurrentDisplayKey();
     if (access(path.c_str(), F_OK) != 0 && errno == ENOENT) {
         int error = PublishNew(path, size, initialise);
         if (error != 0 && error != EEXIST)

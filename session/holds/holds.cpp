@@ -42,6 +42,8 @@ namespace {
 
 constexpr int TICK_MS = 1000;
 
+void LoginNewsCame();
+
 struct Holds {
     bool fullscreen = true;
     std::unique_ptr<SaverControl> saver;
@@ -49,7 +51,7 @@ struct Holds {
     std::unique_ptr<ScreenSaverService> service;
     XHoldWatch watch;
     std::unique_ptr<DisplayPower> power;
-    LogindSession login;
+    LogindSession login{LoginNewsCame};
     std::unique_ptr<ScreenLock> lock;
     std::unique_ptr<ScreenWarning> warning;
     NeighbourSavers neighbours{stderr};
@@ -58,8 +60,6 @@ struct Holds {
     int look = 0;                 // the timer of the looks for idle inhibitors
     int client = 0;
     int busWatch = 0;
-    int loginWatch = 0;
-    int loginFd = -1;
     int recordWatch = 0;
     int tick = 0;
     bool windowNews = false;
@@ -74,8 +74,6 @@ int64_t SteadySeconds()
     return duration_cast<seconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-void WatchLogin();
-
 // The session is idle while the screen is dark. Lit again, the countdown
 // starts afresh, and so do the looks for inhibitors.
 void TellIdle(bool dark)
@@ -85,7 +83,6 @@ void TellIdle(bool dark)
         return;
     h.idleHint = dark;
     h.login.SetIdleHint(dark);
-    WatchLogin();
     h.lock->ScreenDark(dark);
     if (dark)
         h.loginHolds.clear();
@@ -109,43 +106,35 @@ void Tick()
     h.warning->Look(h.service->Feeding());
 }
 
-void LoginReady(short);
-
 // The looks come as the countdown runs out and while a hold keeps it
 // standing: the moments when a request the server has not sent on yet can
-// decide whether the screen blanks.
+// decide whether the screen blanks. The answer comes as LoginNews::Inhibitors.
 void LookForInhibitors()
 {
     Holds& h = *holds;
     h.watch.AskForRecorded();
     const saverhost::SaverState state = h.saver->State();
-    if (!state.blanked && (!h.loginHolds.empty() || NextInhibitorLookMs(state, false) == 0)) {
-        h.loginHolds = h.login.IdleInhibitors();
-        LoginReady(POLLIN);
-    }
+    if (!state.blanked && (!h.loginHolds.empty() || NextInhibitorLookMs(state, false) == 0))
+        h.login.AskIdleInhibitors();
     const int wait = NextInhibitorLookMs(h.saver->State(), !h.loginHolds.empty());
     saverloop::SetTimer(h.look, wait == 0 ? LOOK_AGAIN_MS : wait);
 }
 
-// logind's connection comes and goes with the system bus; its signals may
-// already wait in the queue after a call, so they are read after each.
-void LoginReady(short)
+// What logind said, or answered, as the loop dispatched it. Inhibitors
+// that come after the screen went dark are not kept: a dark screen is left
+// dark, as for every hold.
+void LoginNewsCame()
 {
-    Holds& h = *holds;
-    for (LoginNews news : h.login.Receive())
-        h.lock->LoginSaid(news);
-    WatchLogin();
-    Tick();
-}
-
-void WatchLogin()
-{
-    Holds& h = *holds;
-    if (h.login.Fd() == h.loginFd)
+    if (!holds)
         return;
-    saverloop::Unwatch(h.loginWatch);
-    h.loginFd = h.login.Fd();
-    h.loginWatch = h.loginFd < 0 ? 0 : saverloop::Watch(h.loginFd, POLLIN, LoginReady);
+    Holds& h = *holds;
+    for (LoginNews news : h.login.Receive()) {
+        if (news != LoginNews::Inhibitors)
+            h.lock->LoginSaid(news);
+        else if (!h.saver->State().blanked)
+            h.loginHolds = h.login.IdleInhibitors();
+    }
+    Tick();
 }
 
 void BusReady(short)
@@ -245,10 +234,6 @@ void Start(PFNHOOK hook, saverhost::PFNSAVERSTATE reader)
     StartAudioHolds(Tick);
     h.service->TellPowerBy(PowerDescription);
     saverloop::Post(OpenBus);
-    saverloop::Post([] { // logind's Lock and sleep are heard from the start
-        if (holds)
-            LoginReady(POLLIN);
-    });
     Tick(); // full-screen windows already up hold from the start
 }
 
@@ -261,7 +246,6 @@ void Stop()
     saverloop::Unwatch(holds->recordWatch);
     saverloop::RemoveTimer(holds->tick);
     saverloop::RemoveTimer(holds->look);
-    saverloop::Unwatch(holds->loginWatch);
     saverloop::RemoveXClient(holds->client);
     ForgetIdle();
     StopPowerFollow();

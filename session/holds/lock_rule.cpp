@@ -13,6 +13,23 @@ void LockRule::Lock()
     Start();
 }
 
+void LockRule::Adopt(bool lockerRuns)
+{
+    if (locked_)
+        return;
+    if (!lockerRuns && !lockerSet_) {
+        actions_.Blank();
+        actions_.LockedHint(false); // nothing here can lock: the record goes
+        return;
+    }
+    actions_.Blank();
+    locked_ = true;
+    actions_.CoverForLock(true);
+    actions_.LockedHint(true);
+    if (!lockerRuns)
+        Start();
+}
+
 void LockRule::Start()
 {
     if (!actions_.StartLocker())

@@ -22,7 +22,7 @@ public:
     virtual bool StartLocker() = 0;      // false: the command cannot be run
     virtual void StopLocker() = 0;       // ends the running locker, if any
     virtual void CoverForLock(bool) = 0; // the cover stays, under the locker
-    virtual void LockedHint(bool) = 0;   // told to logind
+    virtual void LockedHint(bool) = 0;   // told to logind and the display's record
     virtual void RetryLater() = 0;       // calls LockRule::Retry in a moment
 };
 
@@ -31,6 +31,10 @@ public:
     LockRule(LockActions& actions, bool lockerSet) : actions_(actions), lockerSet_(lockerSet) {}
 
     void Lock();
+    // A lock that a copy which ended left, taken over: dark and held at once;
+    // `lockerRuns` when its locker still runs (and is watched), else one is
+    // started. Without a locker of either kind it is a blank.
+    void Adopt(bool lockerRuns);
     void LockerEnded(LockerEnd end);
     void Retry();
     void Unlock();

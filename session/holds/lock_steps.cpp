@@ -7,6 +7,7 @@
 
 #include "platform/saver_loop.h"
 #include "session/cover_lock.h"
+#include "session/lock_handover.h"
 
 namespace {
 
@@ -41,13 +42,30 @@ bool LockSteps::StartLocker()
             Say(command_, problem_);
         return false;
     }
-    return locker_.Start(command_, display_, ended_);
+    if (!locker_.Start(command_, display_, ended_))
+        return false;
+    HandOverLock(recordPath_, true, locker_.Pid());
+    return true;
 }
 
-void LockSteps::StopLocker() { locker_.Stop(); }
+// How it ended is not ours to read: it is taken for killed, and started again.
+bool LockSteps::Adopt(const LockRecord& record)
+{
+    return record.locker > 0 && adopted_.Adopt(record.locker, record.started, [this] { ended_(LockerEnd::Killed); });
+}
+
+void LockSteps::StopLocker()
+{
+    locker_.Stop();
+    adopted_.Stop();
+}
 
 void LockSteps::CoverForLock(bool held) { HoldCoverForLock(held); }
 
-void LockSteps::LockedHint(bool locked) { login_.SetLockedHint(locked); }
+void LockSteps::LockedHint(bool locked)
+{
+    login_.SetLockedHint(locked);
+    HandOverLock(recordPath_, locked, LockerPid());
+}
 
 void LockSteps::RetryLater() { saverloop::SetTimer(retry_, LOCKER_RETRY_MS); }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What a lock does on the library's loop (lock_rule.h's LockActions): the
-// hook's blank and key, the user's locker as a process, the cover held
-// beneath it, logind's locked hint, and a retry a moment later.
+// hook's blank and key, the user's locker as a process (or one a copy that
+// ended left running), the cover held beneath it, logind's locked hint and
+// the display's lock record, and a retry a moment later.
 #pragma once
 
 #include <functional>
@@ -9,6 +10,8 @@
 
 #include "lock_rule.h"
 #include "saver_control.h"
+#include "session/adopted_locker.h"
+#include "session/lock_record.h"
 #include "session/locker_process.h"
 #include "session/login_session.h"
 
@@ -26,7 +29,9 @@ public:
     void NewLock() { said_ = false; }
     // Why the locker cannot run, as last found; empty when it can.
     const std::string& Problem() const { return problem_; }
-    pid_t LockerPid() const { return locker_.Pid(); }
+    pid_t LockerPid() const { return locker_.Pid() > 0 ? locker_.Pid() : adopted_.Pid(); }
+    // Watches the locker a record names; false when it no longer runs.
+    bool Adopt(const LockRecord& record);
 
     void Blank() override;
     void Light() override;
@@ -43,7 +48,9 @@ private:
     const std::string display_;
     const std::function<void(LockerEnd)> ended_;
     const int retry_;
+    const std::string recordPath_ = LockRecordPath();
     LockerProcess locker_;
+    AdoptedLocker adopted_;
     std::string problem_;
     bool said_ = false;
 };

@@ -2,9 +2,12 @@
 // The screen lock on the library's loop; see screen_lock.h.
 #include "screen_lock.h"
 
+#include <cstdio>
+
 #include "platform/saver_loop.h"
 #include "platform/system_settings.h"
 #include "session/cover_lock.h"
+#include "session/lock_handover.h"
 
 namespace {
 
@@ -29,10 +32,17 @@ ScreenLock::ScreenLock(SaverControl& saver, LoginSession& login, const std::stri
             current->LetSleep();
     });
     login_.DelaySleep(true);
+    // After the takeover's own steps, which light a screen the copy that
+    // ended left dark.
+    saverloop::Post([] {
+        if (current)
+            current->AdoptRecordedLock();
+    });
 }
 
 ScreenLock::~ScreenLock()
 {
+    SayLockLeft();
     WatchLockerShown(nullptr);
     current = nullptr;
     currentRule = nullptr;
@@ -40,6 +50,26 @@ ScreenLock::~ScreenLock()
     saverloop::RemoveTimer(lockAfterTimer_);
     saverloop::RemoveTimer(sleepTimer_);
     login_.DelaySleep(false);
+}
+
+// The lock of a copy that ended is this one's now: a record that cannot be
+// trusted is taken for a lock too.
+void ScreenLock::AdoptRecordedLock()
+{
+    const LockRecordRead read = ReadLockRecord(LockRecordPath());
+    if (read.state == LockRecordState::Unlocked)
+        return;
+    if (read.state == LockRecordState::Untrusted)
+        std::fprintf(stderr, "tessmir: %s; the screen is locked as if it were\n", read.why.c_str());
+    const bool running = steps_.Adopt(read.record);
+    if (running)
+        std::fprintf(stderr,
+                     "tessmir: the screen was left locked by locker process %d; this process takes the lock over\n",
+                     static_cast<int>(read.record.locker));
+    else if (read.state == LockRecordState::Locked)
+        std::fprintf(stderr,
+                     "tessmir: the screen was left locked and its locker has ended; this process locks it again\n");
+    rule_.Adopt(running);
 }
 
 // Each lock that is due says again why its locker cannot run; the retries
@@ -83,6 +113,8 @@ void ScreenLock::LoginSaid(LoginNews news)
         break;
     case LoginNews::SleepOver:
         login_.DelaySleep(true); // for the next one
+        break;
+    case LoginNews::Inhibitors: // the holds'
         break;
     }
 }

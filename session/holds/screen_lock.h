@@ -33,6 +33,7 @@ public:
     void LoginSaid(LoginNews news);
 
 private:
+    void AdoptRecordedLock();
     void SleepComing();
     void LetSleep();
 

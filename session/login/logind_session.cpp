@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 
+#include "bus_on_loop.h"
 #include "system_bus_address.h"
 
 namespace {
@@ -15,8 +18,14 @@ constexpr const char* LOGIND_NAME = "org.freedesktop.login1";
 constexpr const char* LOGIND_PATH = "/org/freedesktop/login1";
 constexpr const char* MANAGER_INTERFACE = "org.freedesktop.login1.Manager";
 constexpr const char* SESSION_INTERFACE = "org.freedesktop.login1.Session";
-// logind answers at once; a bus that does not must not stall the loop long.
-constexpr int CALL_TIMEOUT_MS = 1000;
+// Nothing waits for an answer; one that never comes is given up after this,
+// and the same question may be asked again.
+constexpr int CALL_TIMEOUT_MS = 5000;
+
+DBusMessage* BusCall(const char* member)
+{
+    return dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, member);
+}
 
 DBusMessage* ManagerCall(const char* member)
 {
@@ -41,6 +50,26 @@ DBusMessage* SessionLookup()
     return call;
 }
 
+// Signals of every session (those of ours are told by their path), of sleep,
+// and of logind's owner changing.
+constexpr const char* MATCHES[] = {
+    "type='signal',sender='org.freedesktop.login1',interface='org.freedesktop.login1.Session'",
+    "type='signal',sender='org.freedesktop.login1',interface='org.freedesktop.login1.Manager',"
+    "member='PrepareForSleep'",
+    "type='signal',sender='org.freedesktop.DBus',interface='org.freedesktop.DBus',member='NameOwnerChanged',"
+    "arg0='org.freedesktop.login1'",
+};
+
+// A string argument of a reply, or nullptr for an error or another kind.
+const char* Text(DBusMessage* reply, int type)
+{
+    const char* text = nullptr;
+    if (!reply || dbus_message_get_type(reply) != DBUS_MESSAGE_TYPE_METHOD_RETURN ||
+        !dbus_message_get_args(reply, nullptr, type, &text, DBUS_TYPE_INVALID))
+        return nullptr;
+    return text;
+}
+
 } // namespace
 
 bool InhibitsIdle(const std::string& what, const std::string& mode)
@@ -56,6 +85,7 @@ bool InhibitsIdle(const std::string& what, const std::string& mode)
     return false;
 }
 
+// The Hello first, as the bus asks, then the rest, none of it waited for.
 bool LogindSession::Open()
 {
     if (connection_)
@@ -64,174 +94,265 @@ bool LogindSession::Open()
     if (address.empty())
         return false;
     connection_ = dbus_connection_open_private(address.c_str(), nullptr);
-    if (!connection_ || !dbus_bus_register(connection_, nullptr)) {
-        Close();
-        return false;
-    }
-    dbus_connection_set_exit_on_disconnect(connection_, FALSE);
-    DBusMessage* reply = Ask(SessionLookup());
-    const char* path = nullptr;
-    if (reply && dbus_message_get_args(reply, nullptr, DBUS_TYPE_OBJECT_PATH, &path, DBUS_TYPE_INVALID))
-        session_ = path;
-    if (reply)
-        dbus_message_unref(reply);
-    if (session_.empty()) {
-        Close(); // no logind, or no session of ours: nothing to tell
-        return false;
-    }
-    owner_ = LogindOwner();
-    const std::string ours = "type='signal',sender='org.freedesktop.login1',interface='" +
-        std::string(SESSION_INTERFACE) + "',path='" + session_ + "'";
-    dbus_bus_add_match(connection_, ours.c_str(), nullptr);
-    dbus_bus_add_match(connection_,
-                       "type='signal',sender='org.freedesktop.login1',interface='org.freedesktop.login1.Manager',"
-                       "member='PrepareForSleep'",
-                       nullptr);
-    return true;
-}
-
-int LogindSession::Fd() const
-{
-    int fd = -1;
-    if (!connection_ || !dbus_connection_get_unix_fd(connection_, &fd))
-        return -1;
-    return fd;
-}
-
-std::string LogindSession::LogindOwner()
-{
-    DBusMessage* call = dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS,
-                                                     "GetNameOwner");
-    const char* name = LOGIND_NAME;
-    if (call)
-        dbus_message_append_args(call, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID);
-    DBusMessage* reply = Ask(call);
-    const char* owner = nullptr;
-    std::string value;
-    if (reply && dbus_message_get_args(reply, nullptr, DBUS_TYPE_STRING, &owner, DBUS_TYPE_INVALID))
-        value = owner;
-    if (reply)
-        dbus_message_unref(reply);
-    return value;
-}
-
-// Any program on the system bus may send a signal to us by name; only
-// logind's count. Asked again when it differs: logind may have restarted.
-bool LogindSession::FromLogind(DBusMessage* message)
-{
-    const char* sender = dbus_message_get_sender(message);
-    if (!sender)
-        return false;
-    if (sender != owner_)
-        owner_ = LogindOwner();
-    return connection_ && sender == owner_;
-}
-
-std::vector<LoginNews> LogindSession::Receive()
-{
-    std::vector<LoginNews> news;
     if (!connection_)
-        return news;
-    if (!dbus_connection_read_write(connection_, 0)) {
-        Close();
-        return news;
-    }
-    while (connection_) {
-        DBusMessage* message = dbus_connection_pop_message(connection_);
-        if (!message)
-            break;
-        dbus_bool_t start = FALSE;
-        const bool ours = dbus_message_get_path(message) && session_ == dbus_message_get_path(message);
-        if (ours && dbus_message_is_signal(message, SESSION_INTERFACE, "Lock") && FromLogind(message))
-            news.push_back(LoginNews::Lock);
-        else if (ours && dbus_message_is_signal(message, SESSION_INTERFACE, "Unlock") && FromLogind(message))
-            news.push_back(LoginNews::Unlock);
-        else if (dbus_message_is_signal(message, MANAGER_INTERFACE, "PrepareForSleep") &&
-                 dbus_message_get_args(message, nullptr, DBUS_TYPE_BOOLEAN, &start, DBUS_TYPE_INVALID) &&
-                 FromLogind(message))
-            news.push_back(start ? LoginNews::SleepComing : LoginNews::SleepOver);
-        dbus_message_unref(message);
-    }
-    return news;
+        return false;
+    dbus_connection_set_exit_on_disconnect(connection_, FALSE);
+    dbus_connection_add_filter(connection_, Filter, this, nullptr);
+    RunBusOnLoop(connection_, Dispatched, this);
+    Ask(BusCall("Hello"), &LogindSession::Greeted);
+    for (const char* match : MATCHES)
+        dbus_bus_add_match(connection_, match, nullptr); // without an error: not waited for
+    Ask(SessionLookup(), &LogindSession::SessionFound);
+    DBusMessage* owner = BusCall("GetNameOwner");
+    if (owner)
+        dbus_message_append_args(owner, DBUS_TYPE_STRING, &LOGIND_NAME, DBUS_TYPE_INVALID);
+    Ask(owner, &LogindSession::OwnerFound);
+    if (delayWanted_)
+        DelaySleep(true);
+    return true;
 }
 
 void LogindSession::Close()
 {
-    DelaySleep(false);
+    for (DBusPendingCall* pending : pending_) {
+        dbus_pending_call_cancel(pending);
+        dbus_pending_call_unref(pending);
+    }
+    pending_.clear();
+    for (DBusMessage* signal : waiting_)
+        dbus_message_unref(signal);
+    waiting_.clear();
+    if (sleepDelay_ >= 0)
+        close(sleepDelay_);
+    sleepDelay_ = -1;
+    delayAsked_ = listing_ = closeSoon_ = false;
     if (connection_) {
+        dbus_connection_flush(connection_); // the last hints are written, not dropped; nothing is waited for
+        StopBusOnLoop(connection_);
+        dbus_connection_remove_filter(connection_, Filter, this);
         dbus_connection_close(connection_);
         dbus_connection_unref(connection_);
     }
     connection_ = nullptr;
     session_.clear();
-    owner_.clear();
+    owner_.reset();
+    idleHint_.reset();
+    lockedHint_.reset();
 }
 
-// A blocking call with a short timeout; what else came in meanwhile waits
-// in the queue for Receive(). A bus that went is closed.
-DBusMessage* LogindSession::Ask(DBusMessage* call)
+void LogindSession::Ask(DBusMessage* call, Answer answer)
 {
     if (!call)
-        return nullptr;
-    DBusMessage* reply = dbus_connection_send_with_reply_and_block(connection_, call, CALL_TIMEOUT_MS, nullptr);
+        return;
+    DBusPendingCall* pending = nullptr;
+    if (connection_ && dbus_connection_send_with_reply(connection_, call, &pending, CALL_TIMEOUT_MS) && pending) {
+        dbus_pending_call_set_notify(pending, Answered, new Asked{this, answer},
+                                     [](void* asked) { delete static_cast<Asked*>(asked); });
+        pending_.push_back(pending);
+    }
     dbus_message_unref(call);
-    if (!reply && !dbus_connection_get_is_connected(connection_))
-        Close();
-    return reply;
 }
 
-void LogindSession::SetIdleHint(bool idle) { Tell("SetIdleHint", idle); }
+// From the loop's dispatch, with the reply, an error, or the bus's word that
+// the time ran out.
+void LogindSession::Answered(DBusPendingCall* pending, void* data)
+{
+    const Asked asked = *static_cast<Asked*>(data);
+    LogindSession& session = *asked.session;
+    std::erase(session.pending_, pending);
+    DBusMessage* reply = dbus_pending_call_steal_reply(pending);
+    dbus_pending_call_unref(pending);
+    (session.*asked.answer)(reply);
+    if (reply)
+        dbus_message_unref(reply);
+}
 
-void LogindSession::SetLockedHint(bool locked) { Tell("SetLockedHint", locked); }
+void LogindSession::Greeted(DBusMessage* reply)
+{
+    if (const char* name = Text(reply, DBUS_TYPE_STRING))
+        dbus_bus_set_unique_name(connection_, name);
+    else
+        closeSoon_ = true;
+}
 
+// No logind, or no session of ours: nothing to tell.
+void LogindSession::SessionFound(DBusMessage* reply)
+{
+    const char* path = Text(reply, DBUS_TYPE_OBJECT_PATH);
+    if (!path) {
+        closeSoon_ = true;
+        return;
+    }
+    session_ = path;
+    if (const std::optional<bool> idle = std::exchange(idleHint_, std::nullopt))
+        Tell("SetIdleHint", *idle);
+    if (const std::optional<bool> locked = std::exchange(lockedHint_, std::nullopt))
+        Tell("SetLockedHint", *locked);
+    JudgeWaiting();
+}
+
+void LogindSession::OwnerFound(DBusMessage* reply)
+{
+    const char* owner = Text(reply, DBUS_TYPE_STRING);
+    if (!owner_) // NameOwnerChanged may have said first
+        owner_ = owner ? owner : "";
+    JudgeWaiting();
+}
+
+// The signals that came before logind's owner and our session were known.
+void LogindSession::JudgeWaiting()
+{
+    if (!owner_ || session_.empty())
+        return;
+    for (DBusMessage* signal : std::exchange(waiting_, {})) {
+        Judge(signal);
+        dbus_message_unref(signal);
+    }
+}
+
+DBusHandlerResult LogindSession::Filter(DBusConnection*, DBusMessage* message, void* data)
+{
+    if (dbus_message_get_type(message) == DBUS_MESSAGE_TYPE_SIGNAL)
+        static_cast<LogindSession*>(data)->Heard(message);
+    return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
+}
+
+void LogindSession::Heard(DBusMessage* signal)
+{
+    const char* sender = dbus_message_get_sender(signal);
+    const char *name = nullptr, *before = nullptr, *after = nullptr;
+    if (dbus_message_is_signal(signal, DBUS_INTERFACE_LOCAL, "Disconnected"))
+        closeSoon_ = true;
+    else if (dbus_message_is_signal(signal, DBUS_INTERFACE_DBUS, "NameOwnerChanged") && sender &&
+             std::strcmp(sender, DBUS_SERVICE_DBUS) == 0 &&
+             dbus_message_get_args(signal, nullptr, DBUS_TYPE_STRING, &name, DBUS_TYPE_STRING, &before,
+                                   DBUS_TYPE_STRING, &after, DBUS_TYPE_INVALID) &&
+             std::strcmp(name, LOGIND_NAME) == 0)
+        owner_ = after;
+    else if (!owner_ || session_.empty())
+        waiting_.push_back(dbus_message_ref(signal));
+    else
+        Judge(signal);
+}
+
+// Any program on the system bus may send a signal to us by name; only
+// logind's count.
+void LogindSession::Judge(DBusMessage* signal)
+{
+    const char* sender = dbus_message_get_sender(signal);
+    if (!sender || !owner_ || owner_->empty() || *owner_ != sender)
+        return;
+    const char* path = dbus_message_get_path(signal);
+    const bool ours = path && session_ == path;
+    dbus_bool_t start = FALSE;
+    if (ours && dbus_message_is_signal(signal, SESSION_INTERFACE, "Lock"))
+        heard_.push_back(LoginNews::Lock);
+    else if (ours && dbus_message_is_signal(signal, SESSION_INTERFACE, "Unlock"))
+        heard_.push_back(LoginNews::Unlock);
+    else if (dbus_message_is_signal(signal, MANAGER_INTERFACE, "PrepareForSleep") &&
+             dbus_message_get_args(signal, nullptr, DBUS_TYPE_BOOLEAN, &start, DBUS_TYPE_INVALID))
+        heard_.push_back(start ? LoginNews::SleepComing : LoginNews::SleepOver);
+}
+
+// After each round of the loop's dispatch: the bus that went is closed (not
+// inside libdbus's own calls), and what came in is told.
+void LogindSession::Dispatched(void* data)
+{
+    LogindSession& session = *static_cast<LogindSession*>(data);
+    if (session.closeSoon_)
+        session.Close();
+    if (!session.heard_.empty() && session.news_)
+        session.news_();
+}
+
+std::vector<LoginNews> LogindSession::Receive() { return std::exchange(heard_, {}); }
+
+void LogindSession::SetIdleHint(bool idle)
+{
+    if (Open() && session_.empty())
+        idleHint_ = idle;
+    Tell("SetIdleHint", idle);
+}
+
+void LogindSession::SetLockedHint(bool locked)
+{
+    if (Open() && session_.empty())
+        lockedHint_ = locked;
+    Tell("SetLockedHint", locked);
+}
+
+// Told, not asked. One set while the session is still being looked up is
+// told once it is known; one set with no bus at all is lost, as the bus's
+// logind itself would have lost it.
 void LogindSession::Tell(const char* member, bool value)
 {
-    if (!Open())
+    if (!connection_ || session_.empty())
         return;
     DBusMessage* call = dbus_message_new_method_call(LOGIND_NAME, session_.c_str(), SESSION_INTERFACE, member);
     dbus_bool_t flag = value ? TRUE : FALSE;
-    if (!call || !dbus_message_append_args(call, DBUS_TYPE_BOOLEAN, &flag, DBUS_TYPE_INVALID)) {
-        if (call)
-            dbus_message_unref(call);
-        return;
+    if (call && dbus_message_append_args(call, DBUS_TYPE_BOOLEAN, &flag, DBUS_TYPE_INVALID)) {
+        dbus_message_set_no_reply(call, TRUE);
+        dbus_connection_send(connection_, call, nullptr); // written as the loop finds the socket ready
     }
-    dbus_message_set_no_reply(call, TRUE); // told, not asked
-    dbus_connection_send(connection_, call, nullptr);
-    dbus_connection_flush(connection_);
-    dbus_message_unref(call);
+    if (call)
+        dbus_message_unref(call);
 }
 
 void LogindSession::DelaySleep(bool delay)
 {
+    delayWanted_ = delay;
     if (!delay) {
         if (sleepDelay_ >= 0)
             close(sleepDelay_); // logind sleeps as soon as every delay is given back
         sleepDelay_ = -1;
         return;
     }
-    if (sleepDelay_ >= 0)
+    if (sleepDelay_ >= 0 || delayAsked_ || !Open())
         return;
-    DBusMessage* call = Open() ? ManagerCall("Inhibit") : nullptr;
+    DBusMessage* call = ManagerCall("Inhibit");
     const char* texts[] = {"sleep", "orvane", "blank and lock the screen before sleep", "delay"};
-    if (call)
-        dbus_message_append_args(call, DBUS_TYPE_STRING, &texts[0], DBUS_TYPE_STRING, &texts[1], DBUS_TYPE_STRING,
-                                 &texts[2], DBUS_TYPE_STRING, &texts[3], DBUS_TYPE_INVALID);
-    DBusMessage* reply = call ? Ask(call) : nullptr;
-    int fd = -1;
-    if (reply && dbus_message_get_args(reply, nullptr, DBUS_TYPE_UNIX_FD, &fd, DBUS_TYPE_INVALID))
-        sleepDelay_ = fd;
-    if (reply)
-        dbus_message_unref(reply);
+    if (call &&
+        !dbus_message_append_args(call, DBUS_TYPE_STRING, &texts[0], DBUS_TYPE_STRING, &texts[1], DBUS_TYPE_STRING,
+                                  &texts[2], DBUS_TYPE_STRING, &texts[3], DBUS_TYPE_INVALID)) {
+        dbus_message_unref(call);
+        return;
+    }
+    delayAsked_ = call != nullptr;
+    Ask(call, &LogindSession::DelayGiven);
 }
 
-std::vector<Hold> LogindSession::IdleInhibitors()
+// A delay that came after it was given back goes back at once.
+void LogindSession::DelayGiven(DBusMessage* reply)
 {
+    delayAsked_ = false;
+    int fd = -1;
+    if (!reply || dbus_message_get_type(reply) != DBUS_MESSAGE_TYPE_METHOD_RETURN ||
+        !dbus_message_get_args(reply, nullptr, DBUS_TYPE_UNIX_FD, &fd, DBUS_TYPE_INVALID))
+        return;
+    if (delayWanted_ && sleepDelay_ < 0)
+        sleepDelay_ = fd;
+    else
+        close(fd);
+}
+
+// One question at a time: a logind that is slow to answer is not asked again
+// until it has.
+void LogindSession::AskIdleInhibitors()
+{
+    if (listing_ || !Open())
+        return;
+    listing_ = true;
+    Ask(ManagerCall("ListInhibitors"), &LogindSession::InhibitorsListed);
+}
+
+// An error or no answer leaves none: a logind that cannot say holds nothing.
+void LogindSession::InhibitorsListed(DBusMessage* reply)
+{
+    listing_ = false;
     std::vector<Hold> holds;
-    DBusMessage* reply = Open() ? Ask(ManagerCall("ListInhibitors")) : nullptr;
-    if (!reply)
-        return holds;
     DBusMessageIter it, array, entry;
-    if (dbus_message_has_signature(reply, "a(ssssuu)")) {
+    if (reply && dbus_message_get_type(reply) == DBUS_MESSAGE_TYPE_METHOD_RETURN &&
+        dbus_message_has_signature(reply, "a(ssssuu)")) {
         dbus_message_iter_init(reply, &it);
         for (dbus_message_iter_recurse(&it, &array); dbus_message_iter_get_arg_type(&array) == DBUS_TYPE_STRUCT;
              dbus_message_iter_next(&array)) {
@@ -245,6 +366,6 @@ std::vector<Hold> LogindSession::IdleInhibitors()
                 holds.push_back(Hold{0, LOGIND_SOURCE, texts[1], texts[2], ""});
         }
     }
-    dbus_message_unref(reply);
-    return holds;
+    inhibitors_ = std::move(holds);
+    heard_.push_back(LoginNews::Inhibitors);
 }

@@ -767,12 +767,7 @@ pointer_into_hold_corner() {
 # LOGIND_SESSION is its object path, SYSTEM_BUS_PID and LOGIND_PID the two
 # processes. Called again after they ended, it starts both afresh.
 start_logind_mock() {
-    local address="unix:path=$E2E_DIR/system_bus"
-    dbus-daemon --session --nofork --nopidfile --address="$address" 2>"$E2E_DIR/system_bus.log" &
-    SYSTEM_BUS_PID=$!
-    stop_at_exit "$SYSTEM_BUS_PID"
-    export DBUS_SYSTEM_BUS_ADDRESS=$address
-    wait_until system_bus_answers || fail "the private system bus did not start: $(cat "$E2E_DIR/system_bus.log")"
+    start_system_bus
     /usr/bin/python3 -m dbusmock --system --template logind >"$E2E_DIR/logind.log" 2>&1 &
     LOGIND_PID=$!
     stop_at_exit "$LOGIND_PID"
@@ -780,6 +775,38 @@ start_logind_mock() {
     export XDG_SESSION_ID=c1
     LOGIND_SESSION=$(logind_mock AddSession "$XDG_SESSION_ID" seat0 "$(id -u)" "$(id -un)" true |
         sed -E "s/^\('([^']*)',\)$/\1/")
+}
+
+# start_system_bus: the bus daemon of start_logind_mock alone.
+start_system_bus() {
+    local address="unix:path=$E2E_DIR/system_bus"
+    dbus-daemon --session --nofork --nopidfile --address="$address" 2>"$E2E_DIR/system_bus.log" &
+    SYSTEM_BUS_PID=$!
+    stop_at_exit "$SYSTEM_BUS_PID"
+    export DBUS_SYSTEM_BUS_ADDRESS=$address
+    wait_until system_bus_answers || fail "the private system bus did not start: $(cat "$E2E_DIR/system_bus.log")"
+}
+
+# start_slow_logind DELAY_MS: as start_logind_mock, with tests/tools/
+# slow_logind.py in place of python3-dbusmock's logind: each of its answers
+# to orvane comes DELAY_MS late. slow_logind_send SIGNAL sends the session's
+# Lock or Unlock; slow_logind_hints MEMBER lists what SetIdleHint or
+# SetLockedHint was told, as "true false ...".
+start_slow_logind() {
+    start_system_bus
+    /usr/bin/python3 "$ORVANE_SOURCE/tests/tools/slow_logind.py" "$1" >"$E2E_DIR/logind.log" 2>&1 &
+    LOGIND_PID=$!
+    stop_at_exit "$LOGIND_PID"
+    wait_until logind_answers || fail "the slow logind did not start: $(cat "$E2E_DIR/logind.log")"
+    export XDG_SESSION_ID=c1
+    LOGIND_SESSION=/org/freedesktop/login1/session/c1
+}
+slow_logind_send() {
+    gdbus call --system -d org.freedesktop.login1 -o "$LOGIND_SESSION" -m test.SlowLogind.Send "$1" >/dev/null
+}
+slow_logind_hints() {
+    gdbus call --system -d org.freedesktop.login1 -o "$LOGIND_SESSION" -m test.SlowLogind.Hints "$1" |
+        sed -E "s/^\('(.*)',\)$/\1/"
 }
 
 system_bus_answers() { gdbus call --system -d org.freedesktop.DBus -o /org/freedesktop/DBus -m org.freedesktop.DBus.GetId >/dev/null 2>&1; }

@@ -117,6 +117,8 @@ void TakeOverRefusedHook(PFNLIBRARYROUTINE taken, PFNLIBRARYROUTINE tick);
 // tessmir-<uid> under $TMPDIR (or /tmp), created 0700 and checked to be our
 // own real folder. Empty when no such folder can be had.
 std::string SharedAreaFolder();
+// The file `name`@<display> in SharedAreaFolder(); empty without the folder.
+std::string DisplayFilePath(const char* name);
 
 // Maps the file `name`@<display> in SharedAreaFolder() shared, `size` bytes:
 // one area per user and X display ($DISPLAY), so that copies on other

@@ -22,7 +22,10 @@ public:
     virtual void SetLockedHint(bool locked) = 0;
     // Takes logind's delay of the coming sleep (true), or gives it back.
     virtual void DelaySleep(bool delay) = 0;
-    // Every inhibitor of idle in block mode, as holds of LOGIND_SOURCE.
+    // Asks for the inhibitors; the answer comes as LoginNews::Inhibitors.
+    virtual void AskIdleInhibitors() = 0;
+    // Every inhibitor of idle in block mode, as holds of LOGIND_SOURCE, as
+    // last answered.
     virtual std::vector<Hold> IdleInhibitors() = 0;
 };
 
@@ -32,5 +35,5 @@ public:
 bool InhibitsIdle(const std::string& what, const std::string& mode);
 
 // What logind says to the session: Lock and Unlock for it, sleep coming
-// (PrepareForSleep true) and over.
-enum class LoginNews { Lock, Unlock, SleepComing, SleepOver };
+// (PrepareForSleep true) and over, and the answer to AskIdleInhibitors.
+enum class LoginNews { Lock, Unlock, SleepComing, SleepOver, Inhibitors };

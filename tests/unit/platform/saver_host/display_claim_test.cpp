@@ -115,4 +115,21 @@ TEST_F(HookClaimTest, ARetryWhileTheHolderRunsSaysNothingAndGetsTheHookOnceItHas
     EXPECT_TRUE(ClaimElsewhere(":41", RetryDisplayHook));
 }
 
+// A claim that cannot be had fails closed: the process says why, and the
+// waiting copy's retries say nothing and get nothing either.
+TEST_F(HookClaimTest, AClaimFileThatCannotBeOpenedIsNeverTakenForClaimed)
+{
+    fs::create_directory(folder_ / "tessmir-hook@:41");
+    EXPECT_FALSE(ClaimElsewhere(":41"));
+    EXPECT_NE(SaidText().find("display :41 cannot be claimed: " + (folder_ / "tessmir-hook@:41").string() +
+                              " cannot be opened (Is a directory); this process runs the clock only"),
+              std::string::npos)
+        << SaidText();
+    EXPECT_FALSE(ClaimElsewhere(":41", RetryDisplayHook));
+    EXPECT_TRUE(SaidText().empty()) << SaidText();
+
+    fs::remove(folder_ / "tessmir-hook@:41");
+    EXPECT_TRUE(ClaimElsewhere(":41", RetryDisplayHook)) << "a claim file that can be had again is taken";
+}
+
 } // namespace

@@ -108,6 +108,38 @@ TEST_F(LockFixture, WhatComesAfterTheEndChangesNothing)
     EXPECT_THAT(actions.Take(), IsEmpty());
 }
 
+TEST_F(LockFixture, AnAdoptedLockIsHeldAtOnceAndItsLockerWatchedNotStartedAgain)
+{
+    rule.Adopt(true);
+    EXPECT_THAT(actions.Take(), ElementsAre("blank", "cover held", "locked hint"));
+    EXPECT_TRUE(rule.Locked());
+    rule.LockerEnded(LockerEnd::Killed); // the adopted locker died
+    EXPECT_THAT(actions.Take(), ElementsAre("start locker"));
+    rule.Adopt(true);
+    EXPECT_THAT(actions.Take(), IsEmpty()) << "one lock, never two lockers";
+    rule.Unlock();
+    EXPECT_THAT(actions.Take(), ElementsAre("stop locker", "cover free", "unlocked hint", "light"));
+}
+
+TEST_F(LockFixture, AnAdoptedLockWhoseLockerEndedStartsOne)
+{
+    rule.Adopt(false);
+    EXPECT_THAT(actions.Take(), ElementsAre("blank", "cover held", "locked hint", "start locker"));
+    EXPECT_TRUE(rule.Locked());
+}
+
+TEST(LockRuleWithoutALocker, AnAdoptedLockIsKeptWhileItsLockerRunsAndElseABlank)
+{
+    RecordingLockActions actions;
+    LockRule rule(actions, false);
+    rule.Adopt(false);
+    EXPECT_THAT(actions.Take(), ElementsAre("blank", "unlocked hint"));
+    EXPECT_FALSE(rule.Locked());
+    rule.Adopt(true);
+    EXPECT_THAT(actions.Take(), ElementsAre("blank", "cover held", "locked hint"));
+    EXPECT_TRUE(rule.Locked());
+}
+
 TEST(LockRuleWithoutALocker, ALockIsABlank)
 {
     RecordingLockActions actions;

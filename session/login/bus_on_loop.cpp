@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: MIT
+// A libdbus connection on the library's loop; see bus_on_loop.h.
+#include "bus_on_loop.h"
+
+#include <poll.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/saver_loop.h"
+
+namespace {
+
+struct Driver {
+    DBusConnection* connection;
+    void (*dispatched)(void*);
+    void* data;
+    bool posted = false;
+};
+
+// The connection's slot that keeps its driver; a dispatch posted to the loop
+// holds it weakly, so one that comes after the connection's end does nothing.
+dbus_int32_t driverSlot = -1;
+
+// A watch's or a timeout's loop id, kept in its data; 0 while off.
+intptr_t IdOf(void* data) { return reinterpret_cast<intptr_t>(data); }
+void* AsData(int id) { return reinterpret_cast<void*>(static_cast<intptr_t>(id)); }
+
+void Dispatch(Driver* driver)
+{
+    driver->posted = false;
+    while (dbus_connection_dispatch(driver->connection) == DBUS_DISPATCH_DATA_REMAINS) {}
+    driver->dispatched(driver->data);
+}
+
+// Called by libdbus whenever messages come to wait, from inside its own
+// calls: the dispatch comes after, on the loop.
+void DispatchSoon(DBusConnection*, DBusDispatchStatus status, void* data)
+{
+    auto& driver = *static_cast<std::shared_ptr<Driver>*>(data);
+    if (status != DBUS_DISPATCH_DATA_REMAINS || driver->posted)
+        return;
+    driver->posted = true;
+    saverloop::Post([weak = std::weak_ptr<Driver>(driver)] {
+        if (const std::shared_ptr<Driver> live = weak.lock())
+            Dispatch(live.get());
+    });
+}
+
+void WatchOn(DBusWatch* watch)
+{
+    const unsigned flags = dbus_watch_get_flags(watch);
+    const short events = static_cast<short>(((flags & DBUS_WATCH_READABLE) ? POLLIN : 0) |
+                                            ((flags & DBUS_WATCH_WRITABLE) ? POLLOUT : 0));
+    const int id = saverloop::Watch(dbus_watch_get_unix_fd(watch), events, [watch](short revents) {
+        unsigned happened = 0;
+        happened |= (revents & POLLIN) ? DBUS_WATCH_READABLE : 0;
+        happened |= (revents & POLLOUT) ? DBUS_WATCH_WRITABLE : 0;
+        happened |= (revents & POLLERR) ? DBUS_WATCH_ERROR : 0;
+        happened |= (revents & POLLHUP) ? DBUS_WATCH_HANGUP : 0;
+        dbus_watch_handle(watch, happened);
+    });
+    dbus_watch_set_data(watch, AsData(id), nullptr);
+}
+
+void WatchOff(DBusWatch* watch)
+{
+    if (const intptr_t id = IdOf(dbus_watch_get_data(watch)))
+        saverloop::Unwatch(static_cast<int>(id));
+    dbus_watch_set_data(watch, nullptr, nullptr);
+}
+
+dbus_bool_t AddWatch(DBusWatch* watch, void*)
+{
+    if (dbus_watch_get_enabled(watch))
+        WatchOn(watch);
+    return TRUE;
+}
+
+void ToggleWatch(DBusWatch* watch, void*)
+{
+    WatchOff(watch);
+    AddWatch(watch, nullptr);
+}
+
+void RemoveWatch(DBusWatch* watch, void*) { WatchOff(watch); }
+
+void ArmTimeout(DBusTimeout* timeout)
+{
+    const int id = static_cast<int>(IdOf(dbus_timeout_get_data(timeout)));
+    saverloop::SetTimer(id, dbus_timeout_get_enabled(timeout) ? dbus_timeout_get_interval(timeout) : -1);
+}
+
+dbus_bool_t AddTimeout(DBusTimeout* timeout, void*)
+{
+    // libdbus's timeouts repeat until removed, which the handling may do.
+    const int id = saverloop::AddTimer([timeout] {
+        ArmTimeout(timeout);
+        dbus_timeout_handle(timeout); // a pending call that timed out gets its error reply
+    });
+    dbus_timeout_set_data(timeout, AsData(id), nullptr);
+    ArmTimeout(timeout);
+    return TRUE;
+}
+
+void ToggleTimeout(DBusTimeout* timeout, void*) { ArmTimeout(timeout); }
+
+void RemoveTimeout(DBusTimeout* timeout, void*)
+{
+    if (const intptr_t id = IdOf(dbus_timeout_get_data(timeout)))
+        saverloop::RemoveTimer(static_cast<int>(id));
+    dbus_timeout_set_data(timeout, nullptr, nullptr);
+}
+
+} // namespace
+
+void RunBusOnLoop(DBusConnection* connection, void (*dispatched)(void*), void* data)
+{
+    if (driverSlot < 0 && !dbus_connection_allocate_data_slot(&driverSlot))
+        return;
+    auto* driver = new std::shared_ptr<Driver>(new Driver{connection, dispatched, data});
+    dbus_connection_set_data(connection, driverSlot, driver,
+                             [](void* gone) { delete static_cast<std::shared_ptr<Driver>*>(gone); });
+    dbus_connection_set_watch_functions(connection, AddWatch, RemoveWatch, ToggleWatch, nullptr, nullptr);
+    dbus_connection_set_timeout_functions(connection, AddTimeout, RemoveTimeout, ToggleTimeout, nullptr, nullptr);
+    dbus_connection_set_dispatch_status_function(connection, DispatchSoon, driver, nullptr);
+    DispatchSoon(connection, dbus_connection_get_dispatch_status(connection), driver);
+}
+
+void StopBusOnLoop(DBusConnection* connection)
+{
+    dbus_connection_set_dispatch_status_function(connection, nullptr, nullptr, nullptr);
+    dbus_connection_set_watch_functions(connection, nullptr, nullptr, nullptr, nullptr, nullptr);
+    dbus_connection_set_timeout_functions(connection, nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (driverSlot >= 0)
+        dbus_connection_set_data(connection, driverSlot, nullptr, nullptr);
+}
