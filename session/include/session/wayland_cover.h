@@ -10,6 +10,11 @@
 #pragma once
 
 void ShowWaylandCover(bool dark);
+// Under a lock the cover stays on every output whatever the picture does,
+// and takes the keyboard from every window (the compositor's exclusive
+// keyboard interactivity in the overlay layer): a Wayland locker's surfaces,
+// made later in the same layer, lie above it.
+void HoldWaylandCoverForLock(bool held);
 // The outputs' power through wlroots' output power management, where the
 // compositor offers it to the saver's connection.
 bool CanPowerOffWaylandOutputs();

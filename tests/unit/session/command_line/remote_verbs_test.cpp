@@ -40,7 +40,12 @@ public:
         return Note(std::string("Inhibit ") + application + " / " + reason, answers);
     }
     bool UnInhibit(uint32_t cookie) override { return Note("UnInhibit " + std::to_string(cookie), answers); }
-    bool Lock() override { return Note("Lock", answers); }
+    std::string refusal; // none: it locks
+    bool Lock(std::string* out) override
+    {
+        *out = refusal;
+        return Note("Lock", answers && refusal.empty());
+    }
     bool Status(RemoteStatus* out) override
     {
         *out = status;
