@@ -113,6 +113,16 @@ TEST(RemoteVerbs, EachVerbAsksTheRunningCopy)
     }
 }
 
+TEST(RemoteVerbs, ALockRefusedForWantOfALockerIsExitOneWithItsReason)
+{
+    RecordingRemoteSaver saver;
+    saver.refusal = "no screen locker is installed; install xsecurelock, i3lock or slock, or set [System] LockCommand";
+    const Printed printed = RunVerb(RemoteVerb::Lock, 0, false, saver);
+    EXPECT_EQ(printed.status, 1);
+    EXPECT_EQ(printed.err, "orvane: not locked: " + saver.refusal + "\n");
+    EXPECT_EQ(printed.out, "");
+}
+
 TEST(RemoteVerbs, NoRunningCopyOrNoAnswerIsExitOneWithAMessage)
 {
     for (RemoteVerb verb :
