@@ -7,6 +7,7 @@ bool WaylandLockSteps::StartLocker()
     ownHold_ = false;
     compositor_.Hold(false); // the locker's to take
     lockerHolds_ = false;
+    looks_ = 0;
     running_ = steps_.StartLocker();
     arm_(running_ && !unknown_ ? HOLD_LOOK_MS : -1);
     return running_;
@@ -47,13 +48,14 @@ void WaylandLockSteps::Look()
 {
     if (!locked_ || unknown_ || lockerHolds_ || ownHold_)
         return;
-    const InputHolder holder = running_ ? compositor_.Probe() : compositor_.Hold(true);
+    const bool probe = running_ && ++looks_ * HOLD_LOOK_MS < HOLD_GRACE_MS;
+    const InputHolder holder = probe ? compositor_.Probe() : compositor_.Hold(true);
     unknown_ = holder == InputHolder::Unknown;
     if (running_ && holder == InputHolder::Other) {
         lockerHolds_ = true;
         held_();
     }
-    ownHold_ = !running_ && holder == InputHolder::Free;
+    ownHold_ = !probe && holder == InputHolder::Free;
     // While it starts, the locker has yet to take it; while no locker runs,
     // the one that ended may hold it a moment longer.
     arm_(unknown_ || lockerHolds_ || ownHold_ ? -1 : HOLD_LOOK_MS);
@@ -65,6 +67,9 @@ std::string WaylandLockSteps::Describe() const
         return "the compositor offers no input inhibitor to hold; orvane's cover takes the keyboard";
     if (lockerHolds_)
         return "the compositor holds the lock";
+    if (running_ && ownHold_)
+        return "the locker took no hold of the compositor's input; orvane holds it, and only the locker's exit 0 "
+               "or loginctl unlock-session ends the lock";
     if (running_)
         return "the compositor does not hold the lock yet; orvane's cover takes the keyboard";
     if (ownHold_)

@@ -6,7 +6,11 @@
 // be tried again, one that cannot be run) orvane holds the compositor's
 // input itself, and gives it back just before a locker starts, which takes
 // it. Once a started locker holds it (a probe finds it taken), the lock is
-// verifiably up: `held` is told, and the coming sleep may go on.
+// verifiably up: `held` is told, and the coming sleep may go on. Until then
+// the compositor's own key bindings still run (orvane's cover has the
+// keyboard, but the bindings come first), so a locker that has not taken it
+// after HOLD_GRACE_MS never will: orvane takes it and keeps it, and only
+// logind's Unlock, or the locker's exit 0, ends the lock.
 #pragma once
 
 #include <functional>
@@ -18,6 +22,8 @@
 // How often the hold is looked for while a locker starts, or asked again
 // while a dying locker still has it.
 constexpr int HOLD_LOOK_MS = 250;
+// How long a started locker has to take it.
+constexpr int HOLD_GRACE_MS = 3000;
 
 class WaylandLockSteps final : public LockActions {
 public:
@@ -50,6 +56,7 @@ private:
     bool locked_ = false;
     bool running_ = false;     // a locker was started and has not ended
     bool lockerHolds_ = false; // a probe found it held while the locker runs
-    bool ownHold_ = false;     // orvane holds it, no locker running
+    bool ownHold_ = false;     // orvane holds it: no locker runs, or it took none
+    int looks_ = 0;            // probes since the locker started
     bool unknown_ = false;     // no input inhibitor to ask
 };

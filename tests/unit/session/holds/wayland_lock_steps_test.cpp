@@ -95,6 +95,24 @@ TEST_F(WaylandLockFixture, WhileNoLockerRunsOrvaneHoldsTheInputAndGivesItBackFor
     EXPECT_TRUE(rule.Locked());
 }
 
+TEST_F(WaylandLockFixture, ALockerThatTakesNoHoldInTimeFindsOrvanesAndTheLockStays)
+{
+    rule.Lock();
+    Take();
+    int probes = 0;
+    for (; armed == HOLD_LOOK_MS && probes < 100; ++probes)
+        wayland.Look();
+    EXPECT_EQ(probes, HOLD_GRACE_MS / HOLD_LOOK_MS);
+    EXPECT_EQ(journal.back(), "hold input: free");
+    EXPECT_FALSE(wayland.LockerHolds()); // no lock verifiably its own: sleep waits on
+    EXPECT_EQ(held, 0);
+    EXPECT_THAT(wayland.Describe(), ::testing::HasSubstr("orvane holds it"));
+    Take();
+    rule.LockerEnded(LockerEnd::Failed);
+    rule.Retry();
+    EXPECT_THAT(Take(), ElementsAre("retry later", "give input back", "start locker"));
+}
+
 TEST_F(WaylandLockFixture, EitherEndGivesEverythingBack)
 {
     for (bool byLogind : {false, true}) {
