@@ -169,16 +169,24 @@ wait_until gone || fail "the Unlock did not end the lock: $(lock_line)"
 pass "a locker that takes no hold in 3 s finds orvane's: the keys, the binding shut, the screen black"
 
 # Sleep: the delay comes back only once swaylock holds the input; the
-# locker starts a second late, so a delay given back at the start is seen.
-orvane_with "WaylandLockCommand = sh -c 'sleep 1; exec swaylock'"
+# locker starts two seconds late, so a delay given back before is seen. A
+# machine too loaded to start it within the wait (3 s) gets it back then,
+# with orvane's cover up.
+orvane_with "WaylandLockCommand = sh -c 'sleep 2; exec swaylock'"
 delays() { manager org.freedesktop.login1.Manager.ListInhibitors | grep -c "'sleep', 'orvane', 'blank and lock the screen before sleep', 'delay'" || true; }
 one_delay() { [ "$(delays)" = 1 ]; }
 wait_until one_delay || fail "no delay for sleep: $(manager org.freedesktop.login1.Manager.ListInhibitors)"
+asked_ms=$(now_ms)
 manager org.freedesktop.DBus.Mock.EmitSignal org.freedesktop.login1.Manager PrepareForSleep b "[<true>]" >/dev/null
+holds_for 1 one_delay || fail "the delay for sleep was given back before the locker even started"
 no_delay() { [ "$(delays)" = 0 ]; }
 wait_until no_delay || fail "the delay for sleep was never given back"
-lock_line | grep -q "locked by .*; the compositor holds the lock (pid" ||
-    fail "the delay was given back before swaylock held the input: $(lock_line)"
+waited_ms=$(($(now_ms) - asked_ms))
+if ! lock_line | grep -q "locked by .*; the compositor holds the lock (pid"; then
+    ((waited_ms >= 3000)) || fail "the delay was given back after $waited_ms ms, before swaylock held the input: $(lock_line)"
+    only_locker_or_black || fail "the wait ran out without the cover up: $(shown_colours)"
+fi
+note "the delay was given back $waited_ms ms after PrepareForSleep(true)"
 keys_and_binding 2
 nothing_got_through || fail "after sleep's delay, foot got '$(cat "$TYPED")' or the binding ran"
 pass "PrepareForSleep(true): the delay given back once swaylock held the input"
