@@ -71,7 +71,8 @@ public:
 
     bool Lock(std::string* refusal) override
     {
-        DBusMessage* call = dbus_message_new_method_call(SCREENSAVER_NAME, SCREENSAVER_PATH, SCREENSAVER_INTERFACE, "Lock");
+        DBusMessage* call = dbus_message_new_method_call(SCREENSAVER_NAME, SCREENSAVER_PATH, SCREENSAVER_INTERFACE,
+                                                         "Lock");
         if (!call)
             return false;
         DBusError error;

@@ -16,9 +16,9 @@ WaylandLockSteps* currentWayland = nullptr;
 
 LockerChoice ChosenLocker(bool wayland)
 {
-    LockerChoice choice =
-        ChooseLocker(wayland, SystemSettingString("LockCommand", ""), SystemSettingString("WaylandLockCommand", ""),
-                     [](const std::string& command) { return WhyCannotRun(command).empty(); });
+    LockerChoice choice = ChooseLocker(wayland, SystemSettingString("LockCommand", ""),
+                                       SystemSettingString("WaylandLockCommand", ""),
+                                       [](const std::string& command) { return WhyCannotRun(command).empty(); });
     if (!choice.wrong.empty())
         std::fprintf(stderr, "tessmir: lock: %s\n", choice.wrong.c_str());
     return choice;
@@ -33,7 +33,8 @@ ScreenLock::ScreenLock(SaverControl& saver, LoginSession& login, const std::stri
       retryTimer_(saverloop::AddTimer([] { currentRule->Retry(); })),
       holdTimer_(saverloop::AddTimer([] { currentWayland->Look(); })),
       compositor_(WaylandCompositorLock()), // connects only when asked: never in an X session
-      steps_(saver, login, command_, display, [](LockerEnd end) { currentRule->LockerEnded(end); }, retryTimer_),
+      steps_(
+          saver, login, command_, display, [](LockerEnd end) { currentRule->LockerEnded(end); }, retryTimer_),
       waylandSteps_(
           steps_, *compositor_, [this](int ms) { saverloop::SetTimer(holdTimer_, ms); },
           [] {
@@ -91,7 +92,7 @@ std::string ScreenLock::State()
     if (steps_.LockerPid() < 0)
         return wrong + "locked; starting '" + command_ + "' again" + WaylandState();
     return wrong + "locked by '" + command_ + "'" + WaylandState() + " (pid " + std::to_string(steps_.LockerPid()) +
-           ")";
+        ")";
 }
 
 std::string ScreenLock::WaylandState() const { return wayland_ ? "; " + waylandSteps_.Describe() : ""; }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The screen lock on the library's loop: the settings that name the locker
-// ([System] LockCommand, LockAfter, LockOnSleep), what asks for a lock, and
+// ([System] LockCommand, WaylandLockCommand: locker_choice.h; LockAfter,
+// LockOnSleep), what asks for a lock, and
 // the coming sleep held back until the screen is locked. Who ends a lock is
 // lock_rule.h's to say; what a lock does, lock_steps.h's.
 #pragma once

@@ -64,7 +64,8 @@ void WaylandLockSteps::Look()
 std::string WaylandLockSteps::Describe() const
 {
     if (unknown_)
-        return "the compositor offers no input inhibitor to hold; orvane's cover takes the keyboard";
+        return "no input inhibitor to ask (none, or the compositor's session lock instead); orvane's cover takes the "
+               "keyboard";
     if (lockerHolds_)
         return "the compositor holds the lock";
     if (running_ && ownHold_)

@@ -13,9 +13,9 @@ const std::vector<std::string> WAYLAND_LOCKERS = {"swaylock"};
 
 // Lockers that connect only to the X server: in a Wayland session they
 // lock XWayland's clients alone.
-const std::vector<std::string> X_ONLY = {"i3lock",      "xsecurelock", "slock",        "xlock",
-                                         "xtrlock",     "xlockmore",   "light-locker", "xscreensaver-command",
-                                         "xss-lock",    "sxlock",      "alock",        "i3lock-fancy"};
+const std::vector<std::string> X_ONLY = {"i3lock",  "xsecurelock", "slock",        "xlock",
+                                         "xtrlock", "xlockmore",   "light-locker", "xscreensaver-command",
+                                         "sxlock",  "alock",       "i3lock-fancy"};
 // Lockers that lock through the compositor.
 const std::vector<std::string> WAYLAND_ONLY = {"swaylock", "waylock", "gtklock", "hyprlock"};
 

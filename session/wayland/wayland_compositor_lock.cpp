@@ -23,7 +23,12 @@ struct Asked {
     wl_registry* registry = nullptr;
     zwlr_input_inhibit_manager_v1* manager = nullptr;
     zwlr_input_inhibitor_v1* inhibitor = nullptr;
+    bool sessionLock = false; // ext-session-lock-v1 offered: lockers lock through it
 };
+
+// Where lockers lock through the compositor's session lock, the inhibitor is
+// nobody's to judge by, and one orvane took would keep the keys from the locker.
+constexpr const char* SESSION_LOCK_INTERFACE = "ext_session_lock_manager_v1";
 
 void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t)
 {
@@ -31,6 +36,8 @@ void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* inte
     if (std::strcmp(interface, zwlr_input_inhibit_manager_v1_interface.name) == 0)
         asked.manager = static_cast<zwlr_input_inhibit_manager_v1*>(
             wl_registry_bind(registry, name, &zwlr_input_inhibit_manager_v1_interface, INHIBIT_VERSION));
+    else if (std::strcmp(interface, SESSION_LOCK_INTERFACE) == 0)
+        asked.sessionLock = true;
 }
 
 void OnGlobalRemove(void*, wl_registry*, uint32_t) {}
@@ -55,7 +62,7 @@ InputHolder Ask(Asked& asked)
         return InputHolder::Unknown;
     asked.registry = wl_display_get_registry(asked.display);
     wl_registry_add_listener(asked.registry, &REGISTRY_LISTENER, &asked);
-    if (wl_display_roundtrip(asked.display) < 0 || !asked.manager)
+    if (wl_display_roundtrip(asked.display) < 0 || !asked.manager || asked.sessionLock)
         return InputHolder::Unknown;
     asked.inhibitor = zwlr_input_inhibit_manager_v1_get_inhibitor(asked.manager);
     if (wl_display_roundtrip(asked.display) >= 0)

@@ -54,8 +54,9 @@ struct WaylandLockFixture : ::testing::Test {
 TEST_F(WaylandLockFixture, TheCoverComesFirstAndTheLockIsUpOnlyOnceTheLockerHoldsTheInput)
 {
     rule.Lock();
-    EXPECT_THAT(Take(), ElementsAre("blank", "wayland cover held", "x cover held", "locked hint", "give input back",
-                                    "start locker"));
+    EXPECT_THAT(
+        Take(),
+        ElementsAre("blank", "wayland cover held", "x cover held", "locked hint", "give input back", "start locker"));
     EXPECT_EQ(armed, HOLD_LOOK_MS);
     wayland.Look(); // the locker has not taken it yet
     EXPECT_THAT(Take(), ElementsAre("probe: free"));
@@ -122,12 +123,13 @@ TEST_F(WaylandLockFixture, EitherEndGivesEverythingBack)
         Take();
         if (byLogind) {
             rule.Unlock();
-            EXPECT_THAT(Take(), ElementsAre("stop locker", "x cover free", "give input back", "wayland cover free",
-                                            "unlocked hint", "light"));
+            EXPECT_THAT(Take(),
+                        ElementsAre("stop locker", "x cover free", "give input back", "wayland cover free",
+                                    "unlocked hint", "light"));
         } else {
             rule.LockerEnded(LockerEnd::Unlocked);
-            EXPECT_THAT(Take(), ElementsAre("x cover free", "give input back", "wayland cover free", "unlocked hint",
-                                            "light"));
+            EXPECT_THAT(Take(),
+                        ElementsAre("x cover free", "give input back", "wayland cover free", "unlocked hint", "light"));
         }
         EXPECT_FALSE(wayland.LockerHolds());
         EXPECT_EQ(armed, -1);
@@ -142,13 +144,14 @@ TEST_F(WaylandLockFixture, ACompositorWithoutAnInputInhibitorIsAskedOnceAndTheCo
     compositor.holder = InputHolder::Unknown;
     rule.Lock();
     wayland.Look();
-    EXPECT_THAT(Take(), ElementsAre("blank", "wayland cover held", "x cover held", "locked hint", "give input back",
-                                    "start locker", "probe: unknown"));
+    EXPECT_THAT(Take(),
+                ElementsAre("blank", "wayland cover held", "x cover held", "locked hint", "give input back",
+                            "start locker", "probe: unknown"));
     EXPECT_EQ(armed, -1);
     rule.LockerEnded(LockerEnd::Failed);
     EXPECT_THAT(Take(), ElementsAre("retry later"));
     EXPECT_FALSE(wayland.LockerHolds());
-    EXPECT_THAT(wayland.Describe(), ::testing::HasSubstr("no input inhibitor"));
+    EXPECT_THAT(wayland.Describe(), ::testing::HasSubstr("no input inhibitor to ask"));
 }
 
 } // namespace

@@ -40,22 +40,45 @@ TEST(LockerChoice, EachSessionTakesItsSettingOrTheFirstInstalledThatSuitsItOrRef
         {"Wayland: its own setting", true, "i3lock -n", "swaylock -c 102030", {}, "swaylock -c 102030", "", ""},
         {"Wayland: swaylock installed", true, "", "", {"swaylock", "i3lock"}, "swaylock", "", ""},
         {"Wayland: an X locker is never the default", true, "", "", {"i3lock", "xsecurelock"}, "", NO_WAYLAND, ""},
-        {"Wayland: LockCommand's X locker, swaylock instead", true, "i3lock -n", "", {"swaylock"}, "swaylock", "",
+        {"Wayland: LockCommand's X locker, swaylock instead",
+         true,
+         "i3lock -n",
+         "",
+         {"swaylock"},
+         "swaylock",
+         "",
          I3_ON_WAYLAND},
         {"Wayland: LockCommand's X locker, none instead", true, "i3lock -n", "", {}, "", I3_ON_WAYLAND, I3_ON_WAYLAND},
-        {"Wayland: an X locker past env", true, "env -u WAYLAND_DISPLAY /usr/bin/i3lock -n", "", {}, "",
-         I3_ON_WAYLAND, I3_ON_WAYLAND},
-        {"Wayland: an X locker in its own setting", true, "", "FOO=1 exec i3lock", {"swaylock"}, "swaylock", "",
+        {"Wayland: an X locker past env",
+         true,
+         "env -u WAYLAND_DISPLAY /usr/bin/i3lock -n",
+         "",
+         {},
+         "",
+         I3_ON_WAYLAND,
          I3_ON_WAYLAND},
-        {"Wayland: LockCommand naming a Wayland locker", true, "swaylock -f -c 000000", "", {}, "swaylock -f -c 000000",
-         "", ""},
+        {"Wayland: an X locker in its own setting",
+         true,
+         "",
+         "FOO=1 exec i3lock",
+         {"swaylock"},
+         "swaylock",
+         "",
+         I3_ON_WAYLAND},
+        {"Wayland: LockCommand naming a Wayland locker",
+         true,
+         "swaylock -f -c 000000",
+         "",
+         {},
+         "swaylock -f -c 000000",
+         "",
+         ""},
         {"Wayland: none", true, "", "", {}, "", NO_WAYLAND, ""},
     };
     for (const Case& c : cases) {
-        const LockerChoice choice =
-            ChooseLocker(c.wayland, c.lockCommand, c.waylandLockCommand, [&](const std::string& command) {
-                return c.installed.count(command.substr(0, command.find(' '))) > 0;
-            });
+        const LockerChoice choice = ChooseLocker(
+            c.wayland, c.lockCommand, c.waylandLockCommand,
+            [&](const std::string& command) { return c.installed.count(command.substr(0, command.find(' '))) > 0; });
         EXPECT_EQ(choice.command, c.command) << c.name;
         EXPECT_EQ(choice.refusal, c.refusal) << c.name;
         EXPECT_EQ(choice.wrong, c.wrong) << c.name;
