@@ -7,6 +7,8 @@
 #include <wayland-client.h>
 
 #include <cerrno>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 #include "session/compositor_lock.h"
@@ -44,6 +46,20 @@ void OnGlobalRemove(void*, wl_registry*, uint32_t) {}
 
 constexpr wl_registry_listener REGISTRY_LISTENER = {OnGlobal, OnGlobalRemove};
 
+// The compositor's refusal is the answer looked for, not a fault: libwayland
+// would print it as an error at every probe that finds the locker's hold.
+// Every other message goes to stderr as libwayland's own handler puts it.
+void QuietRefusals(const char* format, va_list args)
+{
+    char line[512];
+    va_list copy;
+    va_copy(copy, args);
+    std::vsnprintf(line, sizeof line, format, copy);
+    va_end(copy);
+    if (std::strstr(line, zwlr_input_inhibit_manager_v1_interface.name) == nullptr)
+        std::vfprintf(stderr, format, args);
+}
+
 void Drop(Asked& asked)
 {
     Release(asked.inhibitor, zwlr_input_inhibitor_v1_destroy);
@@ -57,6 +73,8 @@ void Drop(Asked& asked)
 // Asks for the hold on a new connection; Free leaves it held there.
 InputHolder Ask(Asked& asked)
 {
+    static const bool quiet = (wl_log_set_handler_client(QuietRefusals), true);
+    (void)quiet;
     asked.display = wl_display_connect(nullptr);
     if (!asked.display)
         return InputHolder::Unknown;
