@@ -106,7 +106,7 @@ bool ScreenLock::LockerUp() const
 
 void ScreenLock::ScreenDark(bool dark)
 {
-    const bool due = dark && !command_.empty() && !rule_.Locked();
+    const bool due = dark && choice_.named && !command_.empty() && !rule_.Locked();
     saverloop::SetTimer(lockAfterTimer_, due ? (lockAfterS_ > 0 ? lockAfterS_ * 1000 : 0) : -1);
 }
 
@@ -134,7 +134,7 @@ void ScreenLock::LoginSaid(LoginNews news)
 void ScreenLock::SleepComing()
 {
     sleepWaits_ = true;
-    if (!lockOnSleep_ || command_.empty()) {
+    if (!lockOnSleep_ || !choice_.named || command_.empty()) {
         saver_.Blank();
         saverloop::SetTimer(sleepTimer_, COVER_SETTLE_MS);
         return;

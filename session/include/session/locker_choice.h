@@ -15,6 +15,10 @@ struct LockerChoice {
     std::string command; // empty: no locker, the lock is refused
     std::string refusal; // why there is none, in the user's terms
     std::string wrong;   // a setting that names an X locker in a Wayland session
+    // A setting names a locker: the screen also locks by itself (LockAfter,
+    // before sleep). The default locker serves only the locks asked for, so
+    // installing one never makes every blank a lock.
+    bool named = false;
 };
 
 // `installed` says whether a command's first word can be run.

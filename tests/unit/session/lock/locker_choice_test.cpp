@@ -82,6 +82,7 @@ TEST(LockerChoice, EachSessionTakesItsSettingOrTheFirstInstalledThatSuitsItOrRef
         EXPECT_EQ(choice.command, c.command) << c.name;
         EXPECT_EQ(choice.refusal, c.refusal) << c.name;
         EXPECT_EQ(choice.wrong, c.wrong) << c.name;
+        EXPECT_EQ(choice.named, *c.lockCommand || *c.waylandLockCommand) << c.name;
     }
 }
 
