@@ -86,8 +86,8 @@ LockerChoice ChooseForWayland(const std::string& lockCommand, const std::string&
 LockerChoice ChooseLocker(bool wayland, const std::string& lockCommand, const std::string& waylandLockCommand,
                           const std::function<bool(const std::string&)>& installed)
 {
-    LockerChoice choice =
-        wayland ? ChooseForWayland(lockCommand, waylandLockCommand, installed) : ChooseForX(lockCommand, installed);
+    LockerChoice choice = wayland ? ChooseForWayland(lockCommand, waylandLockCommand, installed)
+                                  : ChooseForX(lockCommand, installed);
     choice.named = !lockCommand.empty() || !waylandLockCommand.empty();
     return choice;
 }
