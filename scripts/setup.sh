@@ -24,7 +24,7 @@ test_packages=(
     dpkg-dev fakeroot debhelper lintian blhc devscripts appstream desktop-file-utils man-db groff-base python3
     python3-dbus python3-dbusmock libglib2.0-bin xdg-utils i3lock xsecurelock python3-pygame
     xserver-xorg-core xserver-xorg-video-dummy
-    sway foot wtype grim xwayland
+    sway foot wtype grim xwayland swaylock suckless-tools
     light-locker mate-screensaver xfce4-power-manager lxqt-powermanagement
     pulseaudio pulseaudio-utils
 )

@@ -67,7 +67,21 @@ public:
         return Done(Call(SCREENSAVER_INTERFACE, "UnInhibit", DBUS_TYPE_UINT32, &value, DBUS_TYPE_INVALID));
     }
 
-    bool Lock() override { return Done(Call(SCREENSAVER_INTERFACE, "Lock", DBUS_TYPE_INVALID)); }
+    bool Lock(std::string* refusal) override
+    {
+        DBusMessage* call = dbus_message_new_method_call(SCREENSAVER_NAME, SCREENSAVER_PATH, SCREENSAVER_INTERFACE,
+                                                         "Lock");
+        if (!call)
+            return false;
+        DBusError error;
+        dbus_error_init(&error);
+        DBusMessage* reply = dbus_connection_send_with_reply_and_block(bus_, call, callTimeoutMs, &error);
+        dbus_message_unref(call);
+        if (dbus_error_is_set(&error) && dbus_error_has_name(&error, LOCK_REFUSED_ERROR))
+            *refusal = error.message ? error.message : "";
+        dbus_error_free(&error);
+        return Done(reply);
+    }
 
     bool Status(RemoteStatus* status) override
     {

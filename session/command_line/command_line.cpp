@@ -120,7 +120,7 @@ void PrintUsage(std::FILE* to)
                "  -help, --help                  show this help and exit\n"
                "  -version, --version            show the version and exit\n"
                "  --blank, --wake                blank the screen now, or light it\n"
-               "  --lock                         blank and lock now, with [System] LockCommand\n"
+               "  --lock                         blank and lock now with the session's locker, or say why not\n"
                "  --inhibit SECONDS              keep the screen lit that long (or until Ctrl+C)\n"
                "  --status [--json]              lit or blanked, seconds until the blank, every hold, the lock\n"
                "\n"

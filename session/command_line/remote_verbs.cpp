@@ -183,6 +183,7 @@ int RunRemoteVerb(RemoteVerb verb, int seconds, bool json, const std::string& di
     }
     bool answered = true;
     RemoteStatus status;
+    std::string refusal;
     switch (verb) {
     case RemoteVerb::Blank:
         answered = saver.SetActive(true);
@@ -190,7 +191,13 @@ int RunRemoteVerb(RemoteVerb verb, int seconds, bool json, const std::string& di
     case RemoteVerb::Wake:
         answered = saver.SetActive(false);
         break;
-    case RemoteVerb::Lock: answered = saver.Lock(); break;
+    case RemoteVerb::Lock:
+        answered = saver.Lock(&refusal);
+        if (!refusal.empty()) {
+            std::fprintf(err, "orvane: not locked: %s\n", refusal.c_str());
+            return 1;
+        }
+        break;
     case RemoteVerb::Inhibit:
         answered = Inhibit(seconds, saver) == 0;
         break;

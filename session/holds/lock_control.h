@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What the session bus may ask of the lock: a lock now
-// (org.freedesktop.ScreenSaver.Lock, `orvane --lock`), and how it stands, in
-// a line for `orvane --status` (empty without a locker). The real one is the
+// (org.freedesktop.ScreenSaver.Lock, `orvane --lock`), refused with the
+// reason when there is no locker, and how it stands, in a line for
+// `orvane --status`. The real one is the
 // holds' own (holds.cpp, lock_rule.h); tests record.
 #pragma once
 
@@ -10,6 +11,7 @@
 class LockControl {
 public:
     virtual ~LockControl() = default;
-    virtual void Lock() = 0;
+    // Empty: locking; else why it is refused.
+    virtual std::string Lock() = 0;
     virtual std::string State() = 0;
 };

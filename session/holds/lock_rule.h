@@ -7,7 +7,8 @@
 // exit with status 0, and logind's Unlock. Never two lockers; a locker killed
 // by a signal is started again at once, one that fails is tried again a
 // moment later, and the cover stays meanwhile: a lock never shows the
-// desktop. Without a locker, a lock is a blank. Single-threaded: the
+// desktop. Without a locker there is no lock (screen_lock.h refuses it).
+// Single-threaded: the
 // library's loop calls everything.
 #pragma once
 

@@ -13,22 +13,44 @@ namespace {
 
 ScreenLock* current = nullptr; // for the cover's word that the locker is up
 LockRule* currentRule = nullptr;
+WaylandLockSteps* currentWayland = nullptr;
+
+LockerChoice ChosenLocker(bool wayland)
+{
+    LockerChoice choice = ChooseLocker(wayland, SystemSettingString("LockCommand", ""),
+                                       SystemSettingString("WaylandLockCommand", ""),
+                                       [](const std::string& command) { return WhyCannotRun(command).empty(); });
+    if (!choice.wrong.empty())
+        std::fprintf(stderr, "tessmir: lock: %s\n", choice.wrong.c_str());
+    return choice;
+}
 
 } // namespace
 
 ScreenLock::ScreenLock(SaverControl& saver, LoginSession& login, const std::string& display)
-    : saver_(saver), login_(login), command_(SystemSettingString("LockCommand", "")),
-      lockAfterS_(SystemSettingInt("LockAfter", 0)), lockOnSleep_(SystemSettingInt("LockOnSleep", 1) != 0),
+    : saver_(saver), login_(login), wayland_(saver.Input().rfind("wayland", 0) == 0), choice_(ChosenLocker(wayland_)),
+      command_(choice_.command), lockAfterS_(SystemSettingInt("LockAfter", 0)),
+      lockOnSleep_(SystemSettingInt("LockOnSleep", 1) != 0),
       retryTimer_(saverloop::AddTimer([] { currentRule->Retry(); })),
-      steps_(saver, login, command_, display, [](LockerEnd end) { currentRule->LockerEnded(end); }, retryTimer_),
-      rule_(steps_, !command_.empty())
+      holdTimer_(saverloop::AddTimer([] { currentWayland->Look(); })),
+      compositor_(WaylandCompositorLock()), // connects only when asked: never in an X session
+      steps_(
+          saver, login, command_, display, [](LockerEnd end) { currentRule->LockerEnded(end); }, retryTimer_),
+      waylandSteps_(
+          steps_, *compositor_, [this](int ms) { saverloop::SetTimer(holdTimer_, ms); },
+          [] {
+              if (current && current->sleepWaits_)
+                  current->LetSleep();
+          }),
+      rule_(wayland_ ? static_cast<LockActions&>(waylandSteps_) : steps_, !command_.empty())
 {
     current = this;
     currentRule = &rule_;
+    currentWayland = &waylandSteps_;
     lockAfterTimer_ = saverloop::AddTimer([this] { Lock(); });
     sleepTimer_ = saverloop::AddTimer([this] { LetSleep(); });
-    WatchLockerShown([] {
-        if (current && current->sleepWaits_)
+    WatchLockerShown([] { // an X window over the cover: in a Wayland session, anybody's
+        if (current && current->sleepWaits_ && !current->wayland_)
             current->LetSleep();
     });
     login_.DelaySleep(true);
@@ -46,7 +68,9 @@ ScreenLock::~ScreenLock()
     WatchLockerShown(nullptr);
     current = nullptr;
     currentRule = nullptr;
+    currentWayland = nullptr;
     saverloop::RemoveTimer(retryTimer_);
+    saverloop::RemoveTimer(holdTimer_);
     saverloop::RemoveTimer(lockAfterTimer_);
     saverloop::RemoveTimer(sleepTimer_);
     login_.DelaySleep(false);
@@ -74,28 +98,43 @@ void ScreenLock::AdoptRecordedLock()
 
 // Each lock that is due says again why its locker cannot run; the retries
 // that follow do not.
-void ScreenLock::Lock()
+// A refused lock changes nothing: a blank would pass for a lock.
+std::string ScreenLock::Lock()
 {
+    if (command_.empty())
+        return choice_.refusal;
     steps_.NewLock();
     rule_.Lock();
+    return "";
 }
 
 std::string ScreenLock::State()
 {
     if (command_.empty())
-        return "";
+        return choice_.wrong.empty() ? "unavailable (" + choice_.refusal + ")" : choice_.wrong;
+    const std::string wrong = choice_.wrong.empty() ? "" : choice_.wrong + "; instead ";
     if (!steps_.Problem().empty())
-        return "cannot run '" + command_ + "': " + steps_.Problem();
+        return wrong + "cannot run '" + command_ + "': " + steps_.Problem();
     if (!rule_.Locked())
-        return "unlocked; locker '" + command_ + "'";
+        return wrong + "unlocked; locker '" + command_ + "'";
     if (steps_.LockerPid() < 0)
-        return "locked; starting '" + command_ + "' again";
-    return "locked by '" + command_ + "' (pid " + std::to_string(steps_.LockerPid()) + ")";
+        return wrong + "locked; starting '" + command_ + "' again" + WaylandState();
+    return wrong + "locked by '" + command_ + "'" + WaylandState() + " (pid " + std::to_string(steps_.LockerPid()) +
+        ")";
+}
+
+std::string ScreenLock::WaylandState() const { return wayland_ ? "; " + waylandSteps_.Describe() : ""; }
+
+// The locker's window over the cover, or in a Wayland session the
+// compositor's hold on input found taken.
+bool ScreenLock::LockerUp() const
+{
+    return rule_.Locked() && steps_.LockerPid() > 0 && (!wayland_ || waylandSteps_.LockerHolds());
 }
 
 void ScreenLock::ScreenDark(bool dark)
 {
-    const bool due = dark && !command_.empty() && !rule_.Locked();
+    const bool due = dark && choice_.named && !command_.empty() && !rule_.Locked();
     saverloop::SetTimer(lockAfterTimer_, due ? (lockAfterS_ > 0 ? lockAfterS_ * 1000 : 0) : -1);
 }
 
@@ -103,7 +142,8 @@ void ScreenLock::LoginSaid(LoginNews news)
 {
     switch (news) {
     case LoginNews::Lock:
-        Lock();
+        if (const std::string refused = Lock(); !refused.empty())
+            std::fprintf(stderr, "tessmir: logind asked to lock the screen; not locked: %s\n", refused.c_str());
         break;
     case LoginNews::Unlock:
         rule_.Unlock();
@@ -124,12 +164,12 @@ void ScreenLock::LoginSaid(LoginNews news)
 void ScreenLock::SleepComing()
 {
     sleepWaits_ = true;
-    if (!lockOnSleep_ || command_.empty()) {
+    if (!lockOnSleep_ || !choice_.named || command_.empty()) {
         saver_.Blank();
         saverloop::SetTimer(sleepTimer_, COVER_SETTLE_MS);
         return;
     }
-    const bool lockerUp = rule_.Locked() && steps_.LockerPid() > 0;
+    const bool lockerUp = LockerUp();
     Lock();
     if (lockerUp)
         LetSleep(); // its window is up already

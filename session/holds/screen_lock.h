@@ -1,17 +1,22 @@
 // SPDX-License-Identifier: MIT
 // The screen lock on the library's loop: the settings that name the locker
-// ([System] LockCommand, LockAfter, LockOnSleep), what asks for a lock, and
+// ([System] LockCommand, WaylandLockCommand: locker_choice.h; LockAfter,
+// LockOnSleep), what asks for a lock, and
 // the coming sleep held back until the screen is locked. Who ends a lock is
 // lock_rule.h's to say; what a lock does, lock_steps.h's.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "lock_control.h"
 #include "lock_rule.h"
 #include "lock_steps.h"
 #include "saver_control.h"
+#include "session/compositor_lock.h"
+#include "session/locker_choice.h"
 #include "session/login_session.h"
+#include "wayland_lock_steps.h"
 
 // The longest the coming sleep waits for the locker's window.
 constexpr int SLEEP_WAIT_MS = 3000;
@@ -26,7 +31,7 @@ public:
     ScreenLock(const ScreenLock&) = delete;
     ScreenLock& operator=(const ScreenLock&) = delete;
 
-    void Lock() override;
+    std::string Lock() override;
     std::string State() override;
     // Dark for [System] LockAfter seconds: locked.
     void ScreenDark(bool dark);
@@ -37,13 +42,21 @@ private:
     void SleepComing();
     void LetSleep();
 
+    bool LockerUp() const;
+    std::string WaylandState() const;
+
     SaverControl& saver_;
     LoginSession& login_;
+    const bool wayland_;
+    const LockerChoice choice_;
     const std::string command_;
     const int lockAfterS_;
     const bool lockOnSleep_;
     const int retryTimer_;
+    const int holdTimer_;
+    const std::unique_ptr<CompositorLock> compositor_;
     LockSteps steps_;
+    WaylandLockSteps waylandSteps_;
     LockRule rule_;
     int lockAfterTimer_ = 0;
     int sleepTimer_ = 0;

@@ -113,8 +113,10 @@ void ScreenSaverService::SaverMethod(const BusCall& call, int64_t now)
         Lit();
         bus_.ReplyEmpty(call);
     } else if (m == "Lock") {
-        lock_.Lock();
-        bus_.ReplyEmpty(call);
+        if (const std::string refused = lock_.Lock(); refused.empty())
+            bus_.ReplyEmpty(call);
+        else
+            bus_.ReplyError(call, LOCK_REFUSED_ERROR, refused);
     } else {
         bus_.ReplyError(call, UNKNOWN_METHOD, "no method " + m + " here");
     }

@@ -180,7 +180,8 @@ void Follow()
             XUnmapWindow(display, cover);
         }
     }
-    // Under a lock, the locker shows over the X cover alone.
+    // Under a lock an X locker shows over the X cover alone; a Wayland
+    // lock holds the Wayland cover itself (HoldWaylandCoverForLock).
     ShowWaylandCover(wantDark.load() && !lockHeld);
     if (void (*watcher)() = darkWatcher.load())
         watcher();

@@ -47,7 +47,7 @@ void MakeLayer(Layer& layer, const LayerShell& shell, wl_output* output, uint32_
     zwlr_layer_surface_v1_add_listener(layer.role, &LAYER_LISTENER, &layer);
     zwlr_layer_surface_v1_set_anchor(layer.role, anchor);
     zwlr_layer_surface_v1_set_exclusive_zone(layer.role, IGNORE_OTHER_ZONES);
-    zwlr_layer_surface_v1_set_keyboard_interactivity(layer.role, 0);
+    zwlr_layer_surface_v1_set_keyboard_interactivity(layer.role, layer.keyboard ? 1 : 0);
     zwlr_layer_surface_v1_set_size(layer.role, side, side);
     if (!input) {
         wl_region* none = wl_compositor_create_region(shell.compositor);
@@ -66,6 +66,15 @@ void DropLayer(Layer& layer)
     if (layer.surface)
         wl_surface_destroy(layer.surface);
     layer = Layer{};
+}
+
+void TakeKeyboard(Layer& layer, bool take)
+{
+    if (!layer.role)
+        return;
+    layer.keyboard = take;
+    zwlr_layer_surface_v1_set_keyboard_interactivity(layer.role, take ? 1 : 0);
+    wl_surface_commit(layer.surface);
 }
 
 // Each buffer has storage of its own, so the last may go while the

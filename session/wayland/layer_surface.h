@@ -27,6 +27,7 @@ struct Layer {
     uint32_t pixel = 0; // every pixel of its buffer
     uint32_t width = 0;
     uint32_t height = 0;
+    bool keyboard = false; // it takes the keyboard from every window while shown
 };
 
 // A side of 0 takes the size the anchors give; without input, the pointer
@@ -34,5 +35,7 @@ struct Layer {
 void MakeLayer(Layer& layer, const LayerShell& shell, wl_output* output, uint32_t anchor, uint32_t side,
                uint32_t format, const char* name, bool input = true);
 void DropLayer(Layer& layer);
+// Whether a shown layer takes the keyboard, from its next commit on.
+void TakeKeyboard(Layer& layer, bool take);
 // A buffer of the layer's size and pixel in place of the last.
 void PaintLayer(Layer& layer);

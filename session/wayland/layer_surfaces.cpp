@@ -55,11 +55,25 @@ public:
 
     void Dark(bool dark)
     {
-        if (!display_ || dark == dark_)
-            return;
+        const bool was = Covered();
         dark_ = dark;
+        FollowCover(was);
+    }
+
+    // Under a lock the cover stays, whatever the picture does, and takes the
+    // keyboard, so no key reaches the focused window while no locker holds
+    // the compositor's input.
+    void HoldForLock(bool held)
+    {
+        const bool was = Covered();
+        if (held == lockHeld_)
+            return;
+        lockHeld_ = held;
+        FollowCover(was);
+        if (!display_ || !was || !Covered())
+            return;
         for (auto& panel : panels_)
-            dark ? CoverPanel(*panel, panels_, shell_) : DropLayer(panel->cover);
+            TakeKeyboard(panel->cover, held);
         wl_display_flush(display_);
     }
 
@@ -78,6 +92,17 @@ public:
     }
 
 private:
+    bool Covered() const { return dark_ || lockHeld_; }
+
+    void FollowCover(bool was)
+    {
+        if (!display_ || was == Covered())
+            return;
+        for (auto& panel : panels_)
+            Covered() ? CoverPanel(*panel, panels_, shell_, lockHeld_) : DropLayer(panel->cover);
+        wl_display_flush(display_);
+    }
+
     bool Connect()
     {
         display_ = wl_display_connect(nullptr);
@@ -93,6 +118,9 @@ private:
         }
         watch_ = saverloop::Watch(wl_display_get_fd(display_), POLLIN, [this](short) { Read(); });
         PlaceCorners();
+        for (auto& panel : panels_)
+            if (lockHeld_)
+                CoverPanel(*panel, panels_, shell_, true);
         wl_display_flush(display_);
         return true;
     }
@@ -179,8 +207,8 @@ private:
         panel->placed = [this] { PlaceCorners(); };
         BindOutput(*panel, registry_, name, version);
         DescribeOutput(*panel, xdgOutputs_);
-        if (watch_ && dark_)
-            CoverPanel(*panel, panels_, shell_);
+        if (watch_ && Covered())
+            CoverPanel(*panel, panels_, shell_, lockHeld_);
         if (watch_)
             DimPanel(*panel, dimStep_, shell_);
         panels_.push_back(std::move(panel));
@@ -209,6 +237,7 @@ private:
 
     CornerWatcher watcher_;
     bool dark_ = false;
+    bool lockHeld_ = false; // kept across connections: the lock's, not the compositor's
     int dimStep_ = 0;
     wl_display* display_ = nullptr;
     wl_registry* registry_ = nullptr;
@@ -227,6 +256,8 @@ LayerSurfaces surfaces;
 void ShowLayerSurfaces(CornerWatcher watcher) { surfaces.Show(std::move(watcher)); }
 
 void ShowWaylandCover(bool dark) { surfaces.Dark(dark); }
+
+void HoldWaylandCoverForLock(bool held) { surfaces.HoldForLock(held); }
 
 bool CanPowerOffWaylandOutputs() { return surfaces.CanPowerOff(); }
 

@@ -44,10 +44,11 @@ void MakeCorners(Panel& panel, const Panels& panels, const LayerShell& shell)
         MakeLayer(panel.holdCorner, shell, panel.output, BOTTOM | RIGHT, CORNER_PX, WL_SHM_FORMAT_ARGB8888, NAMESPACE);
 }
 
-void CoverPanel(Panel& panel, const Panels& panels, const LayerShell& shell)
+void CoverPanel(Panel& panel, const Panels& panels, const LayerShell& shell, bool keyboard)
 {
     if (panel.cover.surface)
         return;
+    panel.cover.keyboard = keyboard;
     MakeLayer(panel.cover, shell, panel.output, TOP | BOTTOM | LEFT | RIGHT, 0, WL_SHM_FORMAT_XRGB8888, NAMESPACE);
     MakeCorners(panel, panels, shell); // above the cover
 }

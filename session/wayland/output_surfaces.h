@@ -9,8 +9,9 @@
 // Transparent corners at the output's outer top-right and bottom-right,
 // once its place is known; `panels` tells which other outputs lie beside.
 void MakeCorners(Panel& panel, const Panels& panels, const LayerShell& shell);
-// Black, anchored to all four edges: the compositor sizes it to the output.
-void CoverPanel(Panel& panel, const Panels& panels, const LayerShell& shell);
+// Black, anchored to all four edges: the compositor sizes it to the output;
+// with `keyboard`, it takes the keyboard (a lock's).
+void CoverPanel(Panel& panel, const Panels& panels, const LayerShell& shell, bool keyboard);
 // Premultiplied black of the step's alpha, step 1 to DIM_STEPS - 1; 0 drops it.
 void DimPanel(Panel& panel, int step, const LayerShell& shell);
 // Everything of the output, the output too.

@@ -26,6 +26,9 @@ constexpr const char* SCREENSAVER_PATHS[] = {SCREENSAVER_PATH, "/ScreenSaver"};
 // and Power() (the power source and the delays it puts in force) for
 // `orvane --status`.
 constexpr const char* ORVANE_INTERFACE = "org.orvane.Saver";
+// ScreenSaver.Lock's answer when no locker is installed or set; its message
+// says which and how to set one.
+constexpr const char* LOCK_REFUSED_ERROR = "org.orvane.Saver.Error.NoLocker";
 // What every object on the bus is expected to answer, on every path served
 // and on the nodes above them (bus_interfaces.h has the XML).
 constexpr const char* INTROSPECTABLE_INTERFACE = "org.freedesktop.DBus.Introspectable";

@@ -61,7 +61,8 @@ public:
     virtual bool SetActive(bool active) = 0;
     virtual bool Inhibit(const char* application, const char* reason, uint32_t* cookie) = 0;
     virtual bool UnInhibit(uint32_t cookie) = 0;
-    virtual bool Lock() = 0;
+    // False when it did not answer, or refused (*refusal then says why).
+    virtual bool Lock(std::string* refusal) = 0;
     // Status() with the lock's line and the warning (false from a copy that
     // does not tell).
     virtual bool Status(RemoteStatus* status) = 0;

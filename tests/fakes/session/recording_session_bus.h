@@ -112,8 +112,13 @@ class RecordingLockControl final : public LockControl {
 public:
     explicit RecordingLockControl(ServiceJournal& journal) : journal_(journal) {}
     std::string state;
+    std::string refusal; // none: it locks
 
-    void Lock() override { journal_.Add("lock"); }
+    std::string Lock() override
+    {
+        journal_.Add("lock");
+        return refusal;
+    }
     std::string State() override { return state; }
 
 private:

@@ -40,7 +40,12 @@ public:
         return Note(std::string("Inhibit ") + application + " / " + reason, answers);
     }
     bool UnInhibit(uint32_t cookie) override { return Note("UnInhibit " + std::to_string(cookie), answers); }
-    bool Lock() override { return Note("Lock", answers); }
+    std::string refusal; // none: it locks
+    bool Lock(std::string* out) override
+    {
+        *out = refusal;
+        return Note("Lock", answers && refusal.empty());
+    }
     bool Status(RemoteStatus* out) override
     {
         *out = status;
@@ -106,6 +111,16 @@ TEST(RemoteVerbs, EachVerbAsksTheRunningCopy)
         EXPECT_EQ(saver.journal, c.journal);
         EXPECT_EQ(printed.err, "");
     }
+}
+
+TEST(RemoteVerbs, ALockRefusedForWantOfALockerIsExitOneWithItsReason)
+{
+    RecordingRemoteSaver saver;
+    saver.refusal = "no screen locker is installed; install xsecurelock, i3lock or slock, or set [System] LockCommand";
+    const Printed printed = RunVerb(RemoteVerb::Lock, 0, false, saver);
+    EXPECT_EQ(printed.status, 1);
+    EXPECT_EQ(printed.err, "orvane: not locked: " + saver.refusal + "\n");
+    EXPECT_EQ(printed.out, "");
 }
 
 TEST(RemoteVerbs, NoRunningCopyOrNoAnswerIsExitOneWithAMessage)

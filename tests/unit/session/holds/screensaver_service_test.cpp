@@ -127,6 +127,13 @@ TEST_F(ServiceFixture, ActiveMethodsAndSignals)
                             "SimulateUserActivity -> ()", "lock", "Lock -> ()"));
 }
 
+TEST_F(ServiceFixture, ALockWithoutALockerIsAnErrorNeverASilentBlank)
+{
+    lock.refusal = "no screen locker is installed";
+    Call("Lock");
+    EXPECT_THAT(Take(), ElementsAre("lock", "Lock -> error org.orvane.Saver.Error.NoLocker"));
+}
+
 TEST_F(ServiceFixture, BlanksAndRestoresOfTheLibraryAreSignalledOnTheNextTick)
 {
     saver.state.blanked = true; // the countdown ran out
