@@ -43,7 +43,8 @@ PY
 playing() { [ -n "$(pactl list short sink-inputs)" ]; }
 still_playing() { kill -0 "$PLAY_PID" 2>/dev/null; }
 audio_holds() { "$ORVANE_BIN" --status 2>/dev/null | grep -c $'^  audio\t' || true; }
-audio_hold_is() { "$ORVANE_BIN" --status 2>/dev/null | grep -qx $'  audio\t'"$1"$'\tplaying sound'; }
+# The hold's line: source, application, reason, then its process and age.
+audio_hold_is() { "$ORVANE_BIN" --status 2>/dev/null | grep -q $'^  audio\t'"$1"$'\tplaying sound\t'; }
 no_stream() { [ -z "$(pactl list short sink-inputs)" ]; }
 
 start_pulseaudio
@@ -65,7 +66,7 @@ wait_until audio_hold_is paplay || fail "no audio hold once paplay had played 6 
 screen_black || fail "an audio hold lit the dark screen"
 relight
 holds_for 10 screen_lit || fail "the screen blanked while paplay played"
-"$ORVANE_BIN" --status --json | grep -q '{"source": "audio", "application": "paplay", "reason": "playing sound"}' ||
+"$ORVANE_BIN" --status --json | grep -q '{"source": "audio", "application": "paplay", "reason": "playing sound", "process": ' ||
     fail "--status --json does not list the audio hold: $("$ORVANE_BIN" --status --json)"
 pass "a stream playing for 6 s held for 10 s with a 4 s delay, and shows in --status as paplay's"
 kill "$PLAY_PID"

@@ -19,9 +19,11 @@ start_orvane --ready
 dark() { saver_area_is screenBlanked 1; }
 lit() { saver_area_is screenBlanked 0; }
 said() { grep -q "^$1\$" "$E2E_DIR/suspender.out"; }
+# A key lights the screen and starts the countdown afresh, as the click that
+# starts a film does.
 relit() {
     xte 'key a'
-    wait_until lit || fail "a key did not light the screen"
+    wait_until saver_area_is screenBlanked 0 countdown 3 || fail "a key did not light the screen"
 }
 
 for run in 1 2 3 4 5 6 7 8 9 10; do

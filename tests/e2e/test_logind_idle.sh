@@ -43,7 +43,7 @@ stop_at_exit "$INHIBITOR_PID"
 read -r -t 30 held <&"${INHIBITOR[0]}" && [ "$held" = held ] || fail "the inhibitor was not taken"
 xte 'key a' # the countdown from the full delay, with the inhibitor in place
 holds_for 12 screen_lit || fail "the screen blanked while an idle inhibitor held"
-"$ORVANE_BIN" --status | grep -q $'^  logind\treader\treading a long page$' ||
+"$ORVANE_BIN" --status | grep -q $'^  logind\treader\treading a long page\t' ||
     fail "the status does not list the inhibitor: $("$ORVANE_BIN" --status)"
 pass "an idle inhibitor held for 12 s with a 4 s delay and shows in --status"
 
