@@ -30,7 +30,7 @@ ProfileChange ProfileChangeCheck::Check(std::string& message)
         return ProfileChange::None;
     if (const std::optional<ProfileFault> fault = FirstFaultyLine(text)) {
         message = "orvane: " + target_ + " line " + std::to_string(fault->line) + ": " + fault->what +
-                  "; keeping the settings in use";
+            "; keeping the settings in use";
         return ProfileChange::Refuse;
     }
     return ProfileChange::Apply;

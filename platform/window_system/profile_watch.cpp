@@ -46,14 +46,9 @@ void Settled(void*)
     watch.burstStart.reset();
     std::string message;
     switch (watch.check->Check(message)) {
-    case ProfileChange::Apply:
-        watch.changed();
-        break;
-    case ProfileChange::Refuse:
-        std::fprintf(stderr, "%s\n", message.c_str());
-        break;
-    case ProfileChange::None:
-        break;
+    case ProfileChange::Apply: watch.changed(); break;
+    case ProfileChange::Refuse: std::fprintf(stderr, "%s\n", message.c_str()); break;
+    case ProfileChange::None: break;
     }
 }
 

@@ -37,6 +37,7 @@ std::vector<BYTE> Bytes(const CONFIGRECORD<USHORT>& record)
 
 TEST_F(ReloadTest, ANewProfileIsPutInForceByTheStartUpsRules)
 {
+    // clang-format off
     const ReloadCase cases[] = {
         {"an edited delay", Bytes({1, 1024, 0, 1, 1, 1, 1, 1, 42}), 1, 10, {1, 1024, 0, 1, 1, 1, 1, 1, 42},
          {"ADJUSTSAVER(1,42,1,1,1,1)"}},
@@ -57,6 +58,7 @@ TEST_F(ReloadTest, ANewProfileIsPutInForceByTheStartUpsRules)
         {"no saver: the record only", Bytes({1, 1024, 0, 1, 1, 1, 1, 1, 42}), 0, 10,
          {1, 1024, 0, 1, 1, 1, 1, 1, 42}, {}},
     };
+    // clang-format on
     for (const ReloadCase& c : cases) {
         RecordingPlatform fresh;
         StoreConfig(LIVE);

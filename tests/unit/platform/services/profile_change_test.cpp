@@ -88,7 +88,8 @@ TEST_F(ProfileChangeTest, OnlyANewTextOfOthersIsApplied)
     Edit("[Orvane]\nConfig = hex:01\n");
     EXPECT_EQ(Check(), ProfileChange::None) << "the same text saved again";
 
-    ASSERT_TRUE(RewriteProfileFile(path.string(), [](std::string_view) { return std::string("[Orvane]\nConfig = hex:02\n"); }));
+    ASSERT_TRUE(
+        RewriteProfileFile(path.string(), [](std::string_view) { return std::string("[Orvane]\nConfig = hex:02\n"); }));
     EXPECT_EQ(Check(), ProfileChange::None) << "this process's own save";
     Edit("[Orvane]\nConfig = hex:03\n");
     EXPECT_EQ(Check(), ProfileChange::Apply) << "an edit after an own save";
@@ -99,8 +100,9 @@ TEST_F(ProfileChangeTest, ADamagedFileIsRefusedOnceWithItsLineAndTheMendedOneApp
 {
     Edit("[Orvane]\n; a comment\nConfig = hex:0x\n");
     EXPECT_EQ(Check(), ProfileChange::Refuse);
-    EXPECT_EQ(message, "orvane: " + path.string() +
-                           " line 3: its value has a control character or bad hex digits; keeping the settings in use");
+    EXPECT_EQ(message,
+              "orvane: " + path.string() +
+                  " line 3: its value has a control character or bad hex digits; keeping the settings in use");
     EXPECT_EQ(Check(), ProfileChange::None) << "said once for one text";
     Edit("[Orvane]\n; a comment\nConfig = hex:04\n");
     EXPECT_EQ(Check(), ProfileChange::Apply);

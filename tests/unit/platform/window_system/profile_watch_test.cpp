@@ -72,8 +72,10 @@ TEST(ProfileWatchTest, EachNewTextOfOthersRunsTheProgramOnce)
     RunUntil(1);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(changes, 1) << "a damaged file";
-    EXPECT_EQ(said, "orvane: " + path.string() + " line 3: it is no [section], key = value, comment or blank line; "
-                                                 "keeping the settings in use\n");
+    EXPECT_EQ(said,
+              "orvane: " + path.string() +
+                  " line 3: it is no [section], key = value, comment or blank line; "
+                  "keeping the settings in use\n");
 
     fs::remove(path);
     RunUntil(1);
