@@ -13,6 +13,7 @@
 #include "program_state.h"
 #include "sampler.h"
 #include "settings.h"
+#include "settings_reload.h"
 #include "tessmir.h"
 #include "window_proc.h"
 
@@ -81,6 +82,7 @@ SHORT OrvaneMain()
     LoadSettings();
     PlaceMainWindow();
     InstallSaver();
+    WatchSavedSettings();
     if (WinStartTimer(anchorBlock, clientWindow, TIMER_ID, 1000)) {
         RunMessageLoop();
         WinStopTimer(anchorBlock, clientWindow, TIMER_ID);

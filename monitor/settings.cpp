@@ -79,19 +79,23 @@ void MendStoredZeros(CONFIGRECORD<USHORT>& stored)
             stored.*row.field = row.initial;
 }
 
-void LoadConfig()
+} // namespace
+
+CONFIGRECORD<USHORT> StoredConfig()
 {
     CONFIGRECORD<USHORT> stored;
     ULONG size = CONFIG_SIZE;
-    if (PrfQueryProfileData(HINI_USERPROFILE, APP_NAME, "Config", &stored, &size) && size == CONFIG_SIZE) {
+    if (PrfQueryProfileData(HINI_USERPROFILE, APP_NAME, "Config", &stored, &size) && size == CONFIG_SIZE)
         MendStoredZeros(stored);
-        StoreConfig(stored);
-    } else {
-        StoreConfig(DEFAULT_CONFIG);
+    else
+        stored = DEFAULT_CONFIG;
+    // With no memory display, free memory is asked of the system once a second.
+    if (osMajorVersion >= SAVER_ONLY_VERSION) {
+        stored.beanCount = 0;
+        stored.updateInterval = 1;
     }
+    return stored;
 }
-
-} // namespace
 
 CONFIGRECORD<USHORT> SnapshotConfig()
 {
@@ -118,12 +122,7 @@ void LoadSettings()
         PlaceDefaultWindow(text, screenCx, screenCy);
     WinCalcFrameRect(frameWindow, &windowRect, FALSE);
 
-    LoadConfig();
-    // With no memory display, free memory is asked of the system once a second.
-    if (osMajorVersion >= SAVER_ONLY_VERSION) {
-        ConfigRecord.beanCount = 0;
-        ConfigRecord.updateInterval = 1;
-    }
+    StoreConfig(StoredConfig());
     settingsDialogId = osMajorVersion >= SAVER_ONLY_VERSION ? IDD_SETTINGS_SAVER : IDD_SETTINGS_FULL;
 }
 

@@ -96,6 +96,10 @@ extern RECTL windowRect;
 extern USHORT settingsDialogId;
 
 CONFIGRECORD<USHORT> SnapshotConfig();
+// The record the profile holds, as the start-up takes it: the defaults when
+// there is none of the right size, a stored 0 mended where its rule says, and
+// the memory display's fields fixed on the saver-only platform.
+CONFIGRECORD<USHORT> StoredConfig();
 void StoreConfig(const CONFIGRECORD<USHORT>& values);
 void LoadSettings();
 void SaveSettings();

@@ -15,6 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <mutex>
+
 namespace {
 
 class Descriptor {
@@ -93,6 +95,19 @@ std::optional<std::string> SaveTarget(const std::string& path)
     return std::string(resolved);
 }
 
+// What the last rewrite left, so that a watch of the file can tell this
+// process's own saves from the edits of others.
+std::mutex rewrittenLock;
+std::string rewrittenTarget;
+std::string rewrittenText;
+
+void RememberRewrite(const std::string& target, std::string_view text)
+{
+    const std::lock_guard guard(rewrittenLock);
+    rewrittenTarget = target;
+    rewrittenText = text;
+}
+
 constexpr std::string_view TEMPORARY_MARK = ".saving-";
 
 // A temporary file that is there while the folder is locked belongs to a save
@@ -151,6 +166,25 @@ bool RewriteProfileFile(const std::string& path,
     if (ReadProfileFile(*target, text) == ProfileRead::Failed)
         return false;
     const std::optional<std::string> edited = edit(text);
+    if (!edited || !ReplaceFile(*target, *edited))
+        return false;
+    RememberRewrite(*target, *edited);
     // The folder's fsync makes the rename itself survive a power loss.
-    return edited && ReplaceFile(*target, *edited) && fsync(lock.get()) == 0;
+    return fsync(lock.get()) == 0;
+}
+
+std::optional<std::string> PrepareProfileTarget(const std::string& path)
+{
+    const std::optional<std::string> target = SaveTarget(path);
+    if (!target || !MakeFolders(FolderOf(*target)))
+        return std::nullopt;
+    return target;
+}
+
+std::optional<std::string> LastRewrittenText(const std::string& target)
+{
+    const std::lock_guard guard(rewrittenLock);
+    if (rewrittenTarget.empty() || rewrittenTarget != target)
+        return std::nullopt;
+    return rewrittenText;
 }

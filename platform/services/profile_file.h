@@ -21,3 +21,12 @@ ProfileRead ReadProfileFile(const std::string& path, std::string& text);
 // false, with the old file untouched, when anything fails or edit declines.
 bool RewriteProfileFile(const std::string& path,
                         const std::function<std::optional<std::string>(std::string_view)>& edit);
+
+// The file a save of path replaces (path itself, or the target of a link
+// there), its folder made (0700) when missing, so that the folder can be
+// watched before the first save; nullopt when neither can be.
+std::optional<std::string> PrepareProfileTarget(const std::string& path);
+
+// The text the last successful rewrite of this process left in the file target
+// (as PrepareProfileTarget names it); nullopt before the first one.
+std::optional<std::string> LastRewrittenText(const std::string& target);

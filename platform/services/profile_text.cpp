@@ -198,6 +198,23 @@ std::string AddSection(std::string_view text, std::string_view app, const std::s
     return edited;
 }
 
+static_assert(MAX_PROFILE_LINE == 16384, "the fault below names the limit");
+
+// What keeps a line from reading, or nullptr when it reads.
+const char* Fault(std::string_view text, const Line& line)
+{
+    const std::string_view content = text.substr(line.begin, line.end - line.begin);
+    if (line.kind == LineKind::Entry && !DecodeValue(Trim(text.substr(line.valueBegin, line.end - line.valueBegin))))
+        return "its value has a control character or bad hex digits";
+    if (line.kind != LineKind::Other)
+        return nullptr;
+    if (content.size() > MAX_PROFILE_LINE)
+        return "it is longer than 16384 bytes";
+    if (content.find('\0') != std::string_view::npos)
+        return "it holds a NUL byte";
+    return "it is no [section], key = value, comment or blank line";
+}
+
 } // namespace
 
 std::optional<std::string> FindProfileEntry(std::string_view text, std::string_view app, std::string_view key)
@@ -226,6 +243,18 @@ std::optional<std::string> SetProfileEntry(std::string_view text, std::string_vi
     if (const std::optional<Line> last = LastLineOfSection(text, app))
         return AddToSection(text, *last, entry);
     return AddSection(text, app, entry);
+}
+
+std::optional<ProfileFault> FirstFaultyLine(std::string_view text)
+{
+    size_t number = 1;
+    for (size_t at = 0; at < text.size(); ++number) {
+        const Line line = ReadLine(text, at);
+        if (const char* what = Fault(text, line))
+            return ProfileFault{number, what};
+        at = line.next;
+    }
+    return std::nullopt;
 }
 
 std::optional<int> ProfileNumber(const std::string& entry)

@@ -23,6 +23,15 @@ std::optional<std::string> FindProfileEntry(std::string_view text, std::string_v
 std::optional<std::string> SetProfileEntry(std::string_view text, std::string_view app, std::string_view key,
                                            std::string_view data);
 
+// The first line of the text that does not read as a section header, an
+// entry, a comment or a blank line, or an entry whose value cannot be decoded:
+// its number, from 1, and what is wrong with it. nullopt when every line reads.
+struct ProfileFault {
+    size_t line;
+    const char* what;
+};
+std::optional<ProfileFault> FirstFaultyLine(std::string_view text);
+
 // The entry read as a decimal number with an optional sign: its text up to the
 // first NUL, nothing else in it; nullopt otherwise or out of int's range.
 std::optional<int> ProfileNumber(const std::string& entry);

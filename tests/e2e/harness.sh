@@ -733,7 +733,7 @@ config_on_tmpfs() {
 # saver_area FIELD: a 16-bit field of the saver's shared area of $DISPLAY in
 # this test's runtime folder, in decimal; empty while there is no area. What
 # the library's threads and processes have done shows there first.
-declare -A SAVER_AREA_OFFSETS=([countdown]=8 [screenBlanked]=22 [cornerHold]=24
+declare -A SAVER_AREA_OFFSETS=([countdown]=8 [countdownReload]=10 [screenBlanked]=22 [cornerHold]=24
     [lastPointerX]=26 [lastPointerY]=28 [screenCx]=30 [screenCy]=32)
 saver_area() {
     local offset=${SAVER_AREA_OFFSETS[$1]:?no such field of the saver area: $1}

@@ -408,6 +408,14 @@ BOOL PrfWriteProfileData(HINI ini, const char* app, const char* key, const void*
     return TRUE;
 }
 
+BOOL PrfWatchProfile(HINI ini, PFNPROFILECHANGED changed)
+{
+    RecordingPlatform& p = *RecordingPlatform::current;
+    p.Record(CallText("PrfWatchProfile", ini));
+    p.profileChanged = changed;
+    return p.watchProfileResult;
+}
+
 SHORT PrfQueryProfileInt(HINI ini, const char* app, const char* key, SHORT defaultValue)
 {
     RecordingPlatform& p = *RecordingPlatform::current;

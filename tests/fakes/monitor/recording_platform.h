@@ -19,6 +19,7 @@
 
 #include "platform/cp_services.h"
 #include "platform/pm_profile.h"
+#include "platform/pm_profile_watch.h"
 #include "platform/pm_window.h"
 
 class RecordingPlatform {
@@ -75,6 +76,10 @@ public:
     std::map<std::string, std::vector<BYTE>> profileData;
     std::map<std::string, SHORT> profileInts;
     std::map<std::string, std::string> profileStrings;
+    BOOL watchProfileResult = TRUE;
+    // What PrfWatchProfile was given: a test runs it as the watch would once
+    // a new profile has settled.
+    PFNPROFILECHANGED profileChanged = nullptr;
 
     // ---- script: control program ----
     USHORT createThreadResult = 0;
