@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // What the session bus may ask of the lock: a lock now
 // (org.freedesktop.ScreenSaver.Lock, `orvane --lock`), and how it stands, in
-// a line for `orvane --status` (empty without a locker). The real one is the
-// holds' own (holds.cpp, lock_rule.h); tests record.
+// a line for `orvane --status` (empty without a locker), and whether a lock
+// holds the screen covered (it is dark then, whatever input came). The real
+// one is the holds' own (holds.cpp, screen_lock.h); tests record.
 #pragma once
 
 #include <string>
@@ -12,4 +13,5 @@ public:
     virtual ~LockControl() = default;
     virtual void Lock() = 0;
     virtual std::string State() = 0;
+    virtual bool Held() = 0;
 };

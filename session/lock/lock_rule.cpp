@@ -2,12 +2,15 @@
 // Who ends a lock; see lock_rule.h.
 #include "lock_rule.h"
 
+#include <algorithm>
+
 void LockRule::Lock()
 {
     actions_.Blank();
-    if (!lockerSet_ || locked_)
+    if (!lockerSet_ || Locked())
         return; // without a locker a lock is a blank; and never two lockers
-    locked_ = true;
+    failures_ = 0;
+    stage_ = LockStage::Starting;
     actions_.CoverForLock(true);
     actions_.LockedHint(true);
     Start();
@@ -15,32 +18,51 @@ void LockRule::Lock()
 
 void LockRule::Start()
 {
+    stage_ = LockStage::Starting;
     if (!actions_.StartLocker())
-        actions_.RetryLater(); // the cover stays: the desktop is never shown
+        Failed();
+}
+
+// The cover stays meanwhile: the desktop is never shown. A locker that
+// fails at once would spin if it were always started again at once.
+void LockRule::Failed()
+{
+    stage_ = LockStage::Failing;
+    const int ms = failures_ == 0 ? 0
+                                  : std::min(LOCKER_RETRY_MAX_MS, LOCKER_RETRY_FIRST_MS << std::min(failures_ - 1, 8));
+    ++failures_;
+    actions_.RetryLater(ms);
 }
 
 void LockRule::LockerEnded(LockerEnd end)
 {
-    if (!locked_)
+    if (!Locked())
         return; // one that Unlock ended
-    switch (end) {
-    case LockerEnd::Unlocked: End(); break;
-    case LockerEnd::Killed: Start(); break;
-    case LockerEnd::Failed:
-        actions_.RetryLater(); // at once could spin: it may fail the same way
-        break;
-    }
+    if (end == LockerEnd::Unlocked)
+        End();
+    else
+        Failed();
+}
+
+void LockRule::LockerShown()
+{
+    if (stage_ != LockStage::Starting)
+        return;
+    stage_ = LockStage::Up;
+    failures_ = 0;
+    if (sleepWaits_)
+        LetSleep();
 }
 
 void LockRule::Retry()
 {
-    if (locked_)
+    if (stage_ == LockStage::Failing)
         Start();
 }
 
 void LockRule::Unlock()
 {
-    if (!locked_)
+    if (!Locked())
         return;
     actions_.StopLocker();
     End();
@@ -48,8 +70,40 @@ void LockRule::Unlock()
 
 void LockRule::End()
 {
-    locked_ = false;
+    stage_ = LockStage::Unlocked;
     actions_.CoverForLock(false);
     actions_.LockedHint(false);
     actions_.Light();
+    if (sleepWaits_)
+        LetSleep(); // no lock is wanted any more
+}
+
+void LockRule::SleepComing()
+{
+    Lock();
+    if (!Locked())
+        return;
+    sleepWaits_ = true;
+    if (stage_ == LockStage::Up)
+        LetSleep();
+    else
+        actions_.SleepWait(SLEEP_WAIT_MS);
+}
+
+// Never on a guess: only the cover read back on top lets it go on unlocked
+// by a locker's window.
+void LockRule::SleepWaitOver()
+{
+    if (!sleepWaits_)
+        return;
+    if (actions_.CoverOnTop())
+        LetSleep();
+    else
+        actions_.SleepWait(COVER_CHECK_MS);
+}
+
+void LockRule::LetSleep()
+{
+    sleepWaits_ = false;
+    actions_.LetSleep();
 }

@@ -10,7 +10,10 @@
 
 namespace {
 
-void Say(const std::string& command, const std::string& problem)
+constexpr const char* GRAB_HELD = "a keyboard or pointer grab held by another program keeps the locker out "
+                                  "(the X server does not say which program)";
+
+void SayCannotRun(const std::string& command, const std::string& problem)
 {
     std::fprintf(stderr,
                  "tessmir: [System] LockCommand '%s' cannot be run: %s; a lock keeps the screen dark until "
@@ -21,12 +24,25 @@ void Say(const std::string& command, const std::string& problem)
 } // namespace
 
 LockSteps::LockSteps(SaverControl& saver, LoginSession& login, std::string command, std::string display,
-                     std::function<void(LockerEnd)> ended, int retry)
+                     std::function<void(LockerEnd)> ended, int retry, int sleepWait)
     : saver_(saver), login_(login), command_(std::move(command)), display_(std::move(display)),
-      ended_(std::move(ended)), retry_(retry)
+      ended_(std::move(ended)), retry_(retry), sleepWait_(sleepWait)
 {
     if (!command_.empty() && !(problem_ = WhyCannotRun(command_)).empty())
-        Say(command_, problem_); // when the setting is read
+        SayCannotRun(command_, problem_); // when the setting is read
+}
+
+void LockSteps::SayOnce(const std::string& what)
+{
+    if (std::exchange(said_, true))
+        return;
+    if (!problem_.empty())
+        SayCannotRun(command_, problem_);
+    else
+        std::fprintf(stderr,
+                     "tessmir: the locker '%s' cannot lock the screen: %s; the screen stays covered and black, "
+                     "and it is tried again until it can, or until loginctl unlock-session\n",
+                     command_.c_str(), what.c_str());
 }
 
 void LockSteps::Blank() { saver_.Blank(); }
@@ -36,18 +52,49 @@ void LockSteps::Light() { saver_.Activity(); }
 bool LockSteps::StartLocker()
 {
     problem_ = WhyCannotRun(command_);
-    if (!problem_.empty()) {
-        if (!std::exchange(said_, true))
-            Say(command_, problem_);
+    if (!problem_.empty())
         return false;
-    }
-    return locker_.Start(command_, display_, ended_);
+    CoverReleaseInput(); // for the locker to take
+    const bool started = locker_.Start(command_, display_, ended_);
+    CoverLocker(locker_.Pid());
+    return started;
 }
 
 void LockSteps::StopLocker() { locker_.Stop(); }
 
-void LockSteps::CoverForLock(bool held) { HoldCoverForLock(held); }
+void LockSteps::CoverForLock(bool held)
+{
+    if (!held)
+        failure_.clear();
+    HoldCoverForLock(held);
+}
 
 void LockSteps::LockedHint(bool locked) { login_.SetLockedHint(locked); }
 
-void LockSteps::RetryLater() { saverloop::SetTimer(retry_, LOCKER_RETRY_MS); }
+// Meanwhile the cover holds the input; the grab it cannot take says why the
+// locker could not either.
+void LockSteps::RetryLater(int ms)
+{
+    CoverLocker(-1);
+    const bool grabFree = CoverTakeInput();
+    if (!problem_.empty())
+        failure_ = problem_;
+    else if (!grabFree)
+        failure_ = GRAB_HELD;
+    else if (!locker_.LastWords().empty())
+        failure_ = locker_.LastWords() + " (" + locker_.HowEnded() + ")";
+    else
+        failure_ = "it ended with " + (locker_.HowEnded().empty() ? std::string("no word") : locker_.HowEnded());
+    SayOnce(failure_);
+    saverloop::SetTimer(retry_, ms);
+}
+
+void LockSteps::SleepWait(int ms) { saverloop::SetTimer(sleepWait_, ms); }
+
+bool LockSteps::CoverOnTop() { return ::CoverOnTop(); }
+
+void LockSteps::LetSleep()
+{
+    saverloop::SetTimer(sleepWait_, -1);
+    login_.DelaySleep(false);
+}

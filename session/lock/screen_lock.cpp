@@ -8,7 +8,7 @@
 
 namespace {
 
-ScreenLock* current = nullptr; // for the cover's word that the locker is up
+LockSteps* currentSteps = nullptr; // for the cover's word that the locker is up
 LockRule* currentRule = nullptr;
 
 } // namespace
@@ -17,16 +17,19 @@ ScreenLock::ScreenLock(SaverControl& saver, LoginSession& login, const std::stri
     : saver_(saver), login_(login), command_(SystemSettingString("LockCommand", "")),
       lockAfterS_(SystemSettingInt("LockAfter", 0)), lockOnSleep_(SystemSettingInt("LockOnSleep", 1) != 0),
       retryTimer_(saverloop::AddTimer([] { currentRule->Retry(); })),
-      steps_(saver, login, command_, display, [](LockerEnd end) { currentRule->LockerEnded(end); }, retryTimer_),
+      sleepTimer_(saverloop::AddTimer([] { currentRule->SleepWaitOver(); })),
+      steps_(
+          saver, login, command_, display, [](LockerEnd end) { currentRule->LockerEnded(end); }, retryTimer_,
+          sleepTimer_),
       rule_(steps_, !command_.empty())
 {
-    current = this;
+    currentSteps = &steps_;
     currentRule = &rule_;
     lockAfterTimer_ = saverloop::AddTimer([this] { Lock(); });
-    sleepTimer_ = saverloop::AddTimer([this] { LetSleep(); });
+    settleTimer_ = saverloop::AddTimer([this] { login_.DelaySleep(false); });
     WatchLockerShown([] {
-        if (current && current->sleepWaits_)
-            current->LetSleep();
+        currentSteps->LockerShown();
+        currentRule->LockerShown();
     });
     login_.DelaySleep(true);
 }
@@ -34,11 +37,12 @@ ScreenLock::ScreenLock(SaverControl& saver, LoginSession& login, const std::stri
 ScreenLock::~ScreenLock()
 {
     WatchLockerShown(nullptr);
-    current = nullptr;
+    currentSteps = nullptr;
     currentRule = nullptr;
     saverloop::RemoveTimer(retryTimer_);
     saverloop::RemoveTimer(lockAfterTimer_);
     saverloop::RemoveTimer(sleepTimer_);
+    saverloop::RemoveTimer(settleTimer_);
     login_.DelaySleep(false);
 }
 
@@ -56,11 +60,14 @@ std::string ScreenLock::State()
         return "";
     if (!steps_.Problem().empty())
         return "cannot run '" + command_ + "': " + steps_.Problem();
-    if (!rule_.Locked())
-        return "unlocked; locker '" + command_ + "'";
-    if (steps_.LockerPid() < 0)
-        return "locked; starting '" + command_ + "' again";
-    return "locked by '" + command_ + "' (pid " + std::to_string(steps_.LockerPid()) + ")";
+    const std::string pid = std::to_string(steps_.LockerPid());
+    switch (rule_.Stage()) {
+    case LockStage::Unlocked: return "unlocked; locker '" + command_ + "'";
+    case LockStage::Starting: return "locked; starting '" + command_ + "' (pid " + pid + ")";
+    case LockStage::Up: return "locked by '" + command_ + "' (pid " + pid + ")";
+    case LockStage::Failing: break;
+    }
+    return "locked; the locker '" + command_ + "' cannot lock the screen: " + steps_.Failure();
 }
 
 void ScreenLock::ScreenDark(bool dark)
@@ -91,23 +98,11 @@ void ScreenLock::LoginSaid(LoginNews news)
 // screen never wakes to an unlocked desktop.
 void ScreenLock::SleepComing()
 {
-    sleepWaits_ = true;
     if (!lockOnSleep_ || command_.empty()) {
         saver_.Blank();
-        saverloop::SetTimer(sleepTimer_, COVER_SETTLE_MS);
+        saverloop::SetTimer(settleTimer_, COVER_SETTLE_MS);
         return;
     }
-    const bool lockerUp = rule_.Locked() && steps_.LockerPid() > 0;
-    Lock();
-    if (lockerUp)
-        LetSleep(); // its window is up already
-    else
-        saverloop::SetTimer(sleepTimer_, steps_.LockerPid() > 0 ? SLEEP_WAIT_MS : COVER_SETTLE_MS);
-}
-
-void ScreenLock::LetSleep()
-{
-    sleepWaits_ = false;
-    saverloop::SetTimer(sleepTimer_, -1);
-    login_.DelaySleep(false);
+    steps_.NewLock();
+    rule_.SleepComing();
 }

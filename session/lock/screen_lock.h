@@ -13,8 +13,6 @@
 #include "saver_control.h"
 #include "session/login_session.h"
 
-// The longest the coming sleep waits for the locker's window.
-constexpr int SLEEP_WAIT_MS = 3000;
 // A blank before sleep with no locker: time for the cover to reach the screen.
 constexpr int COVER_SETTLE_MS = 200;
 
@@ -28,13 +26,13 @@ public:
 
     void Lock() override;
     std::string State() override;
+    bool Held() override { return rule_.Locked(); }
     // Dark for [System] LockAfter seconds: locked.
     void ScreenDark(bool dark);
     void LoginSaid(LoginNews news);
 
 private:
     void SleepComing();
-    void LetSleep();
 
     SaverControl& saver_;
     LoginSession& login_;
@@ -42,9 +40,9 @@ private:
     const int lockAfterS_;
     const bool lockOnSleep_;
     const int retryTimer_;
+    const int sleepTimer_;
     LockSteps steps_;
     LockRule rule_;
     int lockAfterTimer_ = 0;
-    int sleepTimer_ = 0;
-    bool sleepWaits_ = false;
+    int settleTimer_ = 0;
 };

@@ -2,8 +2,9 @@
 // The X screen as the monitor of the emulated adapter that drives it. While
 // that adapter's picture is dark, a black override-redirect window with an
 // invisible pointer covers the whole root window (every monitor) and is raised
-// again whenever something covers it; when the picture comes back the window
-// goes and the screen shows what it showed before. The window belongs to the
+// again whenever something covers it (under a lock, anything but the
+// locker's windows: session/cover_lock.h); when the picture comes back the
+// window goes and the screen shows what it showed before. The window belongs to the
 // library's shared X connection, so the server removes it when the process
 // ends, however it ends: a crash never leaves the screen dark.
 //
@@ -15,10 +16,14 @@
 // outputs beside it (session/wayland_cover.h).
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/Xcomposite.h>
 
 #include <atomic>
 #include <memory>
+#include <utility>
+#include <vector>
 
+#include "locker_windows.h"
 #include "platform/port_bus.h"
 #include "platform/saver_loop.h"
 #include "power_schedule.h"
@@ -41,6 +46,16 @@ unsigned height = 0;
 bool shown = false;
 bool lockHeld = false;
 void (*lockerShown)() = nullptr;
+pid_t lockerPid = -1;
+bool lockerUp = false;     // a window of the locker's stands over the cover
+bool grabbedAway = false;  // a grab took the keyboard from the cover's focus
+bool inputTaken = false;   // the cover holds the grabs
+Window focusBefore = None; // given back when the lock ends
+// Under a lock while no window of the locker's is up: a black window in the
+// compositing overlay, which stands above every window, override-redirect
+// ones too, so none can show even for the moment before the cover rises.
+Window overlay = None;
+Window shield = None;
 int client = 0;
 int powerTimer = 0;
 std::unique_ptr<DisplayPower> power;
@@ -65,10 +80,91 @@ Cursor InvisibleCursor()
     return cursor;
 }
 
-// Under a lock, what maps over the cover is the locker's.
+// A window that shows something: mapped with its parents, and not input-only.
+bool Drawn(Window window)
+{
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable &&
+        attributes.c_class == InputOutput;
+}
+
+// The drawn windows above the cover, bottom to top: the locker's, and
+// whether any other client's stands there.
+struct OverCover {
+    std::vector<Window> lockers;
+    bool strangers = false;
+};
+
+OverCover WindowsAbove()
+{
+    OverCover above;
+    Window rootReturn = None, parent = None, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, root, &rootReturn, &parent, &children, &count))
+        return {{}, true};
+    bool past = false;
+    for (unsigned i = 0; i < count; ++i) {
+        if (children[i] == cover)
+            past = true;
+        else if (!past || children[i] == overlay || !Drawn(children[i]))
+            continue;
+        else if (lockerPid > 0 && ProcessOf(WindowProcess(display, children[i]), lockerPid))
+            above.lockers.push_back(children[i]);
+        else
+            above.strangers = true;
+    }
+    if (children)
+        XFree(children);
+    above.strangers |= !past;
+    return above;
+}
+
+void Shield(bool on)
+{
+    if (on == (shield != None))
+        return;
+    if (!on) {
+        XDestroyWindow(display, shield);
+        XCompositeReleaseOverlayWindow(display, root);
+        shield = overlay = None;
+        return;
+    }
+    int event = 0, error = 0;
+    if (!XCompositeQueryExtension(display, &event, &error))
+        return; // the cover alone, raised again over what rises
+    overlay = XCompositeGetOverlayWindow(display, root);
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
+    attributes.cursor = InvisibleCursor();
+    shield = XCreateWindow(display, overlay, 0, 0, width, height, 0, CopyFromParent, InputOutput, CopyFromParent,
+                           CWBackPixel | CWCursor, &attributes);
+    XFreeCursor(display, attributes.cursor);
+    XMapWindow(display, shield);
+}
+
+// Under a lock: directly beneath the locker's windows and above all else.
+void Defend()
+{
+    const OverCover above = WindowsAbove();
+    if (above.strangers) {
+        XRaiseWindow(display, cover);
+        for (Window window : above.lockers)
+            XRaiseWindow(display, window);
+    }
+    // Up once it holds the keyboard too: a locker that maps its window and
+    // then finds the grab taken ends a moment later.
+    const bool up = !above.lockers.empty() && grabbedAway;
+    Shield(!up);
+    if (up && !std::exchange(lockerUp, true) && lockerShown)
+        lockerShown();
+    lockerUp = up;
+}
+
 void KeepOnTop()
 {
-    if (shown && !lockHeld)
+    if (shown && lockHeld)
+        Defend();
+    else if (shown)
         XRaiseWindow(display, cover);
 }
 
@@ -80,19 +176,27 @@ void Handle(const XEvent& event)
             KeepOnTop();
         break;
     case MapNotify:
-        if (event.xmap.window == cover)
-            break;
-        KeepOnTop();
-        if (lockHeld && lockerShown)
-            lockerShown();
+    case UnmapNotify:
+    case CirculateNotify:
+        if (event.xany.window != cover && (lockHeld || event.type == MapNotify))
+            KeepOnTop();
+        break;
+    case FocusOut:
+    case FocusIn:
+        if (event.xfocus.window == cover && (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab)) {
+            grabbedAway = event.type == FocusOut && event.xfocus.mode == NotifyGrab;
+            KeepOnTop();
+        }
         break;
     case ConfigureNotify:
         if (event.xconfigure.window == root) {
             width = event.xconfigure.width;
             height = event.xconfigure.height;
             XResizeWindow(display, cover, width, height);
-        } else if (event.xconfigure.above == cover) {
-            KeepOnTop(); // a window went right above the cover
+            if (shield != None)
+                XResizeWindow(display, shield, width, height);
+        } else if (event.xconfigure.above == cover || (lockHeld && event.xconfigure.window != cover)) {
+            KeepOnTop(); // a window went above the cover, or, under a lock, anywhere
         }
         break;
     }
@@ -100,7 +204,7 @@ void Handle(const XEvent& event)
 
 void Lost()
 {
-    cover = None;
+    cover = shield = overlay = None;
     shown = false;
     schedule.reset();
     power.reset();
@@ -132,7 +236,7 @@ void CreateCover()
     attributes.override_redirect = True;
     attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
     attributes.cursor = InvisibleCursor();
-    attributes.event_mask = VisibilityChangeMask;
+    attributes.event_mask = VisibilityChangeMask | FocusChangeMask;
     cover = XCreateWindow(display, root, 0, 0, width, height, 0, CopyFromParent, InputOutput, CopyFromParent,
                           CWOverrideRedirect | CWBackPixel | CWCursor | CWEventMask, &attributes);
     XFreeCursor(display, attributes.cursor); // the window keeps its own reference
@@ -173,13 +277,67 @@ void WatchScreenDark(void (*changed)()) { darkWatcher = changed; }
 
 bool ScreenCoverShown() { return shown; }
 
+// Keys typed before the locker takes the keyboard reach the cover alone.
 void HoldCoverForLock(bool held)
 {
-    lockHeld = held;
+    if (!held) {
+        CoverReleaseInput();
+        lockerPid = -1;
+        lockerUp = false;
+    }
+    const bool was = std::exchange(lockHeld, held);
     Follow();
+    if (cover == None || was == held)
+        return;
+    Shield(held);
+    if (held) {
+        int revert = 0;
+        grabbedAway = false;
+        XGetInputFocus(display, &focusBefore, &revert);
+        XSetInputFocus(display, cover, RevertToPointerRoot, CurrentTime);
+    } else if (focusBefore != None) { // one that went meanwhile is an error the loop ignores
+        XSetInputFocus(display, focusBefore, RevertToPointerRoot, CurrentTime);
+        focusBefore = None;
+    }
+}
+
+void CoverLocker(pid_t pid)
+{
+    lockerPid = pid;
+    lockerUp = false;
+    if (lockHeld && cover != None)
+        Shield(true);
 }
 
 void WatchLockerShown(void (*shown)()) { lockerShown = shown; }
+
+bool CoverOnTop()
+{
+    if (!lockHeld || !shown || cover == None || !Drawn(cover))
+        return false;
+    return !WindowsAbove().strangers;
+}
+
+bool CoverTakeInput()
+{
+    if (!lockHeld || !shown || cover == None)
+        return true;
+    inputTaken = true;
+    const int keyboard = XGrabKeyboard(display, cover, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    const int pointer = XGrabPointer(display, cover, False, 0, GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+    const auto another = [](int status) { return status == AlreadyGrabbed || status == GrabFrozen; };
+    return !another(keyboard) && !another(pointer);
+}
+
+// Synced: the locker, started next, must find the grabs free.
+void CoverReleaseInput()
+{
+    if (!std::exchange(inputTaken, false) || cover == None)
+        return;
+    XUngrabKeyboard(display, CurrentTime);
+    XUngrabPointer(display, CurrentTime);
+    XSync(display, False);
+}
 
 // The cover is made at the first change, so a process that never blanks
 // never makes one.

@@ -96,9 +96,11 @@ class RecordingLockControl final : public LockControl {
 public:
     explicit RecordingLockControl(ServiceJournal& journal) : journal_(journal) {}
     std::string state;
+    bool held = false;
 
     void Lock() override { journal_.Add("lock"); }
     std::string State() override { return state; }
+    bool Held() override { return held; }
 
 private:
     ServiceJournal& journal_;
