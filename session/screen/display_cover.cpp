@@ -139,6 +139,7 @@ void Shield(bool on)
     shield = XCreateWindow(display, overlay, 0, 0, width, height, 0, CopyFromParent, InputOutput, CopyFromParent,
                            CWBackPixel | CWCursor, &attributes);
     XFreeCursor(display, attributes.cursor);
+    XStoreName(display, shield, "tessmir shield");
     XMapWindow(display, shield);
 }
 
@@ -151,13 +152,14 @@ void Defend()
         for (Window window : above.lockers)
             XRaiseWindow(display, window);
     }
-    // Up once it holds the keyboard too: a locker that maps its window and
-    // then finds the grab taken ends a moment later.
-    const bool up = !above.lockers.empty() && grabbedAway;
-    Shield(!up);
-    if (up && !std::exchange(lockerUp, true) && lockerShown)
+    // Up once it holds the keyboard too (a locker that maps its window and
+    // then finds the grab taken ends a moment later), and so until it ends.
+    if (lockerUp || above.lockers.empty() || !grabbedAway)
+        return;
+    lockerUp = true;
+    Shield(false);
+    if (lockerShown)
         lockerShown();
-    lockerUp = up;
 }
 
 void KeepOnTop()
@@ -183,7 +185,9 @@ void Handle(const XEvent& event)
         break;
     case FocusOut:
     case FocusIn:
-        if (event.xfocus.window == cover && (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab)) {
+        // Seen on the cover or, where another window took the focus, the root.
+        if ((event.xfocus.window == cover || event.xfocus.window == root) &&
+            (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab)) {
             grabbedAway = event.type == FocusOut && event.xfocus.mode == NotifyGrab;
             KeepOnTop();
         }
@@ -257,7 +261,8 @@ void Follow()
         // While dark, also every window mapped or restacked on the screen:
         // under a compositor visibility events say nothing. Only while dark,
         // so moving windows about on a lit screen never wakes the loop.
-        saverloop::SelectRootInput(client, StructureNotifyMask | (dark ? SubstructureNotifyMask : 0));
+        saverloop::SelectRootInput(client,
+                                   StructureNotifyMask | (dark ? SubstructureNotifyMask | FocusChangeMask : 0));
         if (dark) {
             XMoveResizeWindow(display, cover, 0, 0, width, height);
             XMapRaised(display, cover);
@@ -305,6 +310,7 @@ void CoverLocker(pid_t pid)
 {
     lockerPid = pid;
     lockerUp = false;
+    grabbedAway = false; // a new locker has no grab yet
     if (lockHeld && cover != None)
         Shield(true);
 }
@@ -329,13 +335,19 @@ bool CoverTakeInput()
     return !another(keyboard) && !another(pointer);
 }
 
-// Synced: the locker, started next, must find the grabs free.
+// Synced: the locker, started next, must find the grabs free, and the focus
+// on the cover, whose focus events say when it takes the keyboard (a locker
+// that ended may have left the focus elsewhere).
 void CoverReleaseInput()
 {
-    if (!std::exchange(inputTaken, false) || cover == None)
+    if (cover == None)
         return;
-    XUngrabKeyboard(display, CurrentTime);
-    XUngrabPointer(display, CurrentTime);
+    if (std::exchange(inputTaken, false)) {
+        XUngrabKeyboard(display, CurrentTime);
+        XUngrabPointer(display, CurrentTime);
+    }
+    if (lockHeld && shown)
+        XSetInputFocus(display, cover, RevertToPointerRoot, CurrentTime);
     XSync(display, False);
 }
 
