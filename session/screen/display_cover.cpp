@@ -20,6 +20,8 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -47,15 +49,19 @@ bool shown = false;
 bool lockHeld = false;
 void (*lockerShown)() = nullptr;
 pid_t lockerPid = -1;
-bool lockerUp = false;     // a window of the locker's stands over the cover
+bool lockerUp = false;     // its window stood over the cover, with the keyboard
 bool grabbedAway = false;  // a grab took the keyboard from the cover's focus
 bool inputTaken = false;   // the cover holds the grabs
 Window focusBefore = None; // given back when the lock ends
-// Under a lock while no window of the locker's is up: a black window in the
-// compositing overlay, which stands above every window, override-redirect
-// ones too, so none can show even for the moment before the cover rises.
+// Under a lock: a black window in the compositing overlay, which stands above
+// every window, override-redirect ones too, so none can show even for the
+// moment before the cover rises again (nor for a compositor's frame). Once
+// the locker is up its windows move into it, kept in this client's save-set
+// so they go back to the root should this process end.
 Window overlay = None;
 Window shield = None;
+std::vector<Window> lockerWindows;        // the locker's over the cover, bottom to top
+std::unordered_map<Window, bool> lockers; // each window seen under this locker: its?
 int client = 0;
 int powerTimer = 0;
 std::unique_ptr<DisplayPower> power;
@@ -95,6 +101,18 @@ struct OverCover {
     bool strangers = false;
 };
 
+// Asked of the server once a window: the answer to a stranger that rises
+// again and again is then a request, with no round trip before it.
+bool Lockers(Window window)
+{
+    if (lockerPid <= 0)
+        return false;
+    auto [known, added] = lockers.try_emplace(window, false);
+    if (added)
+        known->second = ProcessOf(WindowProcess(display, window), lockerPid);
+    return known->second;
+}
+
 OverCover WindowsAbove()
 {
     OverCover above;
@@ -108,7 +126,7 @@ OverCover WindowsAbove()
             past = true;
         else if (!past || children[i] == overlay || !Drawn(children[i]))
             continue;
-        else if (lockerPid > 0 && ProcessOf(WindowProcess(display, children[i]), lockerPid))
+        else if (Lockers(children[i]))
             above.lockers.push_back(children[i]);
         else
             above.strangers = true;
@@ -117,6 +135,12 @@ OverCover WindowsAbove()
         XFree(children);
     above.strangers |= !past;
     return above;
+}
+
+bool Composited()
+{
+    const std::string name = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
+    return XGetSelectionOwner(display, XInternAtom(display, name.c_str(), False)) != None;
 }
 
 void Shield(bool on)
@@ -129,9 +153,11 @@ void Shield(bool on)
         shield = overlay = None;
         return;
     }
+    // A compositor paints its overlay whole, over what stands in it: then the
+    // cover alone, raised again over what rises.
     int event = 0, error = 0;
-    if (!XCompositeQueryExtension(display, &event, &error))
-        return; // the cover alone, raised again over what rises
+    if (!XCompositeQueryExtension(display, &event, &error) || Composited())
+        return;
     overlay = XCompositeGetOverlayWindow(display, root);
     XSetWindowAttributes attributes{};
     attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
@@ -143,6 +169,17 @@ void Shield(bool on)
     XMapWindow(display, shield);
 }
 
+void IntoShield(Window window)
+{
+    if (shield == None)
+        return; // no overlay: the locker's windows stay over the cover
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return;
+    XAddToSaveSet(display, window);
+    XReparentWindow(display, window, shield, attributes.x, attributes.y);
+}
+
 // Under a lock: directly beneath the locker's windows and above all else.
 void Defend()
 {
@@ -152,13 +189,14 @@ void Defend()
         for (Window window : above.lockers)
             XRaiseWindow(display, window);
     }
+    lockerWindows = above.lockers;
     // Up once it holds the keyboard too (a locker that maps its window and
     // then finds the grab taken ends a moment later), and so until it ends.
-    if (lockerUp || above.lockers.empty() || !grabbedAway)
+    if (above.lockers.empty() || (!lockerUp && !grabbedAway))
         return;
-    lockerUp = true;
-    Shield(false);
-    if (lockerShown)
+    for (Window window : above.lockers)
+        IntoShield(window);
+    if (!std::exchange(lockerUp, true) && lockerShown)
         lockerShown();
 }
 
@@ -170,6 +208,20 @@ void KeepOnTop()
         XRaiseWindow(display, cover);
 }
 
+// A window that mapped or moved in the stack under a lock: a stranger's is
+// answered at once, before the stack is looked at, so that a compositor
+// painting between the two has the least time to show it.
+void Answer(Window moved)
+{
+    if (shown && moved != cover && !Lockers(moved)) {
+        XRaiseWindow(display, cover);
+        for (Window window : lockerWindows)
+            XRaiseWindow(display, window);
+        XFlush(display);
+    }
+    KeepOnTop();
+}
+
 void Handle(const XEvent& event)
 {
     switch (event.type) {
@@ -178,10 +230,19 @@ void Handle(const XEvent& event)
             KeepOnTop();
         break;
     case MapNotify:
-    case UnmapNotify:
+        if (event.xmap.window != cover)
+            lockHeld ? Answer(event.xmap.window) : KeepOnTop();
+        break;
     case CirculateNotify:
-        if (event.xany.window != cover && (lockHeld || event.type == MapNotify))
+        if (lockHeld)
+            Answer(event.xcirculate.window);
+        break;
+    case UnmapNotify:
+        if (lockHeld && event.xunmap.window != cover)
             KeepOnTop();
+        break;
+    case DestroyNotify: // its id may come back as another client's
+        lockers.erase(event.xdestroywindow.window);
         break;
     case FocusOut:
     case FocusIn:
@@ -199,8 +260,10 @@ void Handle(const XEvent& event)
             XResizeWindow(display, cover, width, height);
             if (shield != None)
                 XResizeWindow(display, shield, width, height);
-        } else if (event.xconfigure.above == cover || (lockHeld && event.xconfigure.window != cover)) {
-            KeepOnTop(); // a window went above the cover, or, under a lock, anywhere
+        } else if (lockHeld && event.xconfigure.window != cover) {
+            Answer(event.xconfigure.window); // anywhere in the stack
+        } else if (event.xconfigure.above == cover) {
+            KeepOnTop(); // a window went right above the cover
         }
         break;
     }
@@ -289,6 +352,8 @@ void HoldCoverForLock(bool held)
         CoverReleaseInput();
         lockerPid = -1;
         lockerUp = false;
+        lockerWindows.clear();
+        lockers.clear();
     }
     const bool was = std::exchange(lockHeld, held);
     Follow();
@@ -309,6 +374,8 @@ void HoldCoverForLock(bool held)
 void CoverLocker(pid_t pid)
 {
     lockerPid = pid;
+    lockerWindows.clear();
+    lockers.clear();
     lockerUp = false;
     grabbedAway = false; // a new locker has no grab yet
     if (lockHeld && cover != None)
@@ -321,7 +388,7 @@ bool CoverOnTop()
 {
     if (!lockHeld || !shown || cover == None || !Drawn(cover))
         return false;
-    return !WindowsAbove().strangers;
+    return (shield != None && Drawn(shield)) || !WindowsAbove().strangers;
 }
 
 bool CoverTakeInput()
