@@ -16,7 +16,9 @@ if [ -z "${ORVANE_TEST_BUS:-}" ]; then
 fi
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 WHITE="$TOOLS/white_window"
-[ -x "$WHITE" ] && [ -x "$TOOLS/grab_holder" ] && [ -x "$TOOLS/screen_watch" ] || fail "the test tools are not built"
+for tool in "$WHITE" "$TOOLS/grab_holder" "$TOOLS/screen_watch"; do
+    [ -x "$tool" ] || fail "$tool is not built"
+done
 e2e_begin
 start_logind_mock
 start_xvfb
@@ -166,10 +168,15 @@ with_locker "$I3LOCK"
 wait_until locked_view || fail "i3lock did not lock"
 start_watch 4
 raisers
+# The running locker's pid, up or starting, as --status says.
+running_locker() { status | sed -nE 's/^lock: locked(;| by) .*\(pid ([0-9]+)\)$/\2/p'; }
+kills=0
 for _ in $(seq 40); do
-    pkill -KILL -x i3lock || true
+    pid=$(running_locker)
+    [ -z "$pid" ] || ! kill -KILL "$pid" 2>/dev/null || kills=$((kills + 1))
     sleep 0.03
 done
+((kills >= 20)) || fail "only $kills of 40 tries found a locker to kill"
 no_desktop_seen "40 SIGKILLs of i3lock 30 ms apart, windows raising themselves"
 wait_until locked_view || fail "i3lock did not come back after the SIGKILLs: $(status)"
 kills_looks=$LOOKS
@@ -179,7 +186,7 @@ kill -STOP "$pid"
 no_desktop_seen "a stopped i3lock, windows raising themselves"
 kill -CONT "$pid"
 stop_raisers
-pass "40 SIGKILLs ($kills_looks looks) and a SIGSTOP ($LOOKS looks) of i3lock under raising windows: never white"
+pass "$kills SIGKILLs of 40 tries ($kills_looks looks) and a SIGSTOP ($LOOKS looks) of i3lock under raising windows: never white"
 unlock
 
 with_locker xsecurelock
@@ -203,27 +210,26 @@ white_now() { "$TOOLS/screen_watch" 0.01 1 | tail -n1 | grep -qv ' 0$'; }
 no_white_now() { ! white_now; }
 # (xsecurelock under picom on Xvfb paints its own obscurer window white:
 # the white desktop cannot be told from it, so it is watched without picom.)
-for locker in "$I3LOCK"; do
-    with_locker "$locker"
-    "$ORVANE_BIN" --lock
-    wait_until status_says "lock: locked by '$locker'" || fail "$locker did not come up under picom: $(status)"
-    for kind in above override; do
-        "$WHITE" "$kind" &
-        RAISERS=($!)
-        stop_at_exit $!
-        wait_until window_shown white || fail "the $kind white window did not map"
-        wait_within "$E2E_SLACK" no_white_now || fail "the $kind white window stays over $locker under picom"
-        holds_for 2 no_white_now || fail "the $kind white window came back over $locker under picom"
-        stop_raisers
-    done
-    start_watch 3
-    raisers
-    wait "$WATCH_PID" || fail "the screen could not be watched"
-    forget_process "$WATCH_PID"
+locker=$I3LOCK
+with_locker "$locker"
+"$ORVANE_BIN" --lock
+wait_until status_says "lock: locked by '$locker'" || fail "$locker did not come up under picom: $(status)"
+for kind in above override; do
+    "$WHITE" "$kind" &
+    RAISERS=($!)
+    stop_at_exit $!
+    wait_until window_shown white || fail "the $kind white window did not map"
+    wait_within "$E2E_SLACK" no_white_now || fail "the $kind white window stays over $locker under picom"
+    holds_for 2 no_white_now || fail "the $kind white window came back over $locker under picom"
     stop_raisers
-    read -r LOOKS WHITE_LOOKS < <(tail -n1 "$E2E_DIR/watch")
-    ((LOOKS >= 10)) || fail "only $LOOKS looks at the screen under picom"
-    ! desktop_shown || fail "the desktop shows beside $locker"
-    pass "$locker under picom: windows mapped over it never stay; raising themselves every 20 ms they showed in $WHITE_LOOKS of $LOOKS looks (a compositor's frame)"
-    unlock
 done
+start_watch 3
+raisers
+wait "$WATCH_PID" || fail "the screen could not be watched"
+forget_process "$WATCH_PID"
+stop_raisers
+read -r LOOKS WHITE_LOOKS < <(tail -n1 "$E2E_DIR/watch")
+((LOOKS >= 10)) || fail "only $LOOKS looks at the screen under picom"
+! desktop_shown || fail "the desktop shows beside $locker"
+pass "$locker under picom: windows mapped over it never stay; raising themselves every 20 ms they showed in $WHITE_LOOKS of $LOOKS looks (a compositor's frame)"
+unlock
