@@ -77,7 +77,9 @@ void ScreenSaverService::SaverMethod(const BusCall& call, int64_t now)
     const saverhost::SaverState state = saver_.State();
     const std::string& m = call.member;
     if (call.interface == ORVANE_INTERFACE && m == "Status") {
-        bus_.ReplyStatus(call, state.blanked, SecondsUntilBlank(state), holds_.All(), now);
+        // Input lights no screen that a lock holds dark.
+        const bool dark = state.blanked || lock_.Held();
+        bus_.ReplyStatus(call, dark, dark ? -1 : SecondsUntilBlank(state), holds_.All(), now);
     } else if (call.interface == ORVANE_INTERFACE && m == "Settings") {
         bus_.ReplySettings(call, Settings());
     } else if (call.interface == ORVANE_INTERFACE && m == "Display") {

@@ -5,6 +5,7 @@
 // library's.
 #include "session/locker_process.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/saver_loop.h"
@@ -41,6 +43,13 @@ std::vector<std::string> LockerEnvironment(const std::string& display)
     return entries;
 }
 
+std::string HowOf(int status)
+{
+    if (WIFSIGNALED(status))
+        return "signal " + std::to_string(WTERMSIG(status));
+    return "exit status " + std::to_string(WEXITSTATUS(status));
+}
+
 LockerEnd EndOf(int status)
 {
     if (WIFSIGNALED(status))
@@ -56,7 +65,11 @@ bool Executable(const std::string& path)
 
 } // namespace
 
-LockerProcess::~LockerProcess() { Forget(); }
+LockerProcess::~LockerProcess()
+{
+    Forget();
+    ForgetWords();
+}
 
 bool LockerProcess::Start(const std::string& command, const std::string& display, std::function<void(LockerEnd)> ended)
 {
@@ -78,11 +91,29 @@ bool LockerProcess::Start(const std::string& command, const std::string& display
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    ForgetWords();
+    int words[2] = {-1, -1};
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    if (pipe2(words, O_CLOEXEC) == 0)
+        posix_spawn_file_actions_adddup2(&files, words[1], STDERR_FILENO);
     pid_t pid = -1;
-    const int failed = posix_spawn(&pid, "/bin/sh", nullptr, &attributes, const_cast<char**>(argv), envp.data());
+    const int failed = posix_spawn(&pid, "/bin/sh", &files, &attributes, const_cast<char**>(argv), envp.data());
+    posix_spawn_file_actions_destroy(&files);
     posix_spawnattr_destroy(&attributes);
-    if (failed)
+    if (words[1] >= 0)
+        close(words[1]);
+    words_ = words[0];
+    if (failed) {
+        ForgetWords();
         return false;
+    }
+    lastWords_.clear();
+    howEnded_.clear();
+    if (words_ >= 0) {
+        fcntl(words_, F_SETFL, O_NONBLOCK);
+        wordsWatch_ = saverloop::Watch(words_, POLLIN, [this](short) { ReadWords(); });
+    }
     pid_ = pid;
     ended_ = std::move(ended);
     pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
@@ -106,6 +137,8 @@ void LockerProcess::Exited()
     std::function<void(LockerEnd)> ended = std::move(ended_);
     pid_ = -1; // reaped: nothing to forget but the watch
     Forget();
+    ReadWords(); // what it wrote just before it ended
+    howEnded_ = HowOf(status);
     if (ended)
         ended(EndOf(status));
 }
@@ -144,6 +177,38 @@ void LockerProcess::Forget()
     poll_ = 0;
     pidfd_ = -1;
     ended_ = nullptr;
+}
+
+// Passed on to this process's stderr as it comes; the last whole line kept.
+void LockerProcess::ReadWords()
+{
+    char buffer[4096];
+    ssize_t size = 0;
+    while (words_ >= 0 && (size = read(words_, buffer, sizeof buffer)) > 0) {
+        [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, buffer, static_cast<size_t>(size));
+        for (ssize_t i = 0; i < size; ++i) {
+            if (buffer[i] != '\n')
+                line_ += buffer[i];
+            else if (!line_.empty())
+                lastWords_ = std::exchange(line_, {});
+        }
+    }
+    if (size == 0) { // every writer has closed it
+        if (!line_.empty())
+            lastWords_ = line_;
+        ForgetWords();
+    }
+}
+
+void LockerProcess::ForgetWords()
+{
+    if (wordsWatch_)
+        saverloop::Unwatch(wordsWatch_);
+    if (words_ >= 0)
+        close(words_);
+    wordsWatch_ = 0;
+    words_ = -1;
+    line_.clear();
 }
 
 std::string WhyCannotRun(const std::string& command)

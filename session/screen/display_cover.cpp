@@ -2,8 +2,9 @@
 // The X screen as the monitor of the emulated adapter that drives it. While
 // that adapter's picture is dark, a black override-redirect window with an
 // invisible pointer covers the whole root window (every monitor) and is raised
-// again whenever something covers it; when the picture comes back the window
-// goes and the screen shows what it showed before. The window belongs to the
+// again whenever something covers it (under a lock, anything but the
+// locker's windows: session/cover_lock.h); when the picture comes back the
+// window goes and the screen shows what it showed before. The window belongs to the
 // library's shared X connection, so the server removes it when the process
 // ends, however it ends: a crash never leaves the screen dark.
 //
@@ -15,10 +16,16 @@
 // outputs beside it (session/wayland_cover.h).
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/Xcomposite.h>
 
 #include <atomic>
 #include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
+#include "locker_windows.h"
 #include "platform/port_bus.h"
 #include "platform/saver_loop.h"
 #include "power_schedule.h"
@@ -42,6 +49,20 @@ unsigned height = 0;
 bool shown = false;
 bool lockHeld = false;
 void (*lockerShown)() = nullptr;
+pid_t lockerPid = -1;
+bool lockerUp = false;     // its window stood over the cover, with the keyboard
+bool grabbedAway = false;  // a grab took the keyboard from the cover's focus
+bool inputTaken = false;   // the cover holds the grabs
+Window focusBefore = None; // given back when the lock ends
+// Under a lock: a black window in the compositing overlay, which stands above
+// every window, override-redirect ones too, so none can show even for the
+// moment before the cover rises again (nor for a compositor's frame). Once
+// the locker is up its windows move into it, kept in this client's save-set
+// so they go back to the root should this process end.
+Window overlay = None;
+Window shield = None;
+std::vector<Window> lockerWindows;        // the locker's over the cover, bottom to top
+std::unordered_map<Window, bool> lockers; // each window seen under this locker: its?
 int client = 0;
 int powerTimer = 0;
 std::unique_ptr<DisplayPower> power;
@@ -67,15 +88,6 @@ Cursor InvisibleCursor()
     return cursor;
 }
 
-// Under a lock, what maps over the cover is the locker's; another saver's
-// or locker's window stays above it too (saver_windows.h), so two savers
-// never fight over the top.
-void KeepOnTop()
-{
-    if (shown && !lockHeld && SaverWindowAbove(display, cover) == None)
-        XRaiseWindow(display, cover);
-}
-
 // The cover comes up on top, or right beneath another saver's window.
 void MapBeneathOtherSavers()
 {
@@ -91,6 +103,145 @@ void MapBeneathOtherSavers()
     XMapWindow(display, cover);
 }
 
+// A window that shows something: mapped with its parents, and not input-only.
+bool Drawn(Window window)
+{
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable &&
+        attributes.c_class == InputOutput;
+}
+
+// The drawn windows above the cover, bottom to top: the locker's, and
+// whether any other client's stands there.
+struct OverCover {
+    std::vector<Window> lockers;
+    bool strangers = false;
+};
+
+// Asked of the server once a window: the answer to a stranger that rises
+// again and again is then a request, with no round trip before it.
+bool Lockers(Window window)
+{
+    if (lockerPid <= 0)
+        return false;
+    auto [known, added] = lockers.try_emplace(window, false);
+    if (added)
+        known->second = ProcessOf(WindowProcess(display, window), lockerPid);
+    return known->second;
+}
+
+OverCover WindowsAbove()
+{
+    OverCover above;
+    Window rootReturn = None, parent = None, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, root, &rootReturn, &parent, &children, &count))
+        return {{}, true};
+    bool past = false;
+    for (unsigned i = 0; i < count; ++i) {
+        if (children[i] == cover)
+            past = true;
+        else if (!past || children[i] == overlay || !Drawn(children[i]))
+            continue;
+        else if (Lockers(children[i]))
+            above.lockers.push_back(children[i]);
+        else
+            above.strangers = true;
+    }
+    if (children)
+        XFree(children);
+    above.strangers |= !past;
+    return above;
+}
+
+bool Composited()
+{
+    const std::string name = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
+    return XGetSelectionOwner(display, XInternAtom(display, name.c_str(), False)) != None;
+}
+
+void Shield(bool on)
+{
+    if (on == (shield != None))
+        return;
+    if (!on) {
+        XDestroyWindow(display, shield);
+        XCompositeReleaseOverlayWindow(display, root);
+        shield = overlay = None;
+        return;
+    }
+    // A compositor paints its overlay whole, over what stands in it: then the
+    // cover alone, raised again over what rises.
+    int event = 0, error = 0;
+    if (!XCompositeQueryExtension(display, &event, &error) || Composited())
+        return;
+    overlay = XCompositeGetOverlayWindow(display, root);
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
+    attributes.cursor = InvisibleCursor();
+    shield = XCreateWindow(display, overlay, 0, 0, width, height, 0, CopyFromParent, InputOutput, CopyFromParent,
+                           CWBackPixel | CWCursor, &attributes);
+    XFreeCursor(display, attributes.cursor);
+    XStoreName(display, shield, "tessmir shield");
+    XMapWindow(display, shield);
+}
+
+void IntoShield(Window window)
+{
+    if (shield == None)
+        return; // no overlay: the locker's windows stay over the cover
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return;
+    XAddToSaveSet(display, window);
+    XReparentWindow(display, window, shield, attributes.x, attributes.y);
+}
+
+// Under a lock: directly beneath the locker's windows and above all else.
+void Defend()
+{
+    const OverCover above = WindowsAbove();
+    if (above.strangers) {
+        XRaiseWindow(display, cover);
+        for (Window window : above.lockers)
+            XRaiseWindow(display, window);
+    }
+    lockerWindows = above.lockers;
+    // Up once it holds the keyboard too (a locker that maps its window and
+    // then finds the grab taken ends a moment later), and so until it ends.
+    if (above.lockers.empty() || (!lockerUp && !grabbedAway))
+        return;
+    for (Window window : above.lockers)
+        IntoShield(window);
+    if (!std::exchange(lockerUp, true) && lockerShown)
+        lockerShown();
+}
+
+// Under a lock it defends the screen; else another saver's or locker's
+// window stays above it (saver_windows.h), so two savers never fight over
+// the top.
+void KeepOnTop()
+{
+    if (shown && lockHeld)
+        Defend();
+    else if (shown && SaverWindowAbove(display, cover) == None)
+        XRaiseWindow(display, cover);
+}
+
+// A window that mapped or moved in the stack under a lock: a stranger's is
+// answered at once, before the stack is looked at, so that a compositor
+// painting between the two has the least time to show it.
+void Answer(Window moved)
+{
+    if (shown && moved != cover && !Lockers(moved)) {
+        XRaiseWindow(display, cover);
+        for (Window window : lockerWindows)
+            XRaiseWindow(display, window);
+        XFlush(display);
+    }
+    KeepOnTop();
+}
+
 void Handle(const XEvent& event)
 {
     switch (event.type) {
@@ -99,17 +250,38 @@ void Handle(const XEvent& event)
             KeepOnTop();
         break;
     case MapNotify:
-        if (event.xmap.window == cover)
-            break;
-        KeepOnTop();
-        if (lockHeld && lockerShown)
-            lockerShown();
+        if (event.xmap.window != cover)
+            lockHeld ? Answer(event.xmap.window) : KeepOnTop();
+        break;
+    case CirculateNotify:
+        if (lockHeld)
+            Answer(event.xcirculate.window);
+        break;
+    case UnmapNotify:
+        if (lockHeld && event.xunmap.window != cover)
+            KeepOnTop();
+        break;
+    case DestroyNotify: // its id may come back as another client's
+        lockers.erase(event.xdestroywindow.window);
+        break;
+    case FocusOut:
+    case FocusIn:
+        // Seen on the cover or, where another window took the focus, the root.
+        if ((event.xfocus.window == cover || event.xfocus.window == root) &&
+            (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab)) {
+            grabbedAway = event.type == FocusOut && event.xfocus.mode == NotifyGrab;
+            KeepOnTop();
+        }
         break;
     case ConfigureNotify:
         if (event.xconfigure.window == root) {
             width = event.xconfigure.width;
             height = event.xconfigure.height;
             XResizeWindow(display, cover, width, height);
+            if (shield != None)
+                XResizeWindow(display, shield, width, height);
+        } else if (lockHeld && event.xconfigure.window != cover) {
+            Answer(event.xconfigure.window); // anywhere in the stack
         } else if (event.xconfigure.above == cover) {
             KeepOnTop(); // a window went right above the cover
         }
@@ -119,7 +291,7 @@ void Handle(const XEvent& event)
 
 void Lost()
 {
-    cover = None;
+    cover = shield = overlay = None;
     shown = false;
     schedule.reset();
     power.reset();
@@ -151,7 +323,7 @@ void CreateCover()
     attributes.override_redirect = True;
     attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
     attributes.cursor = InvisibleCursor();
-    attributes.event_mask = VisibilityChangeMask;
+    attributes.event_mask = VisibilityChangeMask | FocusChangeMask;
     cover = XCreateWindow(display, root, 0, 0, width, height, 0, CopyFromParent, InputOutput, CopyFromParent,
                           CWOverrideRedirect | CWBackPixel | CWCursor | CWEventMask, &attributes);
     XFreeCursor(display, attributes.cursor); // the window keeps its own reference
@@ -172,7 +344,8 @@ void Follow()
         // While dark, also every window mapped or restacked on the screen:
         // under a compositor visibility events say nothing. Only while dark,
         // so moving windows about on a lit screen never wakes the loop.
-        saverloop::SelectRootInput(client, StructureNotifyMask | (dark ? SubstructureNotifyMask : 0));
+        saverloop::SelectRootInput(client,
+                                   StructureNotifyMask | (dark ? SubstructureNotifyMask | FocusChangeMask : 0));
         if (dark) {
             XMoveResizeWindow(display, cover, 0, 0, width, height);
             MapBeneathOtherSavers();
@@ -202,13 +375,78 @@ void SetPowerOffSeconds(int seconds)
     ArmPower();
 }
 
+// Keys typed before the locker takes the keyboard reach the cover alone.
 void HoldCoverForLock(bool held)
 {
-    lockHeld = held;
+    if (!held) {
+        CoverReleaseInput();
+        lockerPid = -1;
+        lockerUp = false;
+        lockerWindows.clear();
+        lockers.clear();
+    }
+    const bool was = std::exchange(lockHeld, held);
     Follow();
+    if (cover == None || was == held)
+        return;
+    Shield(held);
+    if (held) {
+        int revert = 0;
+        grabbedAway = false;
+        XGetInputFocus(display, &focusBefore, &revert);
+        XSetInputFocus(display, cover, RevertToPointerRoot, CurrentTime);
+    } else if (focusBefore != None) { // one that went meanwhile is an error the loop ignores
+        XSetInputFocus(display, focusBefore, RevertToPointerRoot, CurrentTime);
+        focusBefore = None;
+    }
+}
+
+void CoverLocker(pid_t pid)
+{
+    lockerPid = pid;
+    lockerWindows.clear();
+    lockers.clear();
+    lockerUp = false;
+    grabbedAway = false; // a new locker has no grab yet
+    if (lockHeld && cover != None)
+        Shield(true);
 }
 
 void WatchLockerShown(void (*shown)()) { lockerShown = shown; }
+
+bool CoverOnTop()
+{
+    if (!lockHeld || !shown || cover == None || !Drawn(cover))
+        return false;
+    return (shield != None && Drawn(shield)) || !WindowsAbove().strangers;
+}
+
+bool CoverTakeInput()
+{
+    if (!lockHeld || !shown || cover == None)
+        return true;
+    inputTaken = true;
+    const int keyboard = XGrabKeyboard(display, cover, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    const int pointer = XGrabPointer(display, cover, False, 0, GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+    const auto another = [](int status) { return status == AlreadyGrabbed || status == GrabFrozen; };
+    return !another(keyboard) && !another(pointer);
+}
+
+// Synced: the locker, started next, must find the grabs free, and the focus
+// on the cover, whose focus events say when it takes the keyboard (a locker
+// that ended may have left the focus elsewhere).
+void CoverReleaseInput()
+{
+    if (cover == None)
+        return;
+    if (std::exchange(inputTaken, false)) {
+        XUngrabKeyboard(display, CurrentTime);
+        XUngrabPointer(display, CurrentTime);
+    }
+    if (lockHeld && shown)
+        XSetInputFocus(display, cover, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+}
 
 // The cover is made at the first change, so a process that never blanks
 // never makes one.

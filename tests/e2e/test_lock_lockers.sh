@@ -27,7 +27,14 @@ with_locker() {
 }
 # The topmost window's line: its name, then its class.
 top_window() { xwininfo -root -children | grep -E '^ +0x[0-9a-f]+ ' | head -n1; }
-on_top() { [[ "$(top_window)" == *"\"$1\""* ]]; }
+# The locker's window on top: the root's top-most child, or, once the locker
+# holds the keyboard, moved into the cover's shield in the compositing
+# overlay, above every window, where no root window is listed; orvane says it
+# is up (its window over the cover, with the keyboard) only then.
+on_top() {
+    [[ "$(top_window)" == *"\"$1\""* ]] ||
+        { [[ "$(top_window)" == *'"tessmir"'* ]] && "$ORVANE_BIN" --status | grep -q "^lock: locked by '$1"; }
+}
 unlocked() { "$ORVANE_BIN" --status | grep -q '^lock: unlocked'; }
 
 with_locker "xmessage -timeout 3 -bg gray50 -name locker locked by a test"

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The user's screen locker as a child process: started through /bin/sh with
 // the X display in its environment, watched on the library's loop, and
-// reported when it ends, with how. Stop() ends it without a report. The
-// warning's command runs the same way.
+// reported when it ends, with how. Stop() ends it without a report. What it
+// writes on stderr goes on to this process's stderr, its last line kept to
+// say why it could not lock. The warning's command runs the same way.
 #pragma once
 
 #include <sys/types.h>
@@ -32,15 +33,26 @@ public:
     void EndSession();
     // -1 while none runs.
     pid_t Pid() const { return pid_; }
+    // The last line the last one wrote on stderr, and how it ended ("exit
+    // status 1", "signal 9"); empty until they are known.
+    const std::string& LastWords() const { return lastWords_; }
+    const std::string& HowEnded() const { return howEnded_; }
 
 private:
     void Exited();
     void Forget();
+    void ReadWords();
+    void ForgetWords();
 
     pid_t pid_ = -1;
     int pidfd_ = -1;
     int watch_ = 0;
     int poll_ = 0; // the timer that asks, where there is no pidfd
+    int words_ = -1; // the read end of its stderr
+    int wordsWatch_ = 0;
+    std::string line_; // the line being written
+    std::string lastWords_;
+    std::string howEnded_;
     std::function<void(LockerEnd)> ended_;
 };
 

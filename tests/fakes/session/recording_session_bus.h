@@ -113,6 +113,7 @@ public:
     explicit RecordingLockControl(ServiceJournal& journal) : journal_(journal) {}
     std::string state;
     std::string refusal; // none: it locks
+    bool held = false;
 
     std::string Lock() override
     {
@@ -120,6 +121,7 @@ public:
         return refusal;
     }
     std::string State() override { return state; }
+    bool Held() override { return held; }
 
 private:
     ServiceJournal& journal_;

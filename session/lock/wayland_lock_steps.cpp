@@ -37,10 +37,10 @@ void WaylandLockSteps::CoverForLock(bool held)
 }
 
 // The locker ended or cannot run: orvane holds the input until the next.
-void WaylandLockSteps::RetryLater()
+void WaylandLockSteps::RetryLater(int ms)
 {
     running_ = lockerHolds_ = false;
-    steps_.RetryLater();
+    steps_.RetryLater(ms);
     Look();
 }
 

@@ -6,7 +6,8 @@
 // be tried again, one that cannot be run) orvane holds the compositor's
 // input itself, and gives it back just before a locker starts, which takes
 // it. Once a started locker holds it (a probe finds it taken), the lock is
-// verifiably up: `held` is told, and the coming sleep may go on. Until then
+// verifiably up: `held` is told (the locker counts as up), and the coming
+// sleep may go on. Until then
 // the compositor's own key bindings still run (orvane's cover has the
 // keyboard, but the bindings come first), so a locker that has not taken it
 // after HOLD_GRACE_MS never will: orvane takes it and keeps it, and only
@@ -46,7 +47,11 @@ public:
     void StopLocker() override;
     void CoverForLock(bool held) override;
     void LockedHint(bool locked) override { steps_.LockedHint(locked); }
-    void RetryLater() override;
+    void RetryLater(int ms) override;
+    void SleepWait(int ms) override { steps_.SleepWait(ms); }
+    // The overlay is up on every output from the lock's start.
+    bool CoverOnTop() override { return locked_; }
+    void LetSleep() override { steps_.LetSleep(); }
 
 private:
     LockActions& steps_;

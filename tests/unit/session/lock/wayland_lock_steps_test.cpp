@@ -33,7 +33,10 @@ public:
     void StopLocker() override { journal_.push_back("stop locker"); }
     void CoverForLock(bool on) override { journal_.push_back(on ? "x cover held" : "x cover free"); }
     void LockedHint(bool on) override { journal_.push_back(on ? "locked hint" : "unlocked hint"); }
-    void RetryLater() override { journal_.push_back("retry later"); }
+    void RetryLater(int) override { journal_.push_back("retry later"); }
+    void SleepWait(int ms) override { journal_.push_back("sleep waits " + std::to_string(ms) + " ms"); }
+    bool CoverOnTop() override { return true; }
+    void LetSleep() override { journal_.push_back("let sleep"); }
 
 private:
     std::vector<std::string>& journal_;
@@ -91,7 +94,9 @@ TEST_F(WaylandLockFixture, WhileNoLockerRunsOrvaneHoldsTheInputAndGivesItBackFor
     rule.Retry();
     EXPECT_THAT(Take(), ElementsAre("give input back", "start locker"));
     steps.lockerRuns = false;
-    rule.LockerEnded(LockerEnd::Killed);
+    rule.LockerEnded(LockerEnd::Killed); // tried again at once: orvane holds it meanwhile
+    EXPECT_THAT(Take(), ElementsAre("retry later", "hold input: free"));
+    rule.Retry();
     EXPECT_THAT(Take(), ElementsAre("give input back", "start locker: cannot run", "retry later", "hold input: free"));
     EXPECT_TRUE(rule.Locked());
 }

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // What the session bus may ask of the lock: a lock now
 // (org.freedesktop.ScreenSaver.Lock, `orvane --lock`), refused with the
-// reason when there is no locker, and how it stands, in a line for
-// `orvane --status`. The real one is the
-// holds' own (holds.cpp, lock_rule.h); tests record.
+// reason when there is no locker, how it stands, in a line for
+// `orvane --status`, and whether a lock holds the screen covered (it is dark
+// then, whatever input came). The real one is the holds' own (holds.cpp,
+// screen_lock.h); tests record.
 #pragma once
 
 #include <string>
@@ -14,4 +15,5 @@ public:
     // Empty: locking; else why it is refused.
     virtual std::string Lock() = 0;
     virtual std::string State() = 0;
+    virtual bool Held() = 0;
 };

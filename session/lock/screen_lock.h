@@ -18,8 +18,6 @@
 #include "session/login_session.h"
 #include "wayland_lock_steps.h"
 
-// The longest the coming sleep waits for the locker's window.
-constexpr int SLEEP_WAIT_MS = 3000;
 // A blank before sleep with no locker: time for the cover to reach the screen.
 constexpr int COVER_SETTLE_MS = 200;
 
@@ -33,6 +31,7 @@ public:
 
     std::string Lock() override;
     std::string State() override;
+    bool Held() override { return rule_.Locked(); }
     // Dark for [System] LockAfter seconds: locked.
     void ScreenDark(bool dark);
     void LoginSaid(LoginNews news);
@@ -40,10 +39,9 @@ public:
 private:
     void AdoptRecordedLock();
     void SleepComing();
-    void LetSleep();
 
-    bool LockerUp() const;
     std::string WaylandState() const;
+    std::string LockStageState() const;
 
     SaverControl& saver_;
     LoginSession& login_;
@@ -53,12 +51,12 @@ private:
     const int lockAfterS_;
     const bool lockOnSleep_;
     const int retryTimer_;
+    const int sleepTimer_;
     const int holdTimer_;
     const std::unique_ptr<CompositorLock> compositor_;
     LockSteps steps_;
     WaylandLockSteps waylandSteps_;
     LockRule rule_;
     int lockAfterTimer_ = 0;
-    int sleepTimer_ = 0;
-    bool sleepWaits_ = false;
+    int settleTimer_ = 0;
 };

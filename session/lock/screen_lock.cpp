@@ -11,7 +11,8 @@
 
 namespace {
 
-ScreenLock* current = nullptr; // for the cover's word that the locker is up
+ScreenLock* current = nullptr;
+LockSteps* currentSteps = nullptr; // for the cover's word that the locker is up
 LockRule* currentRule = nullptr;
 WaylandLockSteps* currentWayland = nullptr;
 
@@ -32,26 +33,31 @@ ScreenLock::ScreenLock(SaverControl& saver, LoginSession& login, const std::stri
       command_(choice_.command), lockAfterS_(SystemSettingInt("LockAfter", 0)),
       lockOnSleep_(SystemSettingInt("LockOnSleep", 1) != 0),
       retryTimer_(saverloop::AddTimer([] { currentRule->Retry(); })),
+      sleepTimer_(saverloop::AddTimer([] { currentRule->SleepWaitOver(); })),
       holdTimer_(saverloop::AddTimer([] { currentWayland->Look(); })),
       compositor_(WaylandCompositorLock()), // connects only when asked: never in an X session
       steps_(
-          saver, login, command_, display, [](LockerEnd end) { currentRule->LockerEnded(end); }, retryTimer_),
+          saver, login, command_, display, [](LockerEnd end) { currentRule->LockerEnded(end); }, retryTimer_,
+          sleepTimer_),
       waylandSteps_(
           steps_, *compositor_, [this](int ms) { saverloop::SetTimer(holdTimer_, ms); },
-          [] {
-              if (current && current->sleepWaits_)
-                  current->LetSleep();
+          [] { // the compositor holds the lock: the locker is up
+              currentSteps->LockerShown();
+              currentRule->LockerShown();
           }),
       rule_(wayland_ ? static_cast<LockActions&>(waylandSteps_) : steps_, !command_.empty())
 {
     current = this;
+    currentSteps = &steps_;
     currentRule = &rule_;
     currentWayland = &waylandSteps_;
     lockAfterTimer_ = saverloop::AddTimer([this] { Lock(); });
-    sleepTimer_ = saverloop::AddTimer([this] { LetSleep(); });
-    WatchLockerShown([] { // an X window over the cover: in a Wayland session, anybody's
-        if (current && current->sleepWaits_ && !current->wayland_)
-            current->LetSleep();
+    settleTimer_ = saverloop::AddTimer([this] { login_.DelaySleep(false); });
+    WatchLockerShown([] { // the locker's X window over the cover; a Wayland locker's is the compositor's to say
+        if (current && !current->wayland_) {
+            currentSteps->LockerShown();
+            currentRule->LockerShown();
+        }
     });
     login_.DelaySleep(true);
     // After the takeover's own steps, which light a screen the copy that
@@ -67,12 +73,14 @@ ScreenLock::~ScreenLock()
     SayLockLeft();
     WatchLockerShown(nullptr);
     current = nullptr;
+    currentSteps = nullptr;
     currentRule = nullptr;
     currentWayland = nullptr;
     saverloop::RemoveTimer(retryTimer_);
     saverloop::RemoveTimer(holdTimer_);
     saverloop::RemoveTimer(lockAfterTimer_);
     saverloop::RemoveTimer(sleepTimer_);
+    saverloop::RemoveTimer(settleTimer_);
     login_.DelaySleep(false);
 }
 
@@ -97,8 +105,8 @@ void ScreenLock::AdoptRecordedLock()
 }
 
 // Each lock that is due says again why its locker cannot run; the retries
-// that follow do not.
-// A refused lock changes nothing: a blank would pass for a lock.
+// that follow do not. A refused lock changes nothing: a blank would pass for
+// a lock.
 std::string ScreenLock::Lock()
 {
     if (command_.empty())
@@ -115,22 +123,22 @@ std::string ScreenLock::State()
     const std::string wrong = choice_.wrong.empty() ? "" : choice_.wrong + "; instead ";
     if (!steps_.Problem().empty())
         return wrong + "cannot run '" + command_ + "': " + steps_.Problem();
-    if (!rule_.Locked())
-        return wrong + "unlocked; locker '" + command_ + "'";
-    if (steps_.LockerPid() < 0)
-        return wrong + "locked; starting '" + command_ + "' again" + WaylandState();
-    return wrong + "locked by '" + command_ + "'" + WaylandState() + " (pid " + std::to_string(steps_.LockerPid()) +
-        ")";
+    return wrong + LockStageState();
+}
+
+std::string ScreenLock::LockStageState() const
+{
+    const std::string pid = std::to_string(steps_.LockerPid());
+    switch (rule_.Stage()) {
+    case LockStage::Unlocked: return "unlocked; locker '" + command_ + "'";
+    case LockStage::Starting: return "locked; starting '" + command_ + "' (pid " + pid + ")" + WaylandState();
+    case LockStage::Up: return "locked by '" + command_ + "'" + WaylandState() + " (pid " + pid + ")";
+    case LockStage::Failing: break;
+    }
+    return "locked; the locker '" + command_ + "' cannot lock the screen: " + steps_.Failure() + WaylandState();
 }
 
 std::string ScreenLock::WaylandState() const { return wayland_ ? "; " + waylandSteps_.Describe() : ""; }
-
-// The locker's window over the cover, or in a Wayland session the
-// compositor's hold on input found taken.
-bool ScreenLock::LockerUp() const
-{
-    return rule_.Locked() && steps_.LockerPid() > 0 && (!wayland_ || waylandSteps_.LockerHolds());
-}
 
 void ScreenLock::ScreenDark(bool dark)
 {
@@ -159,27 +167,15 @@ void ScreenLock::LoginSaid(LoginNews news)
     }
 }
 
-// Dark, and locked when a locker is set, before logind may go on: the
+// Dark, and locked when a locker is named, before logind may go on: the
 // screen never wakes to an unlocked desktop.
 void ScreenLock::SleepComing()
 {
-    sleepWaits_ = true;
     if (!lockOnSleep_ || !choice_.named || command_.empty()) {
         saver_.Blank();
-        saverloop::SetTimer(sleepTimer_, COVER_SETTLE_MS);
+        saverloop::SetTimer(settleTimer_, COVER_SETTLE_MS);
         return;
     }
-    const bool lockerUp = LockerUp();
-    Lock();
-    if (lockerUp)
-        LetSleep(); // its window is up already
-    else
-        saverloop::SetTimer(sleepTimer_, steps_.LockerPid() > 0 ? SLEEP_WAIT_MS : COVER_SETTLE_MS);
-}
-
-void ScreenLock::LetSleep()
-{
-    sleepWaits_ = false;
-    saverloop::SetTimer(sleepTimer_, -1);
-    login_.DelaySleep(false);
+    steps_.NewLock();
+    rule_.SleepComing();
 }

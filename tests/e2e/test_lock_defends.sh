@@ -1,0 +1,235 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# A lock never shows the desktop, whatever the locker, another program or the
+# sleep does: with a white desktop (any pixel left uncovered is white), the
+# screen read every 20 ms (screen_watch) never shows white while a lock is
+# wanted, with windows raising themselves over it every 20 ms. A locker that
+# cannot start (false) leaves the cover black on top, takes no key from any
+# program and says why once; a keyboard grab another program holds keeps
+# i3lock out, which is said, until the grab goes; sleep waits for the
+# locker's window (one that takes 2 s to map) or for the cover read back on
+# top; 40 SIGKILLs of the locker and a SIGSTOP leave it covered; xsecurelock
+# too; and i3lock under picom.
+set -euo pipefail
+if [ -z "${ORVANE_TEST_BUS:-}" ]; then
+    ORVANE_TEST_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+fi
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+WHITE="$TOOLS/white_window"
+for tool in "$WHITE" "$TOOLS/grab_holder" "$TOOLS/screen_watch"; do
+    [ -x "$tool" ] || fail "$tool is not built"
+done
+e2e_begin
+start_logind_mock
+start_xvfb
+start_backdrop
+LOCKER_COLOUR=203040
+I3LOCK="i3lock -n -u -c $LOCKER_COLOUR"
+
+with_locker() {
+    [ -z "$ORVANE_PID" ] || ended "$ORVANE_PID" || stop_orvane TERM
+    store_config saverDelay=600
+    printf '[System]\nLockCommand = %s\n' "$1" >>"$XDG_CONFIG_HOME/orvane/profile.ini"
+    start_orvane --ready
+}
+status() { "$ORVANE_BIN" --status; }
+status_says() { status | grep -qF -- "$1"; }
+desktop_shown() { [ "$(xwd -root -silent | convert xwd:- -format '%[fx:maxima]' info:)" = 1 ]; }
+locked_view() { [ "$(screen_colour)" = "$LOCKER_COLOUR" ] && status_says "lock: locked by"; }
+unlock() {
+    session_signal Unlock
+    wait_until desktop_shown || fail "logind's Unlock did not show the desktop: $(status)"
+}
+
+# start_watch SECONDS: the screen read every 20 ms meanwhile; no_desktop_seen
+# WHAT waits for the end and fails if any read showed white.
+start_watch() {
+    "$TOOLS/screen_watch" "$1" 20 >"$E2E_DIR/watch" &
+    WATCH_PID=$!
+    stop_at_exit "$WATCH_PID"
+    wait_until watching || fail "the screen could not be watched"
+}
+watching() { grep -q watching "$E2E_DIR/watch"; }
+no_desktop_seen() {
+    wait "$WATCH_PID" || fail "the screen could not be watched"
+    forget_process "$WATCH_PID"
+    read -r LOOKS WHITE_LOOKS < <(tail -n1 "$E2E_DIR/watch")
+    ((LOOKS >= 10)) || fail "only $LOOKS looks at the screen: $1"
+    [ "$WHITE_LOOKS" = 0 ] || fail "the desktop showed in $WHITE_LOOKS of $LOOKS looks: $1"
+}
+# raisers: an ordinary window and an override-redirect one, each raising
+# itself every 20 ms; stop_raisers ends them.
+raisers() {
+    RAISERS=()
+    local kind
+    for kind in above override; do
+        "$WHITE" "$kind" every 20 &
+        RAISERS+=($!)
+        stop_at_exit $!
+    done
+    wait_until window_shown white || fail "the white windows did not map"
+}
+stop_raisers() {
+    local pid
+    for pid in "${RAISERS[@]}"; do stop_process TERM "$pid"; done
+}
+
+# A window that shows the keys it gets, focused before the lock.
+xev -name keys -event keyboard >"$E2E_DIR/keys" 2>&1 &
+stop_at_exit $!
+wait_until window_shown keys || fail "xev's window did not map"
+keys_window=$(xwininfo -name keys | sed -nE 's/^xwininfo: Window id: (0x[0-9a-f]+).*/\1/p')
+keys_seen() { grep -c '^KeyPress' "$E2E_DIR/keys" || true; }
+typed_reaches_keys() {
+    xdotool windowfocus "$keys_window" 2>/dev/null || true
+    xte 'key b'
+    ((${1:-0} < $(keys_seen)))
+}
+
+with_locker false
+before=$(keys_seen)
+wait_until typed_reaches_keys "$before" || fail "xev's window gets no keys before the lock"
+"$ORVANE_BIN" --lock
+wait_until status_says "lock: locked; the locker 'false' cannot lock the screen: it ended with exit status 1" ||
+    fail "--status does not say the locker cannot lock: $(status)"
+start_watch 3
+raisers
+before=$(keys_seen)
+xte 'key a' 'key Return' 'mousemove 30 30' 'mouseclick 1'
+no_desktop_seen "a locker that cannot start, windows raising themselves"
+stop_raisers
+[ "$(keys_seen)" = "$before" ] || fail "a key typed under the lock reached another program"
+status_says "screen: blanked" || fail "--status does not say the screen is dark after a key: $(status)"
+said() { grep -c "the locker 'false' cannot lock the screen: it ended with exit status 1" "$ORVANE_LOG" || true; }
+[ "$(said)" = 1 ] || fail "the failing locker was said $(said) times, not once: $(cat "$ORVANE_LOG")"
+pass "a locker that cannot start: black over windows raising themselves ($WHITE_LOOKS white of $LOOKS looks), no key reached xev, said once and in --status"
+unlock
+
+with_locker "$I3LOCK"
+"$TOOLS/grab_holder" >"$E2E_DIR/grab" &
+grabber=$!
+stop_at_exit "$grabber"
+grabbed() { grep -q grabbed "$E2E_DIR/grab"; }
+wait_until grabbed || fail "grab_holder could not take the grabs"
+"$ORVANE_BIN" --lock
+start_watch 4
+raisers
+grab_said="a keyboard or pointer grab held by another program keeps the locker out"
+wait_until status_says "$grab_said" || fail "--status does not say a grab keeps the locker out: $(status)"
+no_desktop_seen "a grab held by another program keeps i3lock out, windows raising themselves"
+stop_raisers
+grep -q "cannot lock the screen: $grab_said" "$ORVANE_LOG" || fail "stderr does not say a grab keeps the locker out"
+stop_process TERM "$grabber"
+wait_until locked_view || fail "i3lock did not come up once the grab went: $(status)"
+pass "a grab held by another program: black ($WHITE_LOOKS white of $LOOKS looks), said, and i3lock up once it went"
+unlock
+
+# Sleep: logind's delay comes back only over a locked screen.
+delays() {
+    gdbus call --system -d org.freedesktop.login1 -o /org/freedesktop/login1 \
+        -m org.freedesktop.login1.Manager.ListInhibitors | grep -o "'blank and lock the screen before sleep', 'delay'" | wc -l
+}
+no_delay() { [ "$(delays)" = 0 ]; }
+one_delay() { [ "$(delays)" = 1 ]; }
+sleep_signal() {
+    gdbus call --system -d org.freedesktop.login1 -o /org/freedesktop/login1 -m org.freedesktop.DBus.Mock.EmitSignal \
+        org.freedesktop.login1.Manager PrepareForSleep b "[<$1>]" >/dev/null
+}
+with_locker "sh -c 'sleep 2; exec $I3LOCK'"
+wait_until one_delay || fail "no delay for sleep"
+sleep_signal true
+wait_until screen_black || fail "the coming sleep did not darken the screen"
+start_watch 4
+sleep 0.4 # a window maps while the locker still loads
+"$WHITE" above &
+RAISERS=($!)
+stop_at_exit $!
+wait_until no_delay || fail "the delay for sleep was never given back"
+[ "$(screen_colour)" = "$LOCKER_COLOUR" ] || fail "the delay was given back before the locker's window was up: $(status)"
+no_desktop_seen "sleep with a locker that takes 2 s and a window that maps meanwhile"
+stop_raisers
+pass "sleep: the delay given back over i3lock's window, not on another window's map ($WHITE_LOOKS white of $LOOKS looks)"
+sleep_signal false
+wait_until one_delay || fail "the delay for sleep was not taken again"
+unlock
+
+with_locker "sleep 600"
+wait_until one_delay || fail "no delay for sleep"
+sleep_signal true
+wait_until no_delay || fail "the delay for sleep was never given back with a locker that never shows"
+screen_black || fail "the delay was given back with something over the cover: $(status)"
+status_says "lock: locked; starting 'sleep 600'" || fail "--status does not say the locker starts: $(status)"
+pass "sleep: a locker that never shows: the delay given back once the wait ran out with the cover on top"
+sleep_signal false
+unlock
+
+with_locker "$I3LOCK"
+"$ORVANE_BIN" --lock
+wait_until locked_view || fail "i3lock did not lock"
+start_watch 4
+raisers
+# The running locker's pid, up or starting, as --status says.
+running_locker() { status | sed -nE 's/^lock: locked(;| by) .*\(pid ([0-9]+)\)$/\2/p'; }
+kills=0
+for _ in $(seq 40); do
+    pid=$(running_locker)
+    [ -z "$pid" ] || ! kill -KILL "$pid" 2>/dev/null || kills=$((kills + 1))
+    sleep 0.03
+done
+((kills >= 20)) || fail "only $kills of 40 tries found a locker to kill"
+no_desktop_seen "40 SIGKILLs of i3lock 30 ms apart, windows raising themselves"
+wait_until locked_view || fail "i3lock did not come back after the SIGKILLs: $(status)"
+kills_looks=$LOOKS
+start_watch 3
+pid=$(status | sed -nE 's/^lock: locked by .* \(pid ([0-9]+)\)$/\1/p')
+kill -STOP "$pid"
+no_desktop_seen "a stopped i3lock, windows raising themselves"
+kill -CONT "$pid"
+stop_raisers
+pass "$kills SIGKILLs of 40 tries ($kills_looks looks) and a SIGSTOP ($LOOKS looks) of i3lock under raising windows: never white"
+unlock
+
+with_locker xsecurelock
+"$ORVANE_BIN" --lock
+wait_until status_says "lock: locked by 'xsecurelock'" || fail "xsecurelock did not come up: $(status)"
+start_watch 3
+raisers
+no_desktop_seen "xsecurelock, windows raising themselves"
+stop_raisers
+pass "xsecurelock: $LOOKS looks with windows raising themselves, none white"
+unlock
+
+picom --backend xrender --config /dev/null 2>/dev/null &
+stop_at_exit $!
+picom_up() { xwininfo -root -tree | grep -q '"picom"'; }
+wait_until picom_up || fail "picom did not start"
+# Under a compositor the overlay is the compositor's: a window that rises
+# over the lock is answered at once, yet the compositor may paint a frame
+# between the two (measured, said below); one that maps over it never stays.
+white_now() { "$TOOLS/screen_watch" 0.01 1 | tail -n1 | grep -qv ' 0$'; }
+no_white_now() { ! white_now; }
+# (xsecurelock under picom on Xvfb paints its own obscurer window white:
+# the white desktop cannot be told from it, so it is watched without picom.)
+locker=$I3LOCK
+with_locker "$locker"
+"$ORVANE_BIN" --lock
+wait_until status_says "lock: locked by '$locker'" || fail "$locker did not come up under picom: $(status)"
+for kind in above override; do
+    "$WHITE" "$kind" &
+    RAISERS=($!)
+    stop_at_exit $!
+    wait_until window_shown white || fail "the $kind white window did not map"
+    wait_within "$E2E_SLACK" no_white_now || fail "the $kind white window stays over $locker under picom"
+    holds_for 2 no_white_now || fail "the $kind white window came back over $locker under picom"
+    stop_raisers
+done
+start_watch 3
+raisers
+wait "$WATCH_PID" || fail "the screen could not be watched"
+forget_process "$WATCH_PID"
+stop_raisers
+read -r LOOKS WHITE_LOOKS < <(tail -n1 "$E2E_DIR/watch")
+((LOOKS >= 10)) || fail "only $LOOKS looks at the screen under picom"
+! desktop_shown || fail "the desktop shows beside $locker"
+pass "$locker under picom: windows mapped over it never stay; raising themselves every 20 ms they showed in $WHITE_LOOKS of $LOOKS looks (a compositor's frame)"
+unlock
