@@ -68,7 +68,7 @@ bool LockSteps::Adopt(const LockRecord& record)
 {
     if (record.locker <= 0 || !adopted_.Adopt(record.locker, record.started, [this] { ended_(LockerEnd::Killed); }))
         return false;
-    CoverLocker(record.locker);
+    CoverAdoptedLocker(record.locker);
     return true;
 }
 

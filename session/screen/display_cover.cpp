@@ -52,13 +52,13 @@ void (*lockerShown)() = nullptr;
 pid_t lockerPid = -1;
 bool lockerUp = false;     // its window stood over the cover, with the keyboard
 bool grabbedAway = false;  // a grab took the keyboard from the cover's focus
+bool adopted = false;      // the locker is one a copy that ended left running
 bool inputTaken = false;   // the cover holds the grabs
 Window focusBefore = None; // given back when the lock ends
 // Under a lock: a black window in the compositing overlay, which stands above
 // every window, override-redirect ones too, so none can show even for the
-// moment before the cover rises again (nor for a compositor's frame). Once
-// the locker is up its windows move into it, kept in this client's save-set
-// so they go back to the root should this process end.
+// moment before the cover rises again (nor for a compositor's frame), until
+// the locker is up over the cover.
 Window overlay = None;
 Window shield = None;
 std::vector<Window> lockerWindows;        // the locker's over the cover, bottom to top
@@ -186,21 +186,45 @@ void Shield(bool on)
     XMapWindow(display, shield);
 }
 
-void IntoShield(Window window)
+// An adopted locker's windows were up before this cover, so they stand
+// beneath it, and its grab was taken before the cover looked: the cover
+// finds both itself.
+// The locker's drawn windows among `parent`'s children, up to `until`.
+void LockerChildren(Window parent, Window until, std::vector<Window>& found)
 {
-    if (shield == None)
-        return; // no overlay: the locker's windows stay over the cover
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, window, &attributes))
+    Window rootReturn = None, parentReturn = None, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, parent, &rootReturn, &parentReturn, &children, &count))
         return;
-    XAddToSaveSet(display, window);
-    XReparentWindow(display, window, shield, attributes.x, attributes.y);
+    for (unsigned i = 0; i < count && children[i] != until; ++i)
+        if (Drawn(children[i]) && Lockers(children[i]))
+            found.push_back(children[i]);
+    if (children)
+        XFree(children);
+}
+
+void FindAdoptedLocker(OverCover& above)
+{
+    std::vector<Window> below;
+    LockerChildren(root, cover, below);
+    if (!below.empty()) {
+        above.lockers.insert(above.lockers.begin(), below.begin(), below.end());
+        above.strangers = true; // the cover rises, then the locker's windows over it
+    }
+    if (above.lockers.empty() || inputTaken || grabbedAway)
+        return;
+    const int keyboard = XGrabKeyboard(display, cover, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    if (keyboard == GrabSuccess)
+        XUngrabKeyboard(display, CurrentTime);
+    grabbedAway = keyboard == AlreadyGrabbed || keyboard == GrabFrozen;
 }
 
 // Under a lock: directly beneath the locker's windows and above all else.
 void Defend()
 {
-    const OverCover above = WindowsAbove();
+    OverCover above = WindowsAbove();
+    if (adopted && !lockerUp)
+        FindAdoptedLocker(above);
     if (above.strangers) {
         XRaiseWindow(display, cover);
         for (Window window : above.lockers)
@@ -211,8 +235,11 @@ void Defend()
     // then finds the grab taken ends a moment later), and so until it ends.
     if (above.lockers.empty() || (!lockerUp && !grabbedAway))
         return;
-    for (Window window : above.lockers)
-        IntoShield(window);
+    // Its windows stay the root's: moved into the shield they would go with
+    // this process (the overlay and all in it are the server's to destroy
+    // once nobody holds it), and a locker that loses its window loses its
+    // grab. From now on the cover answers what rises, as it always does.
+    Shield(false);
     if (!std::exchange(lockerUp, true) && lockerShown)
         lockerShown();
 }
@@ -403,6 +430,7 @@ void HoldCoverForLock(bool held)
 
 void CoverLocker(pid_t pid)
 {
+    adopted = false;
     lockerPid = pid;
     lockerWindows.clear();
     lockers.clear();
@@ -410,6 +438,12 @@ void CoverLocker(pid_t pid)
     grabbedAway = false; // a new locker has no grab yet
     if (lockHeld && cover != None)
         Shield(true);
+}
+
+void CoverAdoptedLocker(pid_t pid)
+{
+    CoverLocker(pid);
+    adopted = true;
 }
 
 void WatchLockerShown(void (*shown)()) { lockerShown = shown; }

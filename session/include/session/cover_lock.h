@@ -14,6 +14,9 @@
 void HoldCoverForLock(bool held);
 // The locker's process, whose windows may stand over the cover; -1: none.
 void CoverLocker(pid_t pid);
+// The same for a locker that a copy which ended left running: its windows
+// and its grab are already there.
+void CoverAdoptedLocker(pid_t pid);
 // shown() runs on the loop when a window of the locker's comes up over the
 // held cover (nullptr: nobody).
 void WatchLockerShown(void (*shown)());
