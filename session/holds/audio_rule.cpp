@@ -5,34 +5,19 @@
 #include <algorithm>
 #include <climits>
 
+#include "hold_list.h"
 #include "platform/system_settings.h"
 
 namespace {
 
 constexpr const char* AUDIO_SOURCE = "audio";
 
-std::vector<std::string> Names(const std::string& list)
-{
-    std::vector<std::string> names;
-    std::string name;
-    for (char c : list + ",") {
-        if (c == ',' || c == ' ' || c == '\t') {
-            if (!name.empty())
-                names.push_back(std::move(name));
-            name.clear();
-        } else {
-            name += c;
-        }
-    }
-    return names;
-}
-
 } // namespace
 
 AudioSettings ReadAudioSettings()
 {
     return {SystemSettingInt("AudioHolds", 0) != 0, std::max(SystemSettingInt("AudioMinSeconds", 5), 0),
-            Names(SystemSettingString("AudioIgnore", ""))};
+            ProcessNames(SystemSettingString("AudioIgnore", ""))};
 }
 
 bool AudioRule::Ignored(const SoundStream& stream) const
