@@ -73,7 +73,7 @@ hand_over_locked() {
     adopted=$(locker_pid)
     session_signal Unlock
     wait_until desktop_shown || fail "SIG$1: logind's Unlock did not show the desktop"
-    ! runs "$adopted" || fail "SIG$1: the locker still runs after Unlock"
+    wait_until ended "$adopted" || fail "SIG$1: the locker still runs after Unlock"
     [ ! -e "$XDG_RUNTIME_DIR/tessmir-lock@$DISPLAY" ] || fail "SIG$1: the lock's record stayed after Unlock"
     pass "SIG$1: logind's Unlock ends the taken-over lock"
 }
@@ -107,7 +107,7 @@ left_locked() {
     wait_until locked_by "$left" || fail "$1: the next copy did not take the lock over: $("$ORVANE_BIN" --status)"
     session_signal Unlock
     wait_until desktop_shown || fail "$1: logind's Unlock did not end the lock taken over"
-    ! runs "$left" || fail "$1: the left locker still runs after Unlock"
+    wait_until ended "$left" || fail "$1: the left locker still runs after Unlock"
 }
 # The third copy took the saver over; the fourth started after it ended.
 ORVANE_PID=$third

@@ -82,7 +82,7 @@ running=$(locker_pid)
 session_signal Unlock
 wait_until screen_lit || fail "logind's Unlock did not light the screen"
 wait_until desktop_shown || fail "logind's Unlock did not show the desktop"
-! kill -0 "$running" 2>/dev/null || fail "the locker still runs after logind's Unlock: $(ps -p "$running" -o pid,stat,args)"
+wait_until ended "$running" || fail "the locker still runs after logind's Unlock: $(ps -p "$running" -o pid,stat,args)"
 wait_until hinted "true false " || fail "the locked hint was not taken back: '$(hints)'"
 pass "logind's Unlock ends the locker and lights the screen"
 

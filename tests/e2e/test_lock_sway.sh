@@ -145,7 +145,9 @@ pass "swaylock killed: no key reached foot; started again, it holds the input, a
 unlock
 unlocked() { lock_line | grep -q "unlocked; locker 'swaylock'$"; }
 wait_until unlocked || fail "logind's Unlock did not end the lock: $(lock_line)"
-! kill -0 "$(pgrep -u "$SWAY_USER" -x swaylock || echo 0)" 2>/dev/null || fail "swaylock still runs after Unlock"
+# Ended by a signal, it takes a moment to go.
+swaylock_gone() { ! pgrep -u "$SWAY_USER" -x swaylock >/dev/null; }
+wait_until swaylock_gone || fail "swaylock still runs after Unlock"
 pass "logind's Unlock ended the lock and swaylock"
 
 locked_case "LockCommand = i3lock -n" "LockCommand = i3lock -n"
