@@ -12,10 +12,10 @@ pid_t WindowProcess(Display* display, Window window)
     int event = 0, error = 0;
     if (!XResQueryExtension(display, &event, &error))
         return -1;
-    XResClientIdSpec spec{window, XRES_CLIENT_ID_PID_MASK};
+    XResClientIdSpec asked{window, XRES_CLIENT_ID_PID_MASK};
     long count = 0;
     XResClientIdValue* values = nullptr;
-    if (XResQueryClientIds(display, 1, &spec, &count, &values) != Success)
+    if (XResQueryClientIds(display, 1, &asked, &count, &values) != Success)
         return -1;
     pid_t pid = -1;
     for (long i = 0; i < count; ++i)

@@ -51,8 +51,8 @@ def run_until(done):
 run_until(lambda: pa.pa_context_get_state(context) in (READY, FAILED, TERMINATED))
 if pa.pa_context_get_state(context) != READY:
     sys.exit("no sound server")
-spec = SampleSpec(S16LE, 8000, 1)
-stream = pa.pa_stream_new(context, b"paused music", ctypes.byref(spec), None)
+sample = SampleSpec(S16LE, 8000, 1)
+stream = pa.pa_stream_new(context, b"paused music", ctypes.byref(sample), None)
 pa.pa_stream_connect_playback(stream, None, None, START_CORKED, None, None)
 run_until(lambda: pa.pa_stream_get_state(stream) in (2, 3, 4))
 if pa.pa_stream_get_state(stream) != 2:
