@@ -199,10 +199,19 @@ if ! lock_line | grep -q "locked by .*; the compositor holds the lock (pid"; the
     only_locker_or_black || fail "the wait ran out without the cover up: $(shown_colours)"
 fi
 note "the delay was given back $waited_ms ms after PrepareForSleep(true)"
+# A locker that started too late for the wait may have found orvane's hold
+# and be tried again: the keys go once one of the two holds the input (the
+# moment between is sway 1.7's, as above).
+input_held() { lock_line | grep -qE "the compositor holds the lock|orvane holds"; }
+wait_until input_held || fail "after sleep's delay nobody holds the compositor's input: $(lock_line)"
 keys_and_binding 2
 nothing_got_through || fail "after sleep's delay, foot got '$(cat "$TYPED")' or the binding ran"
 pass "PrepareForSleep(true): the delay given back once swaylock held the input"
-! grep -q "already has input inhibited" "$ORVANE_LOG" || fail "the compositor's refusals were printed: $(cat "$ORVANE_LOG")"
+# orvane's probes print none of the compositor's refusals; a swaylock that
+# found orvane's hold prints its own, followed by its own exit line.
+refusals=$(grep -c "already has input inhibited" "$ORVANE_LOG" || true)
+locker_refused=$(grep -c "failed to inhibit input" "$ORVANE_LOG" || true)
+((refusals <= locker_refused)) || fail "the compositor's refusals were printed: $(cat "$ORVANE_LOG")"
 unlock
 wait_until gone || fail "the Unlock did not end the lock: $(lock_line)"
 
