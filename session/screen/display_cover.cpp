@@ -18,6 +18,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xcomposite.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -244,6 +245,20 @@ void Defend()
         lockerShown();
 }
 
+// The locker's last window went (it ended, or is ending): the shield is back
+// at once, before anything else can rise where it stood.
+void LockerWindowGone(Window window)
+{
+    const auto gone = std::find(lockerWindows.begin(), lockerWindows.end(), window);
+    if (gone == lockerWindows.end())
+        return;
+    lockerWindows.erase(gone);
+    if (lockerWindows.empty() && lockHeld && lockerUp) {
+        lockerUp = false;
+        Shield(true);
+    }
+}
+
 // Under a lock it defends the screen; else another saver's or locker's
 // window stays above it (saver_windows.h), so two savers never fight over
 // the top.
@@ -285,10 +300,13 @@ void Handle(const XEvent& event)
             Answer(event.xcirculate.window);
         break;
     case UnmapNotify:
-        if (lockHeld && event.xunmap.window != cover)
+        if (lockHeld && event.xunmap.window != cover) {
+            LockerWindowGone(event.xunmap.window);
             KeepOnTop();
+        }
         break;
     case DestroyNotify: // its id may come back as another client's
+        LockerWindowGone(event.xdestroywindow.window);
         lockers.erase(event.xdestroywindow.window);
         break;
     case FocusOut:
