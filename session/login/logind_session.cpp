@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "bus_on_loop.h"
-#include "system_bus_address.h"
+#include "system_bus_connection.h"
 
 namespace {
 
@@ -90,13 +90,9 @@ bool LogindSession::Open()
 {
     if (connection_)
         return true;
-    const std::string address = SystemBusAddress();
-    if (address.empty())
-        return false;
-    connection_ = dbus_connection_open_private(address.c_str(), nullptr);
+    connection_ = OpenSystemBus();
     if (!connection_)
         return false;
-    dbus_connection_set_exit_on_disconnect(connection_, FALSE);
     dbus_connection_add_filter(connection_, Filter, this, nullptr);
     RunBusOnLoop(connection_, Dispatched, this);
     Ask(BusCall("Hello"), &LogindSession::Greeted);

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "system_bus_address.h"
+#include "system_bus_connection.h"
 
 namespace {
 
@@ -39,13 +39,9 @@ bool UPowerSource::Open()
 {
     if (connection_)
         return true;
-    const std::string address = SystemBusAddress();
-    if (address.empty())
-        return false;
-    connection_ = dbus_connection_open_private(address.c_str(), nullptr);
+    connection_ = OpenSystemBus();
     if (!connection_)
         return false;
-    dbus_connection_set_exit_on_disconnect(connection_, FALSE);
     // Hello is answered in Receive(), like every other call here.
     DBusMessage* hello = dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "Hello");
     if (!Send(hello, &hello_)) {

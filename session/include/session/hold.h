@@ -18,7 +18,7 @@ struct Hold {
     std::string owner; // the unique bus name that took it
     // The program behind it, as the bus's credentials or the window's
     // _NET_WM_PID (else its WM_CLASS) name it; empty while unknown.
-    std::string process;
+    std::string process = {};
     int64_t since = 0;    // when it was taken or first seen, steady seconds
     bool ignored = false; // [System] IgnoreHolds names its process: it holds nothing
 };

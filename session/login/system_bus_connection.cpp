@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: MIT
-// Where the system bus is; see system_bus_address.h.
-#include "system_bus_address.h"
+// The system bus; see system_bus_connection.h.
+#include "system_bus_connection.h"
 
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace {
 
 constexpr const char* SYSTEM_BUS_SOCKET = "/run/dbus/system_bus_socket";
-
-} // namespace
 
 std::string SystemBusAddress()
 {
@@ -20,4 +19,17 @@ std::string SystemBusAddress()
     if (stat(SYSTEM_BUS_SOCKET, &info) != 0 || !S_ISSOCK(info.st_mode))
         return {};
     return std::string("unix:path=") + SYSTEM_BUS_SOCKET;
+}
+
+} // namespace
+
+DBusConnection* OpenSystemBus()
+{
+    const std::string address = SystemBusAddress();
+    if (address.empty())
+        return nullptr;
+    DBusConnection* connection = dbus_connection_open_private(address.c_str(), nullptr);
+    if (connection)
+        dbus_connection_set_exit_on_disconnect(connection, FALSE);
+    return connection;
 }
