@@ -22,6 +22,9 @@ said() { grep -q "^$1\$" "$E2E_DIR/suspender.out"; }
 # A key lights the screen and starts the countdown afresh, as the click that
 # starts a film does.
 relit() {
+    counting() { saver_area_is screenBlanked 1 || [ "$(saver_area countdown)" -lt 3 ]; }
+    # A countdown already at 3 may not be the key's: it is looked for once it ran down.
+    wait_until counting || fail "the countdown did not run"
     xte 'key a'
     wait_until saver_area_is screenBlanked 0 countdown 3 || fail "a key did not light the screen"
 }
