@@ -158,8 +158,13 @@ void XHoldWatch::ReceiveRecorded()
 
 void XHoldWatch::AskForRecorded()
 {
-    if (context_ && !lost_)
-        XSync(control_, False);
+    if (!context_ || lost_)
+        return;
+    // The first makes the server write our reply, and with it hand what it
+    // recorded to the data connection's output; the second makes it send
+    // that output on, which it does only at its next round of writes.
+    XSync(control_, False);
+    XSync(control_, False);
 }
 
 // What can make a window full screen or end it: the list of windows, the
