@@ -311,10 +311,12 @@ void Handle(const XEvent& event)
         break;
     case FocusOut:
     case FocusIn:
-        // Seen on the cover or, where another window took the focus, the root.
+        // Seen on the cover or, where another window took the focus, the root:
+        // a grab on the root (xsecurelock's) tells the root as it comes in, after
+        // the cover's going out. The cover's own grab is not another's.
         if ((event.xfocus.window == cover || event.xfocus.window == root) &&
             (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab)) {
-            grabbedAway = event.type == FocusOut && event.xfocus.mode == NotifyGrab;
+            grabbedAway = event.xfocus.mode == NotifyGrab && !inputTaken;
             KeepOnTop();
         }
         break;

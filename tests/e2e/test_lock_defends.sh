@@ -9,7 +9,8 @@
 # i3lock out, which is said, until the grab goes; sleep waits for the
 # locker's window (one that takes 2 s to map) or for the cover read back on
 # top; 40 SIGKILLs of the locker and a SIGSTOP leave it covered; xsecurelock
-# too; and i3lock under picom.
+# too, and a locker that grabs on the root before it maps, as xsecurelock
+# does; and i3lock under picom.
 set -euo pipefail
 if [ -z "${ORVANE_TEST_BUS:-}" ]; then
     ORVANE_TEST_BUS=1 exec dbus-run-session -- bash "$0" "$@"
@@ -197,6 +198,15 @@ raisers
 no_desktop_seen "xsecurelock, windows raising themselves"
 stop_raisers
 pass "xsecurelock: $LOOKS looks with windows raising themselves, none white"
+unlock
+
+# A locker that grabs on the root, as xsecurelock does, and maps its window
+# only after the grab's focus events were read: up all the same.
+locker="$TOOLS/root_grab_locker 1500 $LOCKER_COLOUR"
+with_locker "$locker"
+"$ORVANE_BIN" --lock
+wait_until locked_view || fail "a locker that grabs on the root before it maps did not come up: $(status)"
+pass "a locker that grabs on the root and maps 1.5 s later: up"
 unlock
 
 picom --backend xrender --config /dev/null 2>/dev/null &
