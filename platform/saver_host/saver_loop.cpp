@@ -77,6 +77,7 @@ std::atomic<Display*> shared{nullptr};
 std::atomic<Display*> sharedData{nullptr};
 std::atomic<XIOErrorHandler> previousIoError{nullptr};
 std::atomic<XErrorHandler> previousError{nullptr};
+unsigned long lastErrorSerial = 0; // the shared connection's, the loop's thread alone
 
 bool Ours(Display* display) { return display == shared.load() || display == sharedData.load(); }
 
@@ -92,6 +93,8 @@ int IoError(Display* display)
 // fault of ours.
 int Error(Display* display, XErrorEvent* error)
 {
+    if (display == shared.load())
+        lastErrorSerial = std::max(lastErrorSerial, error->serial);
     if (Ours(display))
         return 0;
     XErrorHandler previous = previousError;
@@ -376,6 +379,8 @@ void SelectRootInput(int id, long mask)
 }
 
 void PauseEvents(int ms) { loop->pausedUntil = Clock::now() + std::chrono::milliseconds(ms); }
+
+bool ErrorSince(unsigned long serial) { return lastErrorSerial >= serial; }
 
 void Adopt(Display* display)
 {

@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "locker_mirror.h"
 #include "locker_windows.h"
 #include "platform/port_bus.h"
 #include "platform/saver_loop.h"
@@ -58,8 +59,8 @@ bool inputTaken = false;   // the cover holds the grabs
 Window focusBefore = None; // given back when the lock ends
 // Under a lock: a black window in the compositing overlay, which stands above
 // every window, override-redirect ones too, so none can show even for the
-// moment before the cover rises again (nor for a compositor's frame), until
-// the locker is up over the cover.
+// moment before the cover rises again (nor for a compositor's frame). Once
+// the locker is up its windows show inside it (locker_mirror.h).
 Window overlay = None;
 Window shield = None;
 std::vector<Window> lockerWindows;        // the locker's over the cover, bottom to top
@@ -166,6 +167,7 @@ void Shield(bool on)
     if (on == (shield != None))
         return;
     if (!on) {
+        StopMirroring();
         XDestroyWindow(display, shield);
         XCompositeReleaseOverlayWindow(display, root);
         shield = overlay = None;
@@ -236,17 +238,20 @@ void Defend()
     // then finds the grab taken ends a moment later), and so until it ends.
     if (above.lockers.empty() || (!lockerUp && !grabbedAway))
         return;
-    // Its windows stay the root's: moved into the shield they would go with
-    // this process (the overlay and all in it are the server's to destroy
-    // once nobody holds it), and a locker that loses its window loses its
-    // grab. From now on the cover answers what rises, as it always does.
-    Shield(false);
+    // Its windows stay the root's, shown in the shield: moved into it they
+    // would go with this process (the overlay and all in it are the server's
+    // to destroy once nobody holds it), and a locker that loses its window
+    // loses its grab. Where they cannot be shown there the shield goes, and
+    // the cover answers what rises, as it always does.
+    if (shield != None && !MirrorLockerWindows(display, shield, above.lockers))
+        Shield(false);
     if (!std::exchange(lockerUp, true) && lockerShown)
         lockerShown();
 }
 
-// The locker's last window went (it ended, or is ending): the shield is back
-// at once, before anything else can rise where it stood.
+// The locker's last window went (it ended, or is ending): a shield that had
+// to go (its windows could not be shown in it) is back at once, before
+// anything else can rise where it stood.
 void LockerWindowGone(Window window)
 {
     const auto gone = std::find(lockerWindows.begin(), lockerWindows.end(), window);
@@ -286,6 +291,7 @@ void Answer(Window moved)
 
 void Handle(const XEvent& event)
 {
+    MirrorEvent(event);
     switch (event.type) {
     case VisibilityNotify:
         if (event.xvisibility.window == cover && event.xvisibility.state != VisibilityUnobscured)

@@ -8,7 +8,8 @@
 # program and says why once; a keyboard grab another program holds keeps
 # i3lock out, which is said, until the grab goes; sleep waits for the
 # locker's window (one that takes 2 s to map) or for the cover read back on
-# top; 40 SIGKILLs of the locker and a SIGSTOP leave it covered; xsecurelock
+# top; the shield stands over the locker and shows what it draws; 40
+# SIGKILLs of the locker and a SIGSTOP leave it covered; xsecurelock
 # too, and a locker that grabs on the root before it maps, as xsecurelock
 # does; and i3lock under picom.
 set -euo pipefail
@@ -162,6 +163,23 @@ screen_black || fail "the delay was given back with something over the cover: $(
 status_says "lock: locked; starting 'sleep 600'" || fail "--status does not say the locker starts: $(status)"
 pass "sleep: a locker that never shows: the delay given back once the wait ran out with the cover on top"
 sleep_signal false
+unlock
+
+# Without a compositor the shield stands over i3lock for the whole lock: a
+# window raised and the screen read at once, before anyone can answer the
+# raise, is never seen. What i3lock draws shows in it: a key typed draws its
+# ring over the middle.
+ring_drawn() { shot ring && (($(pixels_of "$E2E_DIR/ring.png" "#$LOCKER_COLOUR" 200x200+412+284) < 40000)); }
+locker="i3lock -n -c $LOCKER_COLOUR"
+with_locker "$locker"
+"$ORVANE_BIN" --lock
+wait_until status_says "lock: locked by '$locker'" || fail "$locker did not lock: $(status)"
+read -r peeks white_peeks < <("$TOOLS/raise_and_look" 50)
+[ "$white_peeks" = 0 ] || fail "a window raised over $locker showed in $white_peeks of $peeks reads taken at once"
+! ring_drawn || fail "$locker's ring shows before any key"
+xte 'key x'
+wait_until ring_drawn || fail "the ring $locker draws for a key does not show through the shield"
+pass "a window raised over $locker and read at once: 0 white of $peeks; the ring it draws for a key shows"
 unlock
 
 with_locker "$I3LOCK"

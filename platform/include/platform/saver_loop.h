@@ -55,6 +55,11 @@ void SelectRootInput(int id, long mask);
 // Leaves the connection unread for ms: events wait, every other watch is
 // still served.
 void PauseEvents(int ms);
+// Whether the server answered a request of the shared connection numbered
+// serial (NextRequest before it) or later with an error, once an XSync has
+// brought the answers in: for the few requests whose failure changes what
+// the loop does next; every other error is ignored.
+bool ErrorSince(unsigned long serial);
 // Another connection of this process whose loss counts as the display's loss
 // (RECORD's data); its protocol errors are ignored, as the shared one's are.
 // nullptr before closing it again.

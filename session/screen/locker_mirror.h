@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+// The locker's windows shown inside the shield, so that it can stand above
+// every window for the whole lock: each of them is redirected off the screen
+// (Composite) and copied into the shield wherever it changes (Damage). No
+// window raised over the locker can then show, not even for the moment before
+// the cover answers it. The redirection is this connection's: if the process
+// ends, the server puts the locker's windows back on the screen as they were,
+// and the shield goes with it. Without a compositor only: one that runs has
+// the redirection, and its overlay, for itself.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <vector>
+
+// Mirrors those of windows (bottom to top) not yet mirrored into shield;
+// false when one cannot be (another client redirects it, or its depth is
+// not the shield's), with nothing of them mirrored any more.
+bool MirrorLockerWindows(Display* display, Window shield, const std::vector<Window>& windows);
+// Whether the window is mirrored.
+bool LockerMirrored(Window window);
+// An event of the shared connection: a mirrored window that changed, moved
+// or went. Returns whether it was one of the mirror's.
+bool MirrorEvent(const XEvent& event);
+// Every window back on the screen, before the shield goes.
+void StopMirroring();
