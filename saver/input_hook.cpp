@@ -9,8 +9,7 @@
 #include "blank_dispatch.h"
 #include "shared_data.h"
 
-// Restart the countdown and bring the screen back.
-static void Activity()
+void UserActivity()
 {
     TessmirShared& data = SaverData();
     data.countdown = data.countdownReload.load();
@@ -49,7 +48,7 @@ static void PointerMoved(MPARAM mp1)
     // Only the hook reads the remembered position back.
     data.lastPointerX.store(x, std::memory_order_relaxed);
     data.lastPointerY.store(y, std::memory_order_relaxed);
-    Activity();
+    UserActivity();
 }
 
 BOOL SaverInputHook(HAB, QMSG* qmsg, USHORT)
@@ -66,7 +65,7 @@ BOOL SaverInputHook(HAB, QMSG* qmsg, USHORT)
     case WM_BUTTON3UP:
     case WM_CHAR:
     case WM_VIOCHAR:
-        Activity();
+        UserActivity();
         break;
     default: // double clicks and everything outside the input range
         break;

@@ -9,3 +9,6 @@
 // bottom-right corner holds the countdown. Always FALSE: the message goes on
 // unchanged.
 BOOL SaverInputHook(HAB hab, QMSG* qmsg, USHORT fs);
+
+// What a key does: the countdown restarts, and a dark screen is restored.
+void UserActivity();

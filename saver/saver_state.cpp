@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Where the countdown stands, as the platform's holds and remote control read
-// it; see saver_state.h.
+// The countdown as the desktop session sees it; see saver_state.h.
 #include "saver_state.h"
 
+#include "blank_dispatch.h"
+#include "input_hook.h"
 #include "platform/saver_host.h"
 #include "shared_data.h"
 
@@ -22,4 +23,4 @@ static void ReadSaverState(saverhost::SaverState* state)
     state->blankMono = data.blankMono.load();
 }
 
-void ShareSaverState() { saverhost::ShareSaverState(ReadSaverState); }
+void ShareSaverCalls() { saverhost::ShareSaverCalls({ReadSaverState, UserActivity, BlankScreen}); }

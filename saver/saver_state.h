@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Where the countdown stands, read by the platform for the holds it keeps and
-// the status it reports. Only read: nothing here changes the countdown.
+// The countdown as the desktop session sees it: where it stands, read for
+// the holds it keeps and the status it reports, and the two things it may
+// ask by name, which are the input hook's own: the user's activity, and the
+// screen dark at once.
 #pragma once
 
-// Hands the platform the routine that reads the state.
-void ShareSaverState();
+// Hands the platform the routines.
+void ShareSaverCalls();

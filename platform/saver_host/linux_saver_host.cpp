@@ -57,7 +57,7 @@ InputListener& Listener()
 // What the session attached, and what the countdown shares; the program's
 // thread sets and releases the hook, or the loop's takes it over.
 HookCompanion* companion = nullptr;
-PFNSAVERSTATE stateReader = nullptr;
+SaverCalls saverCalls;
 std::atomic<bool> listening{false};
 PFNLIBRARYROUTINE takenRoutine = nullptr;
 PFNLIBRARYROUTINE tickRoutine = nullptr;
@@ -80,7 +80,7 @@ bool SetClaimedHook(PFNHOOK hook)
         return false;
     }
     if (companion)
-        companion->HookSet(hook, stateReader);
+        companion->HookSet(saverCalls);
     return true;
 }
 
@@ -166,7 +166,7 @@ void WatchScreenSize(PFNSCREENSIZE watcher) { Listener().WatchScreenSize(watcher
 
 std::vector<MonitorArea> Monitors() { return Listener().Monitors(); }
 
-void ShareSaverState(PFNSAVERSTATE reader) { stateReader = reader; }
+void ShareSaverCalls(const SaverCalls& calls) { saverCalls = calls; }
 
 void AttachHookCompanion(HookCompanion* attached) { companion = attached; }
 

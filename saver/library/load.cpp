@@ -2,8 +2,8 @@
 // What libtessmir.so does when it is loaded into a process: it attaches the
 // library's shared data area, so the exports in the program and the hook see
 // the same state as every other process that loads the library, and it keeps
-// the hook's screen size in step with the screen, it lets the platform
-// read where the countdown stands, and it takes the saver over when it was
+// the hook's screen size in step with the screen, it lets the session
+// read and ask of the countdown by name, and it takes the saver over when it was
 // refused the hook and the copy that held it ends. The desktop session
 // attaches its cover, its holds and its Wayland input.
 #include "saver_state.h"
@@ -16,7 +16,7 @@ __attribute__((constructor)) static void LoadTessmir()
 {
     AttachSharedSaverData();
     FollowScreenSize();
-    ShareSaverState();
+    ShareSaverCalls();
     FollowHookTakeover();
     AttachScreenCover();
     AttachHolds();

@@ -200,14 +200,14 @@ void Lost()
     holds.reset();
 }
 
-void Start(PFNHOOK hook, saverhost::PFNSAVERSTATE reader)
+void Start(const saverhost::SaverCalls& calls)
 {
     if (holds)
         return;
     holds = std::make_unique<Holds>();
     Holds& h = *holds;
     h.fullscreen = SystemSettingInt("FullscreenHolds", 1) != 0;
-    h.saver = MakeHookSaverControl(hook, reader);
+    h.saver = MakeNamedSaverControl(calls);
     const std::string display = DisplayString(saverloop::Connection());
     h.lock = std::make_unique<ScreenLock>(*h.saver, h.login, display);
     h.warning = std::make_unique<ScreenWarning>(*h.saver, display);
@@ -257,9 +257,9 @@ void Stop()
 
 class LoopHolds final : public saverhost::HookCompanion {
 public:
-    void HookSet(PFNHOOK hook, saverhost::PFNSAVERSTATE reader) override
+    void HookSet(const saverhost::SaverCalls& calls) override
     {
-        saverloop::Call([=] { Start(hook, reader); });
+        saverloop::Call([=] { Start(calls); });
     }
     void HookReleased() override { saverloop::Call(Stop, false); }
 };

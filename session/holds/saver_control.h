@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: MIT
 // What the platform's own services may do to the countdown: read where it
-// stands, and feed the hook the input a user would give. Activity() is a
-// key: it reloads the full delay and lights a dark screen. Blank() is the
-// pointer reaching the top-right corner: it blanks at once. Input() says
+// stands, and ask it by name what a user's input would do. Activity() is as
+// a key: it reloads the full delay and lights a dark screen. Blank() is as
+// the pointer reaching the top-right corner: it blanks at once. Input() says
 // where the hook's input comes from ("x11", "wayland, org_kde_kwin_idle").
 // SetDelay(s) puts a new delay in force as the program's settings do, every
 // other setting as it stands: the countdown starts again from it.
-// The real one
-// calls the library's hook and state reader; tests record the calls.
+// The real one calls the library's named calls; tests record the calls.
 #pragma once
 
 #include <memory>
@@ -25,4 +24,4 @@ public:
     virtual void SetDelay(int seconds) = 0;
 };
 
-std::unique_ptr<SaverControl> MakeHookSaverControl(PFNHOOK hook, saverhost::PFNSAVERSTATE reader);
+std::unique_ptr<SaverControl> MakeNamedSaverControl(const saverhost::SaverCalls& calls);

@@ -49,13 +49,23 @@ struct SaverState {
 };
 using PFNSAVERSTATE = void (*)(SaverState* state);
 
+// What the desktop session may ask of the countdown, by name, on the
+// library's loop thread (the hook's own): where it stands; the user's
+// activity, as a key is (the full delay again, a dark screen lit); the
+// screen dark at once, as the blank corner makes it.
+struct SaverCalls {
+    PFNSAVERSTATE state = nullptr;
+    void (*activity)() = nullptr;
+    void (*blankNow)() = nullptr;
+};
+
 // What the desktop session adds around the hook (the holds, the server's own
 // saver): told, on the thread that sets the hook, once the hook is set in this
 // process, and told before it is released.
 class HookCompanion {
 public:
     virtual ~HookCompanion() = default;
-    virtual void HookSet(PFNHOOK hook, PFNSAVERSTATE reader) = 0;
+    virtual void HookSet(const SaverCalls& calls) = 0;
     virtual void HookReleased() = 0;
 };
 
@@ -93,8 +103,8 @@ void WatchScreenSize(PFNSCREENSIZE watcher);
 // (platform/saver_loop.h).
 std::vector<MonitorArea> Monitors();
 
-// How the platform reads the countdown's state while the hook is set.
-void ShareSaverState(PFNSAVERSTATE reader);
+// What the session may read and ask of the countdown while the hook is set.
+void ShareSaverCalls(const SaverCalls& calls);
 // nullptr: nobody is told.
 void AttachHookCompanion(HookCompanion* companion);
 // nullptr: a Wayland session has no source, and the saver stands down there.

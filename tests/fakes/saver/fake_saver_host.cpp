@@ -78,10 +78,10 @@ void WatchScreenSize(PFNSCREENSIZE watcher)
     Fake().sizeWatcher = watcher;
 }
 
-void ShareSaverState(PFNSAVERSTATE reader)
+void ShareSaverCalls(const SaverCalls& calls)
 {
-    Fake().Record(reader ? "ShareSaverState" : "ShareSaverState none");
-    Fake().stateReader = reader;
+    Fake().Record(calls.state && calls.activity && calls.blankNow ? "ShareSaverCalls" : "ShareSaverCalls incomplete");
+    Fake().saverCalls = calls;
 }
 
 void TakeOverRefusedHook(PFNLIBRARYROUTINE taken, PFNLIBRARYROUTINE tick)
