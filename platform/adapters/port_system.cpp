@@ -16,7 +16,7 @@ std::atomic<PFNSCREENDARK> screen{nullptr};
 // A bus a test, benchmark or fuzz target put in the system bus's place.
 std::atomic<PortBus*> installed{nullptr};
 
-void ShowOnScreen(bool dark)
+void TellPictureScreen(bool dark)
 {
     if (PFNSCREENDARK show = screen.load())
         show(dark);
@@ -24,7 +24,7 @@ void ShowOnScreen(bool dark)
 
 } // namespace
 
-void ShowScreenOn(PFNSCREENDARK show) { screen.store(show); }
+void AttachPictureScreen(PFNSCREENDARK show) { screen.store(show); }
 
 PortSettings ReadPortSettings()
 {
@@ -43,7 +43,7 @@ PortBus& SystemPortBus()
 {
     // Never destroyed: the input listener may still be restoring the screen
     // while the process runs its exit handlers.
-    static PortBus* const bus = MakeSystemBus(ReadPortSettings(), ShowOnScreen).release();
+    static PortBus* const bus = MakeSystemBus(ReadPortSettings(), TellPictureScreen).release();
     return *bus;
 }
 

@@ -512,7 +512,7 @@ void CoverReleaseInput()
 // never makes one.
 void AttachScreenCover()
 {
-    ShowScreenOn([](bool dark) {
+    AttachPictureScreen([](bool dark) {
         wantDark = dark;
         saverloop::Post(Follow);
     });

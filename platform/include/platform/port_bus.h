@@ -26,7 +26,7 @@ constexpr USHORT PORTS_RELEASE = 1;
 // whether it is now dark (nullptr: nobody). The desktop session puts its cover
 // here; a process that never blanks never shows one.
 using PFNSCREENDARK = void (*)(bool dark);
-void ShowScreenOn(PFNSCREENDARK screen);
+void AttachPictureScreen(PFNSCREENDARK screen);
 
 // Puts a bus in the system bus's place for every port call (nullptr: the system bus
 // again); returns the one in place before.
