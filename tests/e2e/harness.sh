@@ -759,6 +759,23 @@ pointer_into_hold_corner() {
     xte "mousemove 1023 $y"
 }
 
+# --- The session bus --------------------------------------------------------------
+
+# on_private_session_bus "$@": the script starts again, with its arguments,
+# under a session bus of its own (dbus-run-session), so the names orvane
+# takes and the holds it serves meet no other program's. Called right after
+# the harness is sourced: it replaces the process, once.
+on_private_session_bus() {
+    [ -z "${ORVANE_TEST_BUS:-}" ] || return 0
+    ORVANE_TEST_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+}
+
+# bus_name_owned NAME: some client owns NAME on the session bus.
+bus_name_owned() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner "string:$1" | grep -q 'boolean true'
+}
+
 # --- logind on a private system bus ----------------------------------------------
 
 # start_logind_mock: a bus daemon of the test's own as the system bus
