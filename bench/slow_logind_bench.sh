@@ -15,10 +15,8 @@ ORVANE_BUILD=$(cd "${1:-$source_dir/build}" && pwd)
 export ORVANE_BUILD
 rounds=${2:-9}
 delay=${3:-2000}
-if [ -z "${ORVANE_TEST_BUS:-}" ]; then
-    ORVANE_TEST_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 source "$source_dir/tests/e2e/harness.sh"
+on_private_session_bus "$@"
 
 # await KIND: reads the root window's events until one of KIND arrives and
 # prints when (microseconds).

@@ -2,6 +2,7 @@
 // The corners, the cover and the dim on one output (output_surfaces.h).
 #include "output_surfaces.h"
 
+#include "platform/corner_rule.h"
 #include "session/warning_dim.h"
 
 namespace {
@@ -15,32 +16,33 @@ constexpr uint32_t FULL_ALPHA = 255;
 constexpr const char* NAMESPACE = "tessmir";
 constexpr const char* DIM_NAMESPACE = "tessmir-warning";
 
-bool OutputAt(const Panels& panels, int32_t x, int32_t y)
+MonitorArea Area(const Panel& panel) { return {"", panel.x, panel.y, panel.width, panel.height}; }
+
+// The outputs whose place is known, as the corner rule reads them.
+std::vector<MonitorArea> Places(const Panels& panels)
 {
-    for (const auto& panel : panels) {
-        if (panel->known && x >= panel->x && x < panel->x + panel->width && y >= panel->y &&
-            y < panel->y + panel->height)
-            return true;
-    }
-    return false;
+    std::vector<MonitorArea> places;
+    for (const auto& panel : panels)
+        if (panel->known)
+            places.push_back(Area(*panel));
+    return places;
 }
 
 } // namespace
 
-// Transparent corners, input and nothing to see, on an output's outer
-// corners only: one with an output right beside it is a way across, not
-// a corner the pointer can rest in.
+// Transparent corners, input and nothing to see, on the output's corners
+// that count (platform/corner_rule.h): one with an output beside it is a
+// way across, not a corner the pointer can rest in.
 void MakeCorners(Panel& panel, const Panels& panels, const LayerShell& shell)
 {
     DropLayer(panel.blankCorner);
     DropLayer(panel.holdCorner);
     if (!panel.known)
         return;
-    const int32_t right = panel.x + panel.width;
-    const int32_t bottom = panel.y + panel.height - 1;
-    if (!OutputAt(panels, right, panel.y))
+    const MonitorCorners corners = CornersThatCount(Places(panels), Area(panel));
+    if (corners.topRight)
         MakeLayer(panel.blankCorner, shell, panel.output, TOP | RIGHT, CORNER_PX, WL_SHM_FORMAT_ARGB8888, NAMESPACE);
-    if (!OutputAt(panels, right, bottom))
+    if (corners.bottomRight)
         MakeLayer(panel.holdCorner, shell, panel.output, BOTTOM | RIGHT, CORNER_PX, WL_SHM_FORMAT_ARGB8888, NAMESPACE);
 }
 

@@ -6,8 +6,9 @@
 #include "layer_surface.h"
 #include "panel.h"
 
-// Transparent corners at the output's outer top-right and bottom-right,
-// once its place is known; `panels` tells which other outputs lie beside.
+// Transparent corners at the output's top-right and bottom-right where they
+// count (platform/corner_rule.h), once its place is known; `panels` tells
+// which other outputs lie beside.
 void MakeCorners(Panel& panel, const Panels& panels, const LayerShell& shell);
 // Black, anchored to all four edges: the compositor sizes it to the output;
 // with `keyboard`, it takes the keyboard (a lock's).

@@ -2,7 +2,10 @@
 """The end-to-end harness (harness.sh) for Python programs, the peer
 comparison among them: its X server, its waits and its clean-up. The settings
 come from harness.sh itself (the patience, the slack, the X server's flags
-and the screen's size), so they are defined once for every script.
+and the screen's size), so they are defined once for every script, and so
+does the X server: harness.sh's start_xvfb starts it, in a shell that keeps
+it. The waits and the process groups stay here: they wait on Python
+conditions, and stop whole groups of processes that fork.
 
 A program keeps a Processes, starts its display with start_xvfb and its other
 processes with Processes.start, waits with wait_until or wait_within, and ends
@@ -83,9 +86,10 @@ def group_members(pgid):
     return members
 
 
-def die_with_parent():
-    """In a child before its exec: killed when the program ends, even by SIGKILL."""
-    LIBC.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+def die_with_parent(signum=signal.SIGKILL):
+    """In a child before its exec: sent SIGNUM (SIGKILL) when the program
+    ends, even by SIGKILL."""
+    LIBC.prctl(PR_SET_PDEATHSIG, signum)
 
 
 def signal_group(process, signum):
@@ -110,10 +114,13 @@ class Processes:
         self.running = []
         self.servers = []
 
-    def start(self, argv, log_name, env=None, stdout=None, pass_fds=()):
+    def start(self, argv, log_name, env=None, stdout=None, pass_fds=(), death_signal=signal.SIGKILL):
+        """DEATH_SIGNAL reaches the process when the program ends (SIGKILL;
+        SIGTERM for one that must clean up after itself)."""
         with open(self.work / log_name, "wb") as log:
             process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=stdout or log, stderr=log, env=env,
-                                       start_new_session=True, pass_fds=pass_fds, preexec_fn=die_with_parent)
+                                       start_new_session=True, pass_fds=pass_fds,
+                                       preexec_fn=functools.partial(die_with_parent, death_signal))
         self.running.append(process)
         return process
 
@@ -169,31 +176,22 @@ def read_line(fd, seconds):
     return text.decode().strip()
 
 
-def display_answers():
-    try:
-        return subprocess.run(["xdpyinfo"], capture_output=True, timeout=settings().slack).returncode == 0
-    except subprocess.TimeoutExpired:
-        return False
+# harness.sh's start_xvfb in a shell that says the display once the server
+# answers, then waits; stopped (SIGTERM, also when the program ends however
+# it ends), its clean-up stops the server and removes its folder.
+XVFB_KEEPER = 'source "$1"; harness_begin; start_xvfb; echo "$DISPLAY"; exec >&2; sleep infinity & wait "$!"'
 
 
 def start_xvfb(processes):
-    """A private Xvfb as harness.sh's start_xvfb starts it, on a display
-    number it picks itself (-displayfd); DISPLAY names it once it answers.
-    Returns its process, which stop_all stops last."""
-    read_end, write_end = os.pipe()
-    try:
-        server = processes.start(["Xvfb", "-screen", "0", settings().size + "x24", *settings().x_server_flags,
-                                  "-displayfd", str(write_end)], "xvfb.log", pass_fds=(write_end,))
-        processes.servers.append(server)
-    finally:
-        os.close(write_end)
-    try:
-        number = read_line(read_end, settings().patience)
-    finally:
-        os.close(read_end)
-    if not number.isdigit():
+    """A private Xvfb as harness.sh's start_xvfb starts it; DISPLAY names it
+    once it answers. Returns the shell that keeps it, which stop_all stops
+    last, and the server with it."""
+    keeper = processes.start(["bash", "-c", XVFB_KEEPER, "xvfb", str(HARNESS_SH)], "xvfb.log",
+                             stdout=subprocess.PIPE, death_signal=signal.SIGTERM)
+    processes.servers.append(keeper)
+    display = read_line(keeper.stdout.fileno(), settings().patience + settings().slack)
+    keeper.stdout.close()
+    if not display.startswith(":"):
         raise HarnessError("Xvfb did not start: " + (processes.work / "xvfb.log").read_text())
-    os.environ["DISPLAY"] = ":" + number
-    if not wait_until(lambda: display_answers() or server.poll() is not None, pause=0.1) or server.poll() is not None:
-        raise HarnessError("Xvfb does not answer on :" + number)
-    return server
+    os.environ["DISPLAY"] = display
+    return keeper

@@ -632,13 +632,25 @@ profile_value() {
         }' "$PROFILE"
 }
 
-# The settings record "Config": 18 bytes, nine little-endian 16-bit values in
-# this order, stored as hex; and what a profile without it means.
-CONFIG_FIELDS=(updateInterval minimumSize beanCount saverEnabled blank8514 blankVGA blankEGA blankMono saverDelay)
-CONFIG_DEFAULTS=(1 1024 0 1 1 1 1 1 300)
+# The settings record "Config": 18 bytes, nine little-endian 16-bit values,
+# stored as hex. Its fields in the stored order (CONFIG_FIELDS), what a
+# profile without it means (CONFIG_DEFAULTS), and the places of the saver's
+# shared area's fields (SAVER_AREA_OFFSETS) are the code's own, written by
+# the build (tests/tools/record_layout.cpp), so no script keeps a copy.
+RECORD_LAYOUT="$TOOLS/record_layout.sh"
+CONFIG_FIELDS=() CONFIG_DEFAULTS=()
+declare -gA SAVER_AREA_OFFSETS=()
+# shellcheck source=/dev/null
+[ ! -r "$RECORD_LAYOUT" ] || source "$RECORD_LAYOUT"
+
+# record_layout_read: fails, saying why, where the build wrote no layout.
+record_layout_read() {
+    ((${#CONFIG_FIELDS[@]})) || fail "no $RECORD_LAYOUT: build the tests first"
+}
 
 # config_hex VALUE...: the record of the nine values as the profile stores it.
 config_hex() {
+    record_layout_read
     (($# == ${#CONFIG_FIELDS[@]})) || fail "a Config record has ${#CONFIG_FIELDS[@]} values, not $#: $*"
     local hex="" value
     for value in "$@"; do
@@ -650,6 +662,7 @@ config_hex() {
 # config_values [FIELD=VALUE]...: the nine values, the defaults but for the
 # fields named.
 config_values() {
+    record_layout_read
     local values=("${CONFIG_DEFAULTS[@]}") pair index
     for pair in "$@"; do
         index=$(config_index "${pair%%=*}")
@@ -659,6 +672,7 @@ config_values() {
 }
 
 config_index() {
+    record_layout_read
     local index
     for index in "${!CONFIG_FIELDS[@]}"; do
         [ "${CONFIG_FIELDS[index]}" != "$1" ] || {
@@ -730,12 +744,12 @@ config_on_tmpfs() {
 
 # --- The saver's shared area ----------------------------------------------------
 
-# saver_area FIELD: a 16-bit field of the saver's shared area of $DISPLAY in
-# this test's runtime folder, in decimal; empty while there is no area. What
-# the library's threads and processes have done shows there first.
-declare -A SAVER_AREA_OFFSETS=([countdown]=8 [countdownReload]=10 [screenBlanked]=22 [cornerHold]=24
-    [lastPointerX]=26 [lastPointerY]=28 [screenCx]=30 [screenCy]=32)
+# saver_area FIELD: a 16-bit field (SAVER_AREA_OFFSETS) of the saver's shared
+# area of $DISPLAY in this test's runtime folder, in decimal; empty while there
+# is no area. What the library's threads and processes have done shows there
+# first.
 saver_area() {
+    record_layout_read
     local offset=${SAVER_AREA_OFFSETS[$1]:?no such field of the saver area: $1}
     od -An -t d2 -j "$offset" -N 2 "$XDG_RUNTIME_DIR/tessmir.shared@$DISPLAY" 2>/dev/null | tr -d ' '
 }
@@ -757,6 +771,23 @@ pointer_into_hold_corner() {
     local y=767
     pointer_at 1023 767 && y=766
     xte "mousemove 1023 $y"
+}
+
+# --- The session bus --------------------------------------------------------------
+
+# on_private_session_bus "$@": the script starts again, with its arguments,
+# under a session bus of its own (dbus-run-session), so the names orvane
+# takes and the holds it serves meet no other program's. Called right after
+# the harness is sourced: it replaces the process, once.
+on_private_session_bus() {
+    [ -z "${ORVANE_TEST_BUS:-}" ] || return 0
+    ORVANE_TEST_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+}
+
+# bus_name_owned NAME: some client owns NAME on the session bus.
+bus_name_owned() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner "string:$1" | grep -q 'boolean true'
 }
 
 # --- logind on a private system bus ----------------------------------------------

@@ -10,9 +10,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 
 DIALOG_TITLE="About this Orvane ..."
 
-# write_profile VERSION updateInterval minimumSize beanCount saverEnabled
-#               blank8514 blankVGA blankEGA blankMono saverDelay
-# The system version and the record, as the profile stores them.
+# write_profile VERSION VALUE...: the system version and the record of the
+# values (in the stored order, CONFIG_FIELDS), as the profile stores them.
 write_profile() {
     local version=$1 record
     shift

@@ -11,10 +11,8 @@
 # orvane owns the name within a second and the film, holding again, stays
 # lit; light-locker started after orvane finds the name taken.
 set -euo pipefail
-if [ -z "${ORVANE_TEST_BUS:-}" ]; then
-    ORVANE_TEST_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+on_private_session_bus "$@"
 FILM="$ORVANE_SOURCE/tests/tools/film_player.py"
 e2e_begin
 start_xvfb

@@ -8,10 +8,8 @@
 # holds. No sound server: blanks as ever and nothing said; a server started
 # later is found. With AudioHolds off, libpulse is never loaded.
 set -euo pipefail
-if [ -z "${ORVANE_TEST_BUS:-}" ]; then
-    ORVANE_TEST_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+on_private_session_bus "$@"
 e2e_begin
 TOOLS="$ORVANE_SOURCE/tests/tools"
 

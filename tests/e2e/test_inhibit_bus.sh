@@ -7,10 +7,8 @@
 # one changes nothing. SetActive(true) blanks, a key restores, and
 # ActiveChanged is seen for both.
 set -euo pipefail
-if [ -z "${ORVANE_TEST_BUS:-}" ]; then
-    ORVANE_TEST_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+on_private_session_bus "$@"
 INHIBITOR="$TOOLS/bus_inhibitor"
 e2e_begin
 start_xvfb
@@ -22,9 +20,7 @@ dbus-monitor --session "type='signal',interface='org.freedesktop.ScreenSaver',me
 MONITOR_PID=$!
 stop_at_exit "$MONITOR_PID"
 start_orvane --ready
-name_owned() { dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.ScreenSaver | grep -q 'boolean true'; }
-wait_until name_owned || fail "orvane did not take org.freedesktop.ScreenSaver"
+wait_until bus_name_owned org.freedesktop.ScreenSaver || fail "orvane did not take org.freedesktop.ScreenSaver"
 
 # start_inhibitor APPLICATION REASON OUT: an inhibitor whose stdin is a FIFO
 # the test writes to through descriptor 7 and whose answers go to OUT; waits

@@ -6,18 +6,14 @@
 # name still holds. With MaxHoldSeconds a hold older than that ends once,
 # with a line on stderr, and the countdown runs out after it.
 set -euo pipefail
-if [ -z "${ORVANE_TEST_BUS:-}" ]; then
-    ORVANE_TEST_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+on_private_session_bus "$@"
 e2e_begin
 start_xvfb
 start_backdrop
 # The same inhibitor under two process names.
 cp "$TOOLS/bus_inhibitor" "$E2E_DIR/gamestore"
 cp "$TOOLS/bus_inhibitor" "$E2E_DIR/player"
-name_owned() { dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.ScreenSaver | grep -q 'boolean true'; }
 
 # start_holder PROGRAM: it takes one inhibitor and keeps it while the test runs.
 start_holder() {
@@ -32,7 +28,7 @@ status_has() { "$ORVANE_BIN" --status | grep -q "$1"; }
 store_config saverDelay=6
 printf '[System]\nIgnoreHolds = steam, gamestore\n' >>"$XDG_CONFIG_HOME/orvane/profile.ini"
 start_orvane --ready
-wait_until name_owned || fail "orvane did not take org.freedesktop.ScreenSaver"
+wait_until bus_name_owned org.freedesktop.ScreenSaver || fail "orvane did not take org.freedesktop.ScreenSaver"
 xte 'key a'
 start_holder gamestore
 wait_within $((6 + E2E_SLACK)) screen_black || fail "an ignored program's hold kept the screen lit"
@@ -54,7 +50,7 @@ stop_orvane KILL
 
 printf 'MaxHoldSeconds = 10\n' >>"$XDG_CONFIG_HOME/orvane/profile.ini"
 start_orvane --ready
-wait_until name_owned || fail "orvane did not come back on the bus"
+wait_until bus_name_owned org.freedesktop.ScreenSaver || fail "orvane did not come back on the bus"
 echo inhibit >&"$fd" # the player's connection stays; a new hold is taken at once
 wait_until test "$(wc -l <"$E2E_DIR/player.out")" -ge 2 || fail "the player got no second cookie"
 taken=$(now_ms)

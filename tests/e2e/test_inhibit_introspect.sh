@@ -7,19 +7,15 @@
 # dbus-python proxy, which introspects before its first call, inhibits,
 # reads the status and gives the hold back with nothing logged.
 set -euo pipefail
-if [ -z "${ORVANE_TEST_BUS:-}" ]; then
-    ORVANE_TEST_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+on_private_session_bus "$@"
 # Debian's own interpreter: python3-dbus installs there, whatever else is first on PATH.
 DEBIAN_PYTHON=/usr/bin/python3
 e2e_begin
 start_xvfb
 store_config saverDelay=60
 start_orvane --ready
-name_owned() { dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.ScreenSaver | grep -q 'boolean true'; }
-wait_until name_owned || fail "orvane did not take org.freedesktop.ScreenSaver"
+wait_until bus_name_owned org.freedesktop.ScreenSaver || fail "orvane did not take org.freedesktop.ScreenSaver"
 
 # has FILE TEXT...: every TEXT is a line of FILE, blanks at either end aside.
 has() {

@@ -5,10 +5,8 @@
 # delays, through the session bus or, with none, the X server; once it ends
 # the screen blanks after the delay again.
 set -euo pipefail
-if [ -z "${ORVANE_TEST_BUS:-}" ]; then
-    ORVANE_TEST_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+on_private_session_bus "$@"
 # Debian's own interpreter: python3-pygame installs there, whatever else is first on PATH.
 DEBIAN_PYTHON=/usr/bin/python3
 SDL_WINDOW="$ORVANE_SOURCE/tests/tools/sdl_window.py"
@@ -18,9 +16,7 @@ start_xvfb
 start_backdrop
 store_config saverDelay="$DELAY"
 start_orvane --ready
-name_owned() { dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.ScreenSaver | grep -q 'boolean true'; }
-wait_until name_owned || fail "orvane did not take org.freedesktop.ScreenSaver"
+wait_until bus_name_owned org.freedesktop.ScreenSaver || fail "orvane did not take org.freedesktop.ScreenSaver"
 
 # sdl_holds HOLD HOW [ENV]...: an SDL2 window started with the environment
 # given holds the screen lit through HOLD (as --status names it) while it

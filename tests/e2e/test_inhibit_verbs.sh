@@ -6,10 +6,8 @@
 # display no copy serves, too. The verbs run without DISPLAY: they open no
 # window.
 set -euo pipefail
-if [ -z "${ORVANE_TEST_BUS:-}" ]; then
-    ORVANE_TEST_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+on_private_session_bus "$@"
 e2e_begin
 start_xvfb
 start_backdrop

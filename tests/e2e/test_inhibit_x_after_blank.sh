@@ -8,10 +8,8 @@
 # behind it. Each time the screen must stay lit well past the delay.
 # E2E_ROUNDS rounds (4 unless told).
 set -euo pipefail
-if [ -z "${ORVANE_TEST_BUS:-}" ]; then
-    ORVANE_TEST_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+on_private_session_bus "$@"
 SUSPENDER="$TOOLS/saver_suspender"
 ROUNDS=${E2E_ROUNDS:-4}
 e2e_begin
@@ -19,9 +17,7 @@ start_xvfb
 start_backdrop
 store_config saverDelay=6
 start_orvane --ready
-name_owned() { dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.ScreenSaver | grep -q 'boolean true'; }
-wait_until name_owned || fail "orvane did not take org.freedesktop.ScreenSaver"
+wait_until bus_name_owned org.freedesktop.ScreenSaver || fail "orvane did not take org.freedesktop.ScreenSaver"
 said() { grep -q "^$1\$" "$E2E_DIR/suspender.out"; }
 
 # The suspender starts once the FIFO has its writer; SUSPENDER_PID names it.

@@ -8,10 +8,8 @@
 # until the window goes. Where the server has DPMS, `xset -dpms` shows in the
 # status but leaves the countdown running.
 set -euo pipefail
-if [ -z "${ORVANE_TEST_BUS:-}" ]; then
-    ORVANE_TEST_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+on_private_session_bus "$@"
 e2e_begin
 start_xvfb
 start_backdrop

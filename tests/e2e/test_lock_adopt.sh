@@ -9,10 +9,8 @@
 # that ends locked with nobody after it says so and leaves the locker
 # running; the next copy started takes that lock over.
 set -euo pipefail
-if [ -z "${ORVANE_TEST_BUS:-}" ]; then
-    ORVANE_TEST_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+on_private_session_bus "$@"
 e2e_begin
 start_logind_mock
 start_xvfb

@@ -7,10 +7,8 @@
 # D-Bus error, logind's Lock gets a line on stderr, and --status says
 # `lock: unavailable (…)`.
 set -euo pipefail
-if [ -z "${ORVANE_TEST_BUS:-}" ]; then
-    ORVANE_TEST_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+on_private_session_bus "$@"
 e2e_begin
 start_logind_mock
 start_xvfb

@@ -5,10 +5,8 @@
 # and no locker); once the folder is gone one copy, and only one, takes the
 # saver, and a lock then runs one locker, never two.
 set -euo pipefail
-if [ -z "${ORVANE_TEST_BUS:-}" ]; then
-    ORVANE_TEST_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+on_private_session_bus "$@"
 e2e_begin
 start_logind_mock
 start_xvfb

@@ -13,10 +13,8 @@
 # too, and a locker that grabs on the root before it maps, as xsecurelock
 # does; and i3lock under picom.
 set -euo pipefail
-if [ -z "${ORVANE_TEST_BUS:-}" ]; then
-    ORVANE_TEST_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+on_private_session_bus "$@"
 WHITE="$TOOLS/white_window"
 for tool in "$WHITE" "$TOOLS/grab_holder" "$TOOLS/screen_watch"; do
     [ -x "$tool" ] || fail "$tool is not built"

@@ -7,10 +7,8 @@
 # they were set. How fast a key lights the screen meanwhile is
 # bench/slow_logind_bench.sh's figure, never asserted here.
 set -euo pipefail
-if [ -z "${ORVANE_TEST_BUS:-}" ]; then
-    ORVANE_TEST_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+on_private_session_bus "$@"
 e2e_begin
 start_slow_logind 2000
 start_xvfb

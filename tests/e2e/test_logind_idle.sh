@@ -8,10 +8,8 @@
 # and comes back costs nothing. Without a system bus, or with one that has
 # no logind, orvane says nothing about it.
 set -euo pipefail
-if [ -z "${ORVANE_TEST_BUS:-}" ]; then
-    ORVANE_TEST_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+on_private_session_bus "$@"
 e2e_begin
 start_logind_mock
 start_xvfb

@@ -8,10 +8,8 @@
 # pointer passes from one monitor to the other never does. --status names the
 # monitors as the saver sees them, and follows xrandr at once.
 set -euo pipefail
-if [ -z "${ORVANE_TEST_BUS:-}" ]; then
-    ORVANE_TEST_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+on_private_session_bus "$@"
 e2e_begin
 start_xorg
 xsetroot -solid white # a pixel the cover leaves is not black

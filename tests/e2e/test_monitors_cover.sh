@@ -7,10 +7,8 @@
 # and the saver follows the monitors; a key lights it all again, and the one
 # monitor left has its hold corner back.
 set -euo pipefail
-if [ -z "${ORVANE_TEST_BUS:-}" ]; then
-    ORVANE_TEST_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+on_private_session_bus "$@"
 e2e_begin
 start_xorg
 xsetroot -solid white # a pixel the cover leaves is not black

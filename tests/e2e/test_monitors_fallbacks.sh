@@ -5,10 +5,8 @@
 # origin); one screen with neither is the screen itself. --status names what
 # the saver sees.
 set -euo pipefail
-if [ -z "${ORVANE_TEST_BUS:-}" ]; then
-    ORVANE_TEST_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+on_private_session_bus "$@"
 e2e_begin
 
 start_x_server Xvfb -screen 0 1024x768x24 -screen 1 800x600x24 +xinerama -extension RANDR

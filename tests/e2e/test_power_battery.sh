@@ -8,10 +8,8 @@
 # changes nothing; UPower that goes is taken as mains, and UPower back is
 # followed again. Without either setting, no power line and no connection.
 set -euo pipefail
-if [ -z "${ORVANE_TEST_BUS:-}" ]; then
-    ORVANE_TEST_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+on_private_session_bus "$@"
 e2e_begin
 start_logind_mock
 

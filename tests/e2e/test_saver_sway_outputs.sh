@@ -3,7 +3,10 @@
 # The corners on two outputs side by side, on Debian's headless sway: only
 # the outer ones count. The pointer at the right output's top-right corner
 # blanks at once; at the left output's top-right, where the way goes on to
-# the right output, nothing happens; the cover covers both outputs.
+# the right output, nothing happens; the cover covers both outputs. With the
+# left output moved down, the right one lies up-right of it: the left
+# output's top-right leads on across the diagonal and is no corner either,
+# as on X, while its bottom-right now is one.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 e2e_begin
@@ -30,3 +33,13 @@ pass "the right output's top-right corner blanks both outputs"
 sway_pointer 500 300
 wait_within "$E2E_SLACK" sway_lit || fail "the pointer moved did not light"
 pass "moved away, both outputs lit"
+
+as_sway_user swaymsg output HEADLESS-1 position 0 768 >/dev/null
+diagonal_corners() { [ "$(sway_layers tessmir)" = "2 3" ]; }
+wait_until diagonal_corners || fail "not three corner surfaces: $(sway_layers tessmir) (covers, surfaces)"
+sway_pointer 1023 768
+holds_for 3 sway_lit || fail "the left output's top-right, below the right output's bottom-left, blanked"
+pass "placed diagonally, the lower output's top-right is no corner"
+sway_pointer 2047 0
+wait_within "$E2E_SLACK" sway_black || fail "the pointer at the upper output's top-right corner did not blank"
+pass "placed diagonally, the upper output's top-right corner blanks"

@@ -13,10 +13,8 @@
 # full brightness and the gamma as it was (the command, in a session of its
 # own, is the test's to end then).
 set -euo pipefail
-if [ -z "${ORVANE_TEST_BUS:-}" ]; then
-    ORVANE_TEST_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+on_private_session_bus "$@"
 command -v picom >/dev/null || fail "picom is not installed"
 DELAY=14 WARN=6
 e2e_begin

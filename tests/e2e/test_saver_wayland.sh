@@ -9,10 +9,8 @@
 # is then wayland-0). A compositor without an idle protocol is the unit
 # tests' (activity_feed_test); sway's session is test_saver_sway's.
 set -euo pipefail
-if [ -z "${ORVANE_TEST_BUS:-}" ]; then
-    ORVANE_TEST_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+on_private_session_bus "$@"
 e2e_begin
 start_xvfb
 start_backdrop

@@ -1,11 +1,13 @@
 # SPDX-License-Identifier: MIT
 """The end-to-end harness's Python face (tests/e2e/harness.py): the settings
-it takes from harness.sh, its waits, and its clean-up's SIGTERM, SIGKILL after
-the slack, and order."""
+it takes from harness.sh, its waits, its clean-up's SIGTERM, SIGKILL after
+the slack, and order, and harness.sh's Xvfb, which goes with the clean-up or
+with the program however it ends."""
 
 import os
 import shutil
 import signal
+import subprocess
 import sys
 import tempfile
 import time
@@ -85,6 +87,42 @@ class CleanUpTest(unittest.TestCase):
             self.start_shell(says.format(name, order), f"{name}.log")
         self.processes.stop_all()
         self.assertEqual(order.read_text().split(), ["newer", "older", "server"])
+
+
+def display_answers(display):
+    return subprocess.run(["xdpyinfo", "-display", display], capture_output=True).returncode == 0
+
+
+class XvfbTest(unittest.TestCase):
+    def setUp(self):
+        self.work = Path(tempfile.mkdtemp(prefix="harness-test."))
+        self.addCleanup(shutil.rmtree, self.work)
+        self.addCleanup(harness.settings.cache_clear)
+        patch = mock.patch.dict(os.environ)
+        patch.start()
+        self.addCleanup(patch.stop)
+
+    def test_the_server_answers_until_the_clean_up(self):
+        processes = harness.Processes(self.work)
+        self.addCleanup(processes.stop_all)
+        harness.start_xvfb(processes)
+        display = os.environ["DISPLAY"]
+        self.assertTrue(display_answers(display))
+        processes.stop_all()
+        self.assertFalse(display_answers(display))
+
+    def test_the_server_goes_with_a_program_killed(self):
+        program = ("import os, sys, time; sys.path.insert(0, sys.argv[1]); import harness; "
+                   "harness.start_xvfb(harness.Processes(sys.argv[2])); print(os.environ['DISPLAY'], flush=True); "
+                   "time.sleep(600)")
+        killed = subprocess.Popen([sys.executable, "-c", program, str(Path(harness.__file__).parent), str(self.work)],
+                                  stdout=subprocess.PIPE, text=True)
+        display = killed.stdout.readline().strip()
+        self.assertTrue(display_answers(display))
+        killed.kill()
+        killed.wait()
+        killed.stdout.close()
+        self.assertTrue(harness.wait_until(lambda: not display_answers(display)))
 
 
 if __name__ == "__main__":

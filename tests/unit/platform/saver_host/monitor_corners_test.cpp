@@ -25,6 +25,8 @@ const Layout largerScreen{{{"DUMMY0", 0, 0, 1024, 768}}, 1280, 1024};
 // Two monitors showing the same top-left part of the screen.
 const Layout mirrored{{{"DUMMY0", 0, 0, 1024, 768}, {"DUMMY1", 0, 0, 800, 600}}, 1024, 768};
 const Layout none{{}, 1024, 768};
+// The right monitor up-right of the left one, touching it at a corner.
+const Layout diagonal{{{"DUMMY0", 0, 768, 1024, 768}, {"DUMMY1", 1024, 0, 1024, 768}}, 2048, 1536};
 
 struct CornerCase {
     const char* name;
@@ -68,6 +70,10 @@ const CornerCase cornerCases[] = {
     {"LargerScreenBottomRight",  &largerScreen,   {1023, 767}, {1279, 1023}},
     {"MirrorInnerCorner",        &mirrored,       {799, 0},    {799, 0}},
     {"MirrorOuterCorner",        &mirrored,       {1023, 767}, {1023, 767}},
+    {"DiagonalLowerTopRight",    &diagonal,       {1023, 768}, {1023, 768}},
+    {"DiagonalLowerBottomRight", &diagonal,       {1023, 1535}, {2047, 1535}},
+    {"DiagonalUpperTopRight",    &diagonal,       {2047, 0},   {2047, 0}},
+    {"DiagonalUpperBottomRight", &diagonal,       {2047, 767}, {2047, 1535}},
 };
 // clang-format on
 INSTANTIATE_TEST_SUITE_P(Layouts, Corners, ::testing::ValuesIn(cornerCases),
