@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "saver_control.h"
+#include "session/saver_control.h"
 
 struct BatterySettings {
     int delay = -1;    // seconds; below 1: as on mains

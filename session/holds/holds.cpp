@@ -29,7 +29,7 @@
 #include "platform/system_settings.h"
 #include "power_follow.h"
 #include "screen_lock.h"
-#include "screen_warning.h"
+#include "session/screen_warning.h"
 #include "screensaver_service.h"
 #include "session/dbus_session_bus.h"
 #include "session/desktop_session.h"
@@ -210,7 +210,7 @@ void Start(const saverhost::SaverCalls& calls)
     h.saver = MakeNamedSaverControl(calls);
     const std::string display = DisplayString(saverloop::Connection());
     h.lock = std::make_unique<ScreenLock>(*h.saver, h.login, display);
-    h.warning = std::make_unique<ScreenWarning>(*h.saver, display);
+    h.warning = MakeScreenWarning(*h.saver, display);
     h.service = std::make_unique<ScreenSaverService>(
         h.bus, *h.saver, *h.lock, display, saverhost::Monitors, [w = h.warning.get()] { return w->Running(); },
         [&h] { return h.neighbours.DarkBy(); });

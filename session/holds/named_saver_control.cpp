@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SaverControl through the library's named calls (platform/saver_host.h's
 // SaverCalls), so the countdown, the corners and the blank stay the library's.
-#include "saver_control.h"
+#include "session/saver_control.h"
 #include "tessmir.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "saver_control.h"
+#include "session/saver_control.h"
 
 void StartPowerFollow(SaverControl& saver);
 void StopPowerFollow();

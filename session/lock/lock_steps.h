@@ -10,7 +10,7 @@
 #include <string>
 
 #include "lock_rule.h"
-#include "saver_control.h"
+#include "session/saver_control.h"
 #include "session/adopted_locker.h"
 #include "session/lock_record.h"
 #include "session/locker_process.h"

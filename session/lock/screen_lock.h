@@ -12,7 +12,7 @@
 #include "lock_control.h"
 #include "lock_rule.h"
 #include "lock_steps.h"
-#include "saver_control.h"
+#include "session/saver_control.h"
 #include "session/compositor_lock.h"
 #include "session/locker_choice.h"
 #include "session/login_session.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "lock_control.h"
-#include "saver_control.h"
+#include "session/saver_control.h"
 #include "session/session_bus.h"
 
 struct ServiceJournal {

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The warning before the blank on the library's loop; see screen_warning.h.
-#include "screen_warning.h"
+#include "session/screen_warning.h"
 
 #include <chrono>
 #include <cstdio>
 
 #include "platform/saver_loop.h"
 #include "platform/system_settings.h"
+#include "session/locker_process.h"
 #include "session/screen_dark.h"
+#include "session/warning_dim.h"
+#include "warning_rule.h"
 
 namespace {
 
@@ -23,9 +26,33 @@ int MsIntoWallSecond()
     return static_cast<int>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() % 1000);
 }
 
-} // namespace
+class LoopWarning final : public ScreenWarning, public WarningCommand {
+public:
+    LoopWarning(SaverControl& saver, const std::string& display);
+    ~LoopWarning() override;
+    LoopWarning(const LoopWarning&) = delete;
+    LoopWarning& operator=(const LoopWarning&) = delete;
 
-ScreenWarning::ScreenWarning(SaverControl& saver, const std::string& display)
+    void Look(bool held) override;
+    bool Running() const override { return rule_.Running(); }
+    void Abandon() override;
+
+    void Start() override;
+    void Stop() override;
+
+private:
+    SaverControl& saver_;
+    const std::string display_;
+    const std::string command_;
+    std::unique_ptr<WarningDim> dim_;
+    WarningRule rule_;
+    LockerProcess process_;
+    int timer_ = 0;
+    int client_ = 0;
+    bool held_ = false;
+};
+
+LoopWarning::LoopWarning(SaverControl& saver, const std::string& display)
     : saver_(saver), display_(display), command_(SystemSettingString("WarnCommand", "")),
       dim_(WithWaylandDim(MakeXWarningDim(saverloop::Connection()))),
       rule_(*dim_, *this, SystemSettingInt("WarnSeconds", 0))
@@ -48,7 +75,7 @@ ScreenWarning::ScreenWarning(SaverControl& saver, const std::string& display)
     }
 }
 
-ScreenWarning::~ScreenWarning()
+LoopWarning::~LoopWarning()
 {
     rule_.End();
     saverloop::RemoveTimer(timer_);
@@ -56,24 +83,31 @@ ScreenWarning::~ScreenWarning()
         saverloop::RemoveXClient(client_);
 }
 
-void ScreenWarning::Look(bool held)
+void LoopWarning::Look(bool held)
 {
     held_ = held;
     const WarningView view{saver_.State(), held, ScreenCoverShown(), SteadyMs(), MsIntoWallSecond()};
     saverloop::SetTimer(timer_, rule_.Look(view));
 }
 
-void ScreenWarning::Abandon()
+void LoopWarning::Abandon()
 {
     dim_->Abandon();
     rule_.End();
     client_ = 0; // the loop's parties go with it
 }
 
-void ScreenWarning::Start()
+void LoopWarning::Start()
 {
     if (!command_.empty())
         process_.Start(command_, display_, nullptr);
 }
 
-void ScreenWarning::Stop() { process_.EndSession(); }
+void LoopWarning::Stop() { process_.EndSession(); }
+
+} // namespace
+
+std::unique_ptr<ScreenWarning> MakeScreenWarning(SaverControl& saver, const std::string& display)
+{
+    return std::make_unique<LoopWarning>(saver, display);
+}
