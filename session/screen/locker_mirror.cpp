@@ -44,7 +44,7 @@ bool Redirect(Window window)
 bool Add(Window window)
 {
     XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, window, &attributes) || attributes.depth != DefaultDepth(display, 0) ||
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.depth != DefaultDepth(display, DefaultScreen(display)) ||
         !Redirect(window))
         return false;
     mirrored.push_back({window, XDamageCreate(display, window, XDamageReportNonEmpty), attributes.x, attributes.y,
