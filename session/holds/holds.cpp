@@ -29,13 +29,13 @@
 #include "platform/system_settings.h"
 #include "power_follow.h"
 #include "screen_lock.h"
-#include "session/screen_warning.h"
 #include "screensaver_service.h"
 #include "session/dbus_session_bus.h"
 #include "session/desktop_session.h"
 #include "session/display_power.h"
 #include "session/logind_session.h"
 #include "session/screen_dark.h"
+#include "session/screen_warning.h"
 #include "x_hold_watch.h"
 
 namespace {

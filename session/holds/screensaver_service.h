@@ -20,8 +20,8 @@
 #include "hold_list.h"
 #include "lock_control.h"
 #include "platform/monitor_area.h"
-#include "session/saver_control.h"
 #include "session/bus_names.h"
+#include "session/saver_control.h"
 #include "session/session_bus.h"
 
 class ScreenSaverService {

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "lock_rule.h"
-#include "session/saver_control.h"
 #include "session/adopted_locker.h"
 #include "session/lock_record.h"
 #include "session/locker_process.h"
 #include "session/login_session.h"
+#include "session/saver_control.h"
 
 class LockSteps final : public LockActions {
 public:

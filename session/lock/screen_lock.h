@@ -12,10 +12,10 @@
 #include "lock_control.h"
 #include "lock_rule.h"
 #include "lock_steps.h"
-#include "session/saver_control.h"
 #include "session/compositor_lock.h"
 #include "session/locker_choice.h"
 #include "session/login_session.h"
+#include "session/saver_control.h"
 #include "wayland_lock_steps.h"
 
 // A blank before sleep with no locker: time for the cover to reach the screen.

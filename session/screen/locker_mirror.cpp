@@ -44,8 +44,8 @@ bool Redirect(Window window)
 bool Add(Window window)
 {
     XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, window, &attributes) || attributes.depth != DefaultDepth(display, DefaultScreen(display)) ||
-        !Redirect(window))
+    if (!XGetWindowAttributes(display, window, &attributes) ||
+        attributes.depth != DefaultDepth(display, DefaultScreen(display)) || !Redirect(window))
         return false;
     mirrored.push_back({window, XDamageCreate(display, window, XDamageReportNonEmpty), attributes.x, attributes.y,
                         static_cast<unsigned>(attributes.width), static_cast<unsigned>(attributes.height)});

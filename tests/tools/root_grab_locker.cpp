@@ -19,11 +19,9 @@ int main(int argc, char** argv)
     }
     const int screen = DefaultScreen(display);
     const Window root = RootWindow(display, screen);
-    const bool keyboard = XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) ==
-        GrabSuccess;
-    const bool pointer =
-        XGrabPointer(display, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime) ==
-        GrabSuccess;
+    const bool keyboard = XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+    const bool pointer = XGrabPointer(display, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
+                                      CurrentTime) == GrabSuccess;
     if (!keyboard || !pointer) {
         std::fprintf(stderr, "root_grab_locker: the grabs are taken\n");
         return 1;
@@ -36,8 +34,8 @@ int main(int argc, char** argv)
     attributes.override_redirect = True;
     attributes.background_pixel = std::strtoul(argv[2], nullptr, 16); // a TrueColor screen, as the tests' are
     const Window window = XCreateWindow(display, root, 0, 0, DisplayWidth(display, screen),
-                                        DisplayHeight(display, screen), 0, CopyFromParent, InputOutput,
-                                        CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+                                        DisplayHeight(display, screen), 0, CopyFromParent, InputOutput, CopyFromParent,
+                                        CWOverrideRedirect | CWBackPixel, &attributes);
     XMapRaised(display, window);
     XSync(display, False);
     for (;;) { // answers the server, so the grabs stay its

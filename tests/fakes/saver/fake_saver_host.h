@@ -20,7 +20,7 @@ struct FakeSaverHost {
     std::vector<std::string> journal;
     PFNHOOK hookSet = nullptr; // the procedure passed to the last WinSetHook
     saverhost::PFNSCREENSIZE sizeWatcher = nullptr; // the last one WatchScreenSize was given
-    saverhost::SaverCalls saverCalls; // the last ShareSaverCalls was given
+    saverhost::SaverCalls saverCalls;               // the last ShareSaverCalls was given
     saverhost::PFNLIBRARYROUTINE takeoverTaken = nullptr; // what TakeOverRefusedHook was given
     saverhost::PFNLIBRARYROUTINE takeoverTick = nullptr;
 
