@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "system_bus_connection.h"
+#include "session/bus_connection.h"
 
 namespace {
 
@@ -39,41 +39,29 @@ bool UPowerSource::Open()
 {
     if (connection_)
         return true;
-    connection_ = OpenSystemBus();
+    connection_ = OpenBus(BusKind::System);
     if (!connection_)
         return false;
     // Hello is answered in Receive(), like every other call here.
-    DBusMessage* hello = dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "Hello");
-    if (!Send(hello, &hello_)) {
+    if (!Send(BusDaemonCall("Hello"), &hello_)) {
         Close();
         return false;
     }
-    dbus_bus_add_match(connection_,
-                       "type='signal',sender='org.freedesktop.DBus',interface='org.freedesktop.DBus',"
-                       "member='NameOwnerChanged',arg0='org.freedesktop.UPower'",
-                       nullptr);
-    dbus_bus_add_match(connection_,
-                       "type='signal',interface='org.freedesktop.DBus.Properties',member='PropertiesChanged',"
-                       "path='/org/freedesktop/UPower',arg0='org.freedesktop.UPower'",
-                       nullptr);
+    AddMatch(connection_,
+             "type='signal',sender='org.freedesktop.DBus',interface='org.freedesktop.DBus',"
+             "member='NameOwnerChanged',arg0='org.freedesktop.UPower'");
+    AddMatch(connection_,
+             "type='signal',interface='org.freedesktop.DBus.Properties',member='PropertiesChanged',"
+             "path='/org/freedesktop/UPower',arg0='org.freedesktop.UPower'");
     AskOnBattery();
     return connection_ != nullptr;
 }
 
-int UPowerSource::Fd() const
-{
-    int fd = -1;
-    if (!connection_ || !dbus_connection_get_unix_fd(connection_, &fd))
-        return -1;
-    return fd;
-}
+int UPowerSource::Fd() const { return BusFd(connection_); }
 
 void UPowerSource::Close()
 {
-    if (connection_) {
-        dbus_connection_close(connection_);
-        dbus_connection_unref(connection_);
-    }
+    CloseBus(connection_);
     connection_ = nullptr;
     hello_ = ask_ = 0;
     owner_.clear();
@@ -131,11 +119,9 @@ bool UPowerSource::Handle(DBusMessage* message)
 {
     if (dbus_message_is_signal(message, DBUS_INTERFACE_LOCAL, "Disconnected"))
         return false;
-    const char* text = nullptr;
     if (Answers(message, hello_)) {
         hello_ = 0;
-        if (dbus_message_get_args(message, nullptr, DBUS_TYPE_STRING, &text, DBUS_TYPE_INVALID))
-            dbus_bus_set_unique_name(connection_, text);
+        TakeUniqueName(connection_, message);
     } else if (Answers(message, ask_)) {
         ask_ = 0;
         DBusMessageIter it;
