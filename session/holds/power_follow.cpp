@@ -2,7 +2,9 @@
 // The battery's delays on the library's loop; see power_follow.h.
 #include "power_follow.h"
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "battery_rule.h"
 #include "platform/saver_loop.h"
