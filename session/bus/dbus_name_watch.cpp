@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "session/bus_connection.h"
 #include "session/bus_names.h"
 
 namespace {
@@ -44,9 +45,9 @@ bool DBusNameWatch::Start(DBusConnection* connection)
 {
     connection_ = connection;
     // Rules first, so no change of owner slips between them and the asking.
-    dbus_bus_add_match(connection_, OwnerRule(SCREENSAVER_NAME).c_str(), nullptr);
+    AddMatch(connection_, OwnerRule(SCREENSAVER_NAME).c_str());
     for (const char* name : DESKTOP_SAVER_NAMES)
-        dbus_bus_add_match(connection_, OwnerRule(name).c_str(), nullptr);
+        AddMatch(connection_, OwnerRule(name).c_str());
     // Queued (flags 0): neither replaces its owner nor lets anyone replace us.
     const int reply = dbus_bus_request_name(connection_, SCREENSAVER_NAME, 0, nullptr);
     if (reply < 0)
@@ -61,8 +62,7 @@ bool DBusNameWatch::Start(DBusConnection* connection)
 
 void DBusNameWatch::AskOwner(const std::string& name)
 {
-    DBusMessage* call = dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS,
-                                                     "GetConnectionCredentials");
+    DBusMessage* call = BusDaemonCall("GetConnectionCredentials");
     if (!call)
         return;
     const char* text = name.c_str();

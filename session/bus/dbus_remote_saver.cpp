@@ -13,6 +13,7 @@
 #include <string>
 #include <ctime>
 
+#include "session/bus_connection.h"
 #include "session/bus_names.h"
 #include "session/remote_saver.h"
 
@@ -25,13 +26,9 @@ public:
     bool Connect() override
     {
         // Only an existing bus: never autolaunch one for a question.
-        const std::string address = SessionBusAddress();
-        if (address.empty())
+        bus_ = OpenBus(BusKind::Session);
+        if (!bus_ || !RegisterNow(bus_))
             return false;
-        bus_ = dbus_connection_open_private(address.c_str(), nullptr);
-        if (!bus_ || !dbus_bus_register(bus_, nullptr))
-            return false;
-        dbus_connection_set_exit_on_disconnect(bus_, FALSE);
         return dbus_bus_name_has_owner(bus_, ORVANE_NAME, nullptr);
     }
 
@@ -75,8 +72,7 @@ public:
             return false;
         DBusError error;
         dbus_error_init(&error);
-        DBusMessage* reply = dbus_connection_send_with_reply_and_block(bus_, call, callTimeoutMs, &error);
-        dbus_message_unref(call);
+        DBusMessage* reply = CallNow(bus_, call, callTimeoutMs, &error);
         if (dbus_error_is_set(&error) && dbus_error_has_name(&error, LOCK_REFUSED_ERROR))
             *refusal = error.message ? error.message : "";
         dbus_error_free(&error);
@@ -273,9 +269,7 @@ private:
         if (!call)
             return nullptr;
         dbus_message_append_args_valist(call, firstType, args);
-        DBusMessage* reply = dbus_connection_send_with_reply_and_block(bus_, call, callTimeoutMs, nullptr);
-        dbus_message_unref(call);
-        return reply;
+        return CallNow(bus_, call, callTimeoutMs);
     }
 
     static bool Done(DBusMessage* reply)

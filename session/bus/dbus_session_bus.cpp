@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "session/bus_connection.h"
 #include "session/bus_interfaces.h"
 #include "session/bus_names.h"
 
@@ -64,8 +65,7 @@ bool Departure(DBusMessage* message, BusCall& call)
 
 void DBusSessionBus::AskProcess(const std::string& name)
 {
-    DBusMessage* ask = dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS,
-                                                    "GetConnectionUnixProcessID");
+    DBusMessage* ask = BusDaemonCall("GetConnectionUnixProcessID");
     const char* text = name.c_str();
     dbus_uint32_t serial = 0;
     if (!connection_ || !ask || !dbus_message_append_args(ask, DBUS_TYPE_STRING, &text, DBUS_TYPE_INVALID) ||
@@ -100,18 +100,14 @@ bool DBusSessionBus::ProcessAnswer(DBusMessage* message, BusCall& call)
 
 bool DBusSessionBus::Open()
 {
-    const std::string address = SessionBusAddress();
-    if (address.empty())
-        return false;
     DBusError error;
     dbus_error_init(&error);
-    connection_ = dbus_connection_open_private(address.c_str(), &error);
-    if (!connection_ || !dbus_bus_register(connection_, &error)) {
+    connection_ = OpenBus(BusKind::Session, &error);
+    if (!connection_ || !RegisterNow(connection_, &error)) {
         dbus_error_free(&error);
         Close();
         return false;
     }
-    dbus_connection_set_exit_on_disconnect(connection_, FALSE);
     // orvane's own name first: a second copy on the same bus stands aside
     // whole, so the remote verbs never find two.
     const int own = dbus_bus_request_name(connection_, ORVANE_NAME, DBUS_NAME_FLAG_DO_NOT_QUEUE, &error);
@@ -127,10 +123,9 @@ bool DBusSessionBus::Open()
         Close();
         return false;
     }
-    dbus_bus_add_match(connection_,
-                       "type='signal',sender='org.freedesktop.DBus',interface='org.freedesktop.DBus',"
-                       "member='NameOwnerChanged',arg2=''",
-                       nullptr);
+    AddMatch(connection_,
+             "type='signal',sender='org.freedesktop.DBus',interface='org.freedesktop.DBus',"
+             "member='NameOwnerChanged',arg2=''");
     dbus_connection_flush(connection_);
     return true;
 }
@@ -140,19 +135,12 @@ void DBusSessionBus::Close()
     if (!connection_)
         return;
     names_.Stop();
-    dbus_connection_close(connection_);
-    dbus_connection_unref(connection_);
+    CloseBus(connection_);
     connection_ = nullptr;
     asked_.clear();
 }
 
-int DBusSessionBus::Fd() const
-{
-    int fd = -1;
-    if (!connection_ || !dbus_connection_get_unix_fd(connection_, &fd))
-        return -1;
-    return fd;
-}
+int DBusSessionBus::Fd() const { return BusFd(connection_); }
 
 std::vector<BusCall> DBusSessionBus::Receive()
 {

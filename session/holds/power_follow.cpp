@@ -2,9 +2,9 @@
 // The battery's delays on the library's loop; see power_follow.h.
 #include "power_follow.h"
 
-#include <poll.h>
-
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "battery_rule.h"
 #include "platform/saver_loop.h"
@@ -19,11 +19,12 @@ constexpr int RECONNECT_MS = 10000;
 constexpr int OVERRIDE_LOOK_MS = 2000;
 
 struct PowerFollow {
-    explicit PowerFollow(SaverControl& saver) : rule(saver, SetPowerOffSeconds, ReadBatterySettings()) {}
+    PowerFollow(SaverControl& saver, std::function<void()> changed)
+        : rule(saver, SetPowerOffSeconds, ReadBatterySettings()), upower(std::move(changed))
+    {
+    }
     BatteryRule rule;
     UPowerSource upower;
-    int watch = 0;
-    int fd = -1;
     int reconnect = 0;
     int look = 0;
 };
@@ -32,33 +33,21 @@ std::unique_ptr<PowerFollow> follow;
 
 void Arm() { saverloop::SetTimer(follow->look, follow->rule.Overriding() ? OVERRIDE_LOOK_MS : -1); }
 
-void Ready(short);
+// A bus that went is looked for again.
+void Reconnect() { saverloop::SetTimer(follow->reconnect, follow->upower.Connected() ? -1 : RECONNECT_MS); }
 
-// The bus's descriptor comes and goes with it.
-void WatchBus()
+void Changed()
 {
     PowerFollow& f = *follow;
-    if (f.upower.Fd() == f.fd)
-        return;
-    saverloop::Unwatch(f.watch);
-    f.fd = f.upower.Fd();
-    f.watch = f.fd < 0 ? 0 : saverloop::Watch(f.fd, POLLIN, Ready);
-    saverloop::SetTimer(f.reconnect, f.fd < 0 ? RECONNECT_MS : -1);
-}
-
-void Ready(short)
-{
-    PowerFollow& f = *follow;
-    if (f.upower.Receive() || f.upower.Fd() < 0)
-        f.rule.OnBattery(f.upower.OnBattery());
-    WatchBus();
+    f.rule.OnBattery(f.upower.OnBattery());
+    Reconnect();
     Arm();
 }
 
 void Connect()
 {
     follow->upower.Open();
-    WatchBus();
+    Reconnect();
 }
 
 } // namespace
@@ -67,7 +56,7 @@ void StartPowerFollow(SaverControl& saver)
 {
     if (follow)
         return;
-    follow = std::make_unique<PowerFollow>(saver);
+    follow = std::make_unique<PowerFollow>(saver, Changed);
     if (!follow->rule.Active()) {
         follow.reset();
         return;
@@ -85,7 +74,6 @@ void StopPowerFollow()
 {
     if (!follow)
         return;
-    saverloop::Unwatch(follow->watch);
     saverloop::RemoveTimer(follow->reconnect);
     saverloop::RemoveTimer(follow->look);
     follow->rule.OnBattery(std::nullopt); // the mains' delays back for whoever holds the hook next

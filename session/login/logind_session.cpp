@@ -9,8 +9,7 @@
 #include <cstring>
 #include <utility>
 
-#include "bus_on_loop.h"
-#include "system_bus_connection.h"
+#include "session/bus_connection.h"
 
 namespace {
 
@@ -21,11 +20,6 @@ constexpr const char* SESSION_INTERFACE = "org.freedesktop.login1.Session";
 // Nothing waits for an answer; one that never comes is given up after this,
 // and the same question may be asked again.
 constexpr int CALL_TIMEOUT_MS = 5000;
-
-DBusMessage* BusCall(const char* member)
-{
-    return dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, member);
-}
 
 DBusMessage* ManagerCall(const char* member)
 {
@@ -90,16 +84,16 @@ bool LogindSession::Open()
 {
     if (connection_)
         return true;
-    connection_ = OpenSystemBus();
+    connection_ = OpenBus(BusKind::System);
     if (!connection_)
         return false;
     dbus_connection_add_filter(connection_, Filter, this, nullptr);
     RunBusOnLoop(connection_, Dispatched, this);
-    Ask(BusCall("Hello"), &LogindSession::Greeted);
+    Ask(BusDaemonCall("Hello"), &LogindSession::Greeted);
     for (const char* match : MATCHES)
-        dbus_bus_add_match(connection_, match, nullptr); // without an error: not waited for
+        AddMatch(connection_, match);
     Ask(SessionLookup(), &LogindSession::SessionFound);
-    DBusMessage* owner = BusCall("GetNameOwner");
+    DBusMessage* owner = BusDaemonCall("GetNameOwner");
     if (owner)
         dbus_message_append_args(owner, DBUS_TYPE_STRING, &LOGIND_NAME, DBUS_TYPE_INVALID);
     Ask(owner, &LogindSession::OwnerFound);
@@ -110,11 +104,6 @@ bool LogindSession::Open()
 
 void LogindSession::Close()
 {
-    for (DBusPendingCall* pending : pending_) {
-        dbus_pending_call_cancel(pending);
-        dbus_pending_call_unref(pending);
-    }
-    pending_.clear();
     for (DBusMessage* signal : waiting_)
         dbus_message_unref(signal);
     waiting_.clear();
@@ -122,13 +111,9 @@ void LogindSession::Close()
         close(sleepDelay_);
     sleepDelay_ = -1;
     delayAsked_ = listing_ = closeSoon_ = false;
-    if (connection_) {
-        dbus_connection_flush(connection_); // the last hints are written, not dropped; nothing is waited for
-        StopBusOnLoop(connection_);
+    if (connection_)
         dbus_connection_remove_filter(connection_, Filter, this);
-        dbus_connection_close(connection_);
-        dbus_connection_unref(connection_);
-    }
+    CloseBus(connection_); // the last hints are written, not dropped
     connection_ = nullptr;
     session_.clear();
     owner_.reset();
@@ -136,38 +121,16 @@ void LogindSession::Close()
     lockedHint_.reset();
 }
 
+// The answer comes from the loop's dispatch, with the reply, an error, or
+// the bus's word that the time ran out; never after Close().
 void LogindSession::Ask(DBusMessage* call, Answer answer)
 {
-    if (!call)
-        return;
-    DBusPendingCall* pending = nullptr;
-    if (connection_ && dbus_connection_send_with_reply(connection_, call, &pending, CALL_TIMEOUT_MS) && pending) {
-        dbus_pending_call_set_notify(pending, Answered, new Asked{this, answer},
-                                     [](void* asked) { delete static_cast<Asked*>(asked); });
-        pending_.push_back(pending);
-    }
-    dbus_message_unref(call);
-}
-
-// From the loop's dispatch, with the reply, an error, or the bus's word that
-// the time ran out.
-void LogindSession::Answered(DBusPendingCall* pending, void* data)
-{
-    const Asked asked = *static_cast<Asked*>(data);
-    LogindSession& session = *asked.session;
-    std::erase(session.pending_, pending);
-    DBusMessage* reply = dbus_pending_call_steal_reply(pending);
-    dbus_pending_call_unref(pending);
-    (session.*asked.answer)(reply);
-    if (reply)
-        dbus_message_unref(reply);
+    CallSoon(connection_, call, CALL_TIMEOUT_MS, [this, answer](DBusMessage* reply) { (this->*answer)(reply); });
 }
 
 void LogindSession::Greeted(DBusMessage* reply)
 {
-    if (const char* name = Text(reply, DBUS_TYPE_STRING))
-        dbus_bus_set_unique_name(connection_, name);
-    else
+    if (!TakeUniqueName(connection_, reply))
         closeSoon_ = true;
 }
 

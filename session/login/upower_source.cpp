@@ -4,20 +4,13 @@
 
 #include <cstring>
 
-#include "system_bus_connection.h"
+#include "session/bus_connection.h"
 
 namespace {
 
 constexpr const char* UPOWER_NAME = "org.freedesktop.UPower";
 constexpr const char* UPOWER_PATH = "/org/freedesktop/UPower";
 constexpr const char* PROPERTIES_INTERFACE = "org.freedesktop.DBus.Properties";
-
-bool Answers(DBusMessage* message, dbus_uint32_t serial)
-{
-    const int type = dbus_message_get_type(message);
-    return serial != 0 && (type == DBUS_MESSAGE_TYPE_METHOD_RETURN || type == DBUS_MESSAGE_TYPE_ERROR) &&
-        dbus_message_get_reply_serial(message) == serial;
-}
 
 // The boolean inside a variant; nullopt for anything else.
 std::optional<bool> VariantBool(DBusMessageIter* variant)
@@ -39,59 +32,38 @@ bool UPowerSource::Open()
 {
     if (connection_)
         return true;
-    connection_ = OpenSystemBus();
+    connection_ = OpenBus(BusKind::System);
     if (!connection_)
         return false;
-    // Hello is answered in Receive(), like every other call here.
-    DBusMessage* hello = dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "Hello");
-    if (!Send(hello, &hello_)) {
+    dbus_connection_add_filter(connection_, Filter, this, nullptr);
+    RunBusOnLoop(connection_, Dispatched, this);
+    DBusConnection* connection = connection_;
+    if (!CallSoon(connection_, BusDaemonCall("Hello"), DBUS_TIMEOUT_INFINITE,
+                  [connection](DBusMessage* reply) { TakeUniqueName(connection, reply); })) {
         Close();
         return false;
     }
-    dbus_bus_add_match(connection_,
-                       "type='signal',sender='org.freedesktop.DBus',interface='org.freedesktop.DBus',"
-                       "member='NameOwnerChanged',arg0='org.freedesktop.UPower'",
-                       nullptr);
-    dbus_bus_add_match(connection_,
-                       "type='signal',interface='org.freedesktop.DBus.Properties',member='PropertiesChanged',"
-                       "path='/org/freedesktop/UPower',arg0='org.freedesktop.UPower'",
-                       nullptr);
+    AddMatch(connection_, "type='signal',sender='org.freedesktop.DBus',interface='org.freedesktop.DBus',"
+                          "member='NameOwnerChanged',arg0='org.freedesktop.UPower'");
+    AddMatch(connection_, "type='signal',interface='org.freedesktop.DBus.Properties',member='PropertiesChanged',"
+                          "path='/org/freedesktop/UPower',arg0='org.freedesktop.UPower'");
     AskOnBattery();
-    return connection_ != nullptr;
-}
-
-int UPowerSource::Fd() const
-{
-    int fd = -1;
-    if (!connection_ || !dbus_connection_get_unix_fd(connection_, &fd))
-        return -1;
-    return fd;
+    return true;
 }
 
 void UPowerSource::Close()
 {
-    if (connection_) {
-        dbus_connection_close(connection_);
-        dbus_connection_unref(connection_);
-    }
+    if (connection_)
+        dbus_connection_remove_filter(connection_, Filter, this);
+    CloseBus(connection_);
     connection_ = nullptr;
-    hello_ = ask_ = 0;
+    closeSoon_ = false;
     owner_.clear();
     onBattery_.reset();
 }
 
-// Queued and written at once; the answer is read with the rest.
-bool UPowerSource::Send(DBusMessage* message, dbus_uint32_t* serial)
-{
-    if (!message)
-        return false;
-    const bool sent = dbus_connection_send(connection_, message, serial);
-    dbus_message_unref(message);
-    if (sent)
-        dbus_connection_flush(connection_);
-    return sent;
-}
-
+// Waited for as long as UPower takes, as the bus daemon lets it; an
+// answer to an earlier question, overtaken by a later one, is not read.
 void UPowerSource::AskOnBattery()
 {
     DBusMessage* call = dbus_message_new_method_call(UPOWER_NAME, UPOWER_PATH, PROPERTIES_INTERFACE, "Get");
@@ -102,53 +74,47 @@ void UPowerSource::AskOnBattery()
         dbus_message_unref(call);
         call = nullptr;
     }
-    if (!Send(call, &ask_))
-        ask_ = 0;
+    const unsigned asked = ++asked_;
+    CallSoon(connection_, call, DBUS_TIMEOUT_INFINITE, [this, asked](DBusMessage* reply) {
+        if (asked == asked_)
+            Answered(reply);
+    });
 }
 
-bool UPowerSource::Receive()
+// An error: no UPower.
+void UPowerSource::Answered(DBusMessage* reply)
 {
-    if (!connection_)
-        return false;
-    const std::optional<bool> before = onBattery_;
-    const bool alive = dbus_connection_read_write(connection_, 0);
-    while (connection_) {
-        DBusMessage* message = dbus_connection_pop_message(connection_);
-        if (!message)
-            break;
-        const bool gone = !Handle(message);
-        dbus_message_unref(message);
-        if (gone)
-            Close();
-    }
-    if (!alive || (connection_ && !dbus_connection_get_is_connected(connection_)))
-        Close();
-    return onBattery_ != before;
+    DBusMessageIter it;
+    const bool answered = reply && dbus_message_get_type(reply) == DBUS_MESSAGE_TYPE_METHOD_RETURN &&
+        dbus_message_iter_init(reply, &it);
+    onBattery_ = answered ? VariantBool(&it) : std::nullopt;
+    owner_ = onBattery_ && dbus_message_get_sender(reply) ? dbus_message_get_sender(reply) : "";
 }
 
-// False when the bus went.
-bool UPowerSource::Handle(DBusMessage* message)
+DBusHandlerResult UPowerSource::Filter(DBusConnection*, DBusMessage* message, void* data)
 {
+    auto& source = *static_cast<UPowerSource*>(data);
     if (dbus_message_is_signal(message, DBUS_INTERFACE_LOCAL, "Disconnected"))
-        return false;
-    const char* text = nullptr;
-    if (Answers(message, hello_)) {
-        hello_ = 0;
-        if (dbus_message_get_args(message, nullptr, DBUS_TYPE_STRING, &text, DBUS_TYPE_INVALID))
-            dbus_bus_set_unique_name(connection_, text);
-    } else if (Answers(message, ask_)) {
-        ask_ = 0;
-        DBusMessageIter it;
-        const bool answered = dbus_message_get_type(message) == DBUS_MESSAGE_TYPE_METHOD_RETURN &&
-            dbus_message_iter_init(message, &it);
-        onBattery_ = answered ? VariantBool(&it) : std::nullopt; // an error: no UPower
-        owner_ = onBattery_ && dbus_message_get_sender(message) ? dbus_message_get_sender(message) : "";
-    } else if (dbus_message_is_signal(message, DBUS_INTERFACE_DBUS, "NameOwnerChanged")) {
-        OwnerChanged(message);
-    } else if (dbus_message_is_signal(message, PROPERTIES_INTERFACE, "PropertiesChanged")) {
-        PropertiesChanged(message);
+        source.closeSoon_ = true;
+    else if (dbus_message_is_signal(message, DBUS_INTERFACE_DBUS, "NameOwnerChanged"))
+        source.OwnerChanged(message);
+    else if (dbus_message_is_signal(message, PROPERTIES_INTERFACE, "PropertiesChanged"))
+        source.PropertiesChanged(message);
+    return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
+}
+
+// After each round of the loop's dispatch: the bus that went is closed (not
+// inside libdbus's own calls), and a change is told.
+void UPowerSource::Dispatched(void* data)
+{
+    auto& source = *static_cast<UPowerSource*>(data);
+    const bool gone = source.closeSoon_;
+    if (gone)
+        source.Close();
+    if (gone || source.onBattery_ != source.told_) {
+        source.told_ = source.onBattery_;
+        source.changed_();
     }
-    return true;
 }
 
 // UPower gone says nothing more; UPower back is asked again.

@@ -44,11 +44,6 @@ constexpr const char* SETTING_SIGNATURE = "(ss)";
 constexpr const char* MONITORS_SIGNATURE = "a(siiii)";
 constexpr const char* MONITOR_SIGNATURE = "(siiii)";
 
-// The session bus's address as libdbus finds it ($DBUS_SESSION_BUS_ADDRESS,
-// else a socket at $XDG_RUNTIME_DIR/bus); empty when there is none. libdbus
-// alone would fall back to autolaunch, which starts a bus daemon: neither end
-// ever starts one.
-std::string SessionBusAddress();
 // A process's program name (the file name it was started as, else the
 // kernel's short name); empty when it cannot be read.
 std::string ProcessName(uint32_t pid);

@@ -39,11 +39,6 @@ public:
 
 private:
     using Answer = void (LogindSession::*)(DBusMessage* reply);
-    struct Asked {
-        LogindSession* session;
-        Answer answer;
-    };
-    static void Answered(DBusPendingCall* pending, void* asked);
     static DBusHandlerResult Filter(DBusConnection*, DBusMessage* message, void* session);
     static void Dispatched(void* session);
 
@@ -61,7 +56,6 @@ private:
 
     const std::function<void()> news_;
     DBusConnection* connection_ = nullptr;
-    std::vector<DBusPendingCall*> pending_;
     std::string session_;               // the session's object path
     std::optional<std::string> owner_;  // logind's unique name ("" while none), once known
     std::vector<DBusMessage*> waiting_; // signals that came before both were known

@@ -1,44 +1,49 @@
 // SPDX-License-Identifier: MIT
 // Whether the machine runs on battery, as UPower's OnBattery on the system
 // bus says, followed as it changes (PropertiesChanged) and asked again when
-// UPower comes back. On libdbus-1, with a private connection, made only from
-// the library's loop, which watches Fd(): nothing here waits for an answer.
+// UPower comes back. On libdbus-1, with a private connection run by the
+// library's loop (bus_connection.h): nothing here waits for an answer.
 // No system bus, or no UPower on it: OnBattery() says nothing, and nothing
 // is printed. A bus that goes closes it; Open() tries again.
 #pragma once
 
 #include <dbus/dbus.h>
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 class UPowerSource {
 public:
-    UPowerSource() = default;
+    // `changed` runs on the loop when OnBattery() may have changed, and when
+    // the bus went.
+    explicit UPowerSource(std::function<void()> changed) : changed_(std::move(changed)) {}
     ~UPowerSource() { Close(); }
     UPowerSource(const UPowerSource&) = delete;
     UPowerSource& operator=(const UPowerSource&) = delete;
 
     // True once connected to the bus (UPower's answer comes later).
     bool Open();
-    // -1 while closed.
-    int Fd() const;
-    // Reads what came in; true when OnBattery() may have changed.
-    bool Receive();
+    bool Connected() const { return connection_ != nullptr; }
     // nullopt while UPower has not said, or is not there.
     std::optional<bool> OnBattery() const { return onBattery_; }
 
 private:
+    static DBusHandlerResult Filter(DBusConnection*, DBusMessage* message, void* source);
+    static void Dispatched(void* source);
+
     void Close();
     void AskOnBattery();
-    bool Handle(DBusMessage* message);
+    void Answered(DBusMessage* reply);
     void OwnerChanged(DBusMessage* message);
     void PropertiesChanged(DBusMessage* message);
-    bool Send(DBusMessage* message, dbus_uint32_t* serial);
 
+    const std::function<void()> changed_;
     DBusConnection* connection_ = nullptr;
-    dbus_uint32_t hello_ = 0; // the serials of the calls that wait for answers
-    dbus_uint32_t ask_ = 0;
+    unsigned asked_ = 0; // the number of the last OnBattery asked; only its answer counts
+    bool closeSoon_ = false;
     std::string owner_; // UPower's unique name, from its answer
     std::optional<bool> onBattery_;
+    std::optional<bool> told_; // as `changed` last saw it
 };

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// A libdbus connection on the library's loop; see bus_on_loop.h.
-#include "bus_on_loop.h"
+// A libdbus connection on the library's loop; see bus_connection.h.
+#include <dbus/dbus.h>
 
 #include <poll.h>
 
@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/saver_loop.h"
+#include "session/bus_connection.h"
 
 namespace {
 
@@ -17,10 +18,6 @@ struct Driver {
     void* data;
     bool posted = false;
 };
-
-// The connection's slot that keeps its driver; a dispatch posted to the loop
-// holds it weakly, so one that comes after the connection's end does nothing.
-dbus_int32_t driverSlot = -1;
 
 // A watch's or a timeout's loop id, kept in its data; 0 while off.
 intptr_t IdOf(void* data) { return reinterpret_cast<intptr_t>(data); }
@@ -114,24 +111,15 @@ void RemoveTimeout(DBusTimeout* timeout, void*)
 
 } // namespace
 
+// The dispatch status function's data keeps the driver, and libdbus frees it
+// when CloseBus takes the function away; a dispatch posted to the loop holds
+// it weakly, so one that comes after the connection's end does nothing.
 void RunBusOnLoop(DBusConnection* connection, void (*dispatched)(void*), void* data)
 {
-    if (driverSlot < 0 && !dbus_connection_allocate_data_slot(&driverSlot))
-        return;
     auto* driver = new std::shared_ptr<Driver>(new Driver{connection, dispatched, data});
-    dbus_connection_set_data(connection, driverSlot, driver,
-                             [](void* gone) { delete static_cast<std::shared_ptr<Driver>*>(gone); });
     dbus_connection_set_watch_functions(connection, AddWatch, RemoveWatch, ToggleWatch, nullptr, nullptr);
     dbus_connection_set_timeout_functions(connection, AddTimeout, RemoveTimeout, ToggleTimeout, nullptr, nullptr);
-    dbus_connection_set_dispatch_status_function(connection, DispatchSoon, driver, nullptr);
+    dbus_connection_set_dispatch_status_function(
+        connection, DispatchSoon, driver, [](void* gone) { delete static_cast<std::shared_ptr<Driver>*>(gone); });
     DispatchSoon(connection, dbus_connection_get_dispatch_status(connection), driver);
-}
-
-void StopBusOnLoop(DBusConnection* connection)
-{
-    dbus_connection_set_dispatch_status_function(connection, nullptr, nullptr, nullptr);
-    dbus_connection_set_watch_functions(connection, nullptr, nullptr, nullptr, nullptr, nullptr);
-    dbus_connection_set_timeout_functions(connection, nullptr, nullptr, nullptr, nullptr, nullptr);
-    if (driverSlot >= 0)
-        dbus_connection_set_data(connection, driverSlot, nullptr, nullptr);
 }
