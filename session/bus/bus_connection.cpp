@@ -136,14 +136,6 @@ DBusMessage* CallNow(DBusConnection* connection, DBusMessage* call, int timeoutM
     return reply;
 }
 
-int BusFd(DBusConnection* connection)
-{
-    int fd = -1;
-    if (!connection || !dbus_connection_get_unix_fd(connection, &fd))
-        return -1;
-    return fd;
-}
-
 void CloseBus(DBusConnection* connection)
 {
     if (!connection)

@@ -16,6 +16,7 @@ struct Driver {
     DBusConnection* connection;
     void (*dispatched)(void*);
     void* data;
+    bool dispatching; // else the owner pops what came
     bool posted = false;
 };
 
@@ -26,7 +27,7 @@ void* AsData(int id) { return reinterpret_cast<void*>(static_cast<intptr_t>(id))
 void Dispatch(Driver* driver)
 {
     driver->posted = false;
-    while (dbus_connection_dispatch(driver->connection) == DBUS_DISPATCH_DATA_REMAINS) {}
+    while (driver->dispatching && dbus_connection_dispatch(driver->connection) == DBUS_DISPATCH_DATA_REMAINS) {}
     driver->dispatched(driver->data);
 }
 
@@ -109,17 +110,27 @@ void RemoveTimeout(DBusTimeout* timeout, void*)
     dbus_timeout_set_data(timeout, nullptr, nullptr);
 }
 
-} // namespace
-
 // The dispatch status function's data keeps the driver, and libdbus frees it
 // when CloseBus takes the function away; a dispatch posted to the loop holds
 // it weakly, so one that comes after the connection's end does nothing.
-void RunBusOnLoop(DBusConnection* connection, void (*dispatched)(void*), void* data)
+void Drive(DBusConnection* connection, void (*dispatched)(void*), void* data, bool dispatching)
 {
-    auto* driver = new std::shared_ptr<Driver>(new Driver{connection, dispatched, data});
+    auto* driver = new std::shared_ptr<Driver>(new Driver{connection, dispatched, data, dispatching});
     dbus_connection_set_watch_functions(connection, AddWatch, RemoveWatch, ToggleWatch, nullptr, nullptr);
     dbus_connection_set_timeout_functions(connection, AddTimeout, RemoveTimeout, ToggleTimeout, nullptr, nullptr);
     dbus_connection_set_dispatch_status_function(
         connection, DispatchSoon, driver, [](void* gone) { delete static_cast<std::shared_ptr<Driver>*>(gone); });
     DispatchSoon(connection, dbus_connection_get_dispatch_status(connection), driver);
+}
+
+} // namespace
+
+void RunBusOnLoop(DBusConnection* connection, void (*dispatched)(void*), void* data)
+{
+    Drive(connection, dispatched, data, true);
+}
+
+void RunBusIoOnLoop(DBusConnection* connection, void (*waiting)(void*), void* data)
+{
+    Drive(connection, waiting, data, false);
 }

@@ -41,7 +41,7 @@ std::string OwnerRule(const char* name)
 
 } // namespace
 
-bool DBusNameWatch::Start(DBusConnection* connection)
+void DBusNameWatch::Start(DBusConnection* connection)
 {
     connection_ = connection;
     // Rules first, so no change of owner slips between them and the asking.
@@ -49,14 +49,29 @@ bool DBusNameWatch::Start(DBusConnection* connection)
     for (const char* name : DESKTOP_SAVER_NAMES)
         AddMatch(connection_, OwnerRule(name).c_str());
     // Queued (flags 0): neither replaces its owner nor lets anyone replace us.
-    const int reply = dbus_bus_request_name(connection_, SCREENSAVER_NAME, 0, nullptr);
-    if (reply < 0)
+    DBusMessage* call = BusDaemonCall("RequestName");
+    const char* name = SCREENSAVER_NAME;
+    const dbus_uint32_t flags = 0;
+    if (call && dbus_message_append_args(call, DBUS_TYPE_STRING, &name, DBUS_TYPE_UINT32, &flags, DBUS_TYPE_INVALID))
+        dbus_connection_send(connection_, call, &requestSerial_);
+    if (call)
+        dbus_message_unref(call);
+    for (const char* desktop : DESKTOP_SAVER_NAMES)
+        AskOwner(desktop);
+}
+
+// The answer to the queueing: owned at once, or who owns it meanwhile.
+bool DBusNameWatch::Queued(DBusMessage* message)
+{
+    if (requestSerial_ == 0 || dbus_message_get_reply_serial(message) != requestSerial_)
         return false;
-    owned_ = reply == DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER || reply == DBUS_REQUEST_NAME_REPLY_ALREADY_OWNER;
+    requestSerial_ = 0;
+    dbus_uint32_t reply = 0;
+    if (dbus_message_get_type(message) == DBUS_MESSAGE_TYPE_METHOD_RETURN &&
+        dbus_message_get_args(message, nullptr, DBUS_TYPE_UINT32, &reply, DBUS_TYPE_INVALID))
+        owned_ |= reply == DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER || reply == DBUS_REQUEST_NAME_REPLY_ALREADY_OWNER;
     if (!owned_)
         AskOwner(SCREENSAVER_NAME);
-    for (const char* name : DESKTOP_SAVER_NAMES)
-        AskOwner(name);
     return true;
 }
 
@@ -75,7 +90,7 @@ void DBusNameWatch::AskOwner(const std::string& name)
 
 bool DBusNameWatch::Take(DBusMessage* message)
 {
-    return connection_ && (Reply(message) || OwnerChanged(message) || Ownership(message));
+    return connection_ && (Queued(message) || Reply(message) || OwnerChanged(message) || Ownership(message));
 }
 
 std::vector<NameNews> DBusNameWatch::TakeNews() { return std::exchange(news_, {}); }

@@ -74,7 +74,6 @@ void DBusSessionBus::AskProcess(const std::string& name)
             dbus_message_unref(ask);
         return;
     }
-    dbus_connection_flush(connection_);
     dbus_message_unref(ask);
     asked_[serial] = name;
 }
@@ -98,35 +97,71 @@ bool DBusSessionBus::ProcessAnswer(DBusMessage* message, BusCall& call)
     return true;
 }
 
-bool DBusSessionBus::Open()
+// Nothing is waited for: the handshake, Hello and the names' requests go
+// out as the loop can write them, and their answers come in with the rest.
+bool DBusSessionBus::Open(std::function<void()> waiting)
 {
-    DBusError error;
-    dbus_error_init(&error);
-    connection_ = OpenBus(BusKind::Session, &error);
-    if (!connection_ || !RegisterNow(connection_, &error)) {
-        dbus_error_free(&error);
-        Close();
+    connection_ = OpenBus(BusKind::Session);
+    if (!connection_)
         return false;
+    waiting_ = std::move(waiting);
+    RunBusIoOnLoop(connection_, [](void* self) { static_cast<DBusSessionBus*>(self)->waiting_(); }, this);
+    helloSerial_ = SendCall(BusDaemonCall("Hello"));
+    return helloSerial_ != 0;
+}
+
+dbus_uint32_t DBusSessionBus::SendCall(DBusMessage* call)
+{
+    dbus_uint32_t serial = 0;
+    if (call && !dbus_connection_send(connection_, call, &serial))
+        serial = 0;
+    if (call)
+        dbus_message_unref(call);
+    return serial;
+}
+
+// orvane's own name first: a second copy on the same bus stands aside
+// whole, so the remote verbs never find two.
+void DBusSessionBus::AskOwnName()
+{
+    DBusMessage* call = BusDaemonCall("RequestName");
+    const char* name = ORVANE_NAME;
+    dbus_uint32_t flags = DBUS_NAME_FLAG_DO_NOT_QUEUE;
+    if (call && !dbus_message_append_args(call, DBUS_TYPE_STRING, &name, DBUS_TYPE_UINT32, &flags, DBUS_TYPE_INVALID)) {
+        dbus_message_unref(call);
+        call = nullptr;
     }
-    // orvane's own name first: a second copy on the same bus stands aside
-    // whole, so the remote verbs never find two.
-    const int own = dbus_bus_request_name(connection_, ORVANE_NAME, DBUS_NAME_FLAG_DO_NOT_QUEUE, &error);
-    if (own != DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER) {
+    ownSerial_ = SendCall(call);
+}
+
+// The answers to Hello and to orvane's name; false once the connection is
+// closed for good.
+bool DBusSessionBus::Handshake(DBusMessage* message)
+{
+    const dbus_uint32_t serial = dbus_message_get_reply_serial(message);
+    if (serial == 0 || (serial != helloSerial_ && serial != ownSerial_))
+        return true;
+    if (serial == helloSerial_) {
+        helloSerial_ = 0;
+        if (!TakeUniqueName(connection_, message))
+            return false;
+        AskOwnName();
+        return ownSerial_ != 0;
+    }
+    ownSerial_ = 0;
+    dbus_uint32_t own = 0;
+    if (dbus_message_get_type(message) != DBUS_MESSAGE_TYPE_METHOD_RETURN ||
+        !dbus_message_get_args(message, nullptr, DBUS_TYPE_UINT32, &own, DBUS_TYPE_INVALID) ||
+        own != DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER) {
         if (own == DBUS_REQUEST_NAME_REPLY_EXISTS)
             std::fprintf(stderr, "tessmir: another orvane owns %s on the session bus; the saver runs without it\n",
                          ORVANE_NAME);
-        dbus_error_free(&error);
-        Close();
         return false;
     }
-    if (!names_.Start(connection_)) {
-        Close();
-        return false;
-    }
+    names_.Start(connection_);
     AddMatch(connection_,
              "type='signal',sender='org.freedesktop.DBus',interface='org.freedesktop.DBus',"
              "member='NameOwnerChanged',arg2=''");
-    dbus_connection_flush(connection_);
     return true;
 }
 
@@ -138,22 +173,22 @@ void DBusSessionBus::Close()
     CloseBus(connection_);
     connection_ = nullptr;
     asked_.clear();
+    helloSerial_ = ownSerial_ = 0;
 }
 
-int DBusSessionBus::Fd() const { return BusFd(connection_); }
 
 std::vector<BusCall> DBusSessionBus::Receive()
 {
     std::vector<BusCall> calls;
     if (!connection_)
         return calls;
-    if (!dbus_connection_read_write(connection_, 0)) {
-        Close(); // the bus went away; the holds its callers took go with it
-        return calls;
-    }
     while (DBusMessage* message = dbus_connection_pop_message(connection_)) {
         BusCall call;
         call.message = std::shared_ptr<void>(message, [](void* m) { dbus_message_unref(static_cast<DBusMessage*>(m)); });
+        if (!Handshake(message) || dbus_message_is_signal(message, DBUS_INTERFACE_LOCAL, "Disconnected")) {
+            Close(); // refused, or the bus went away; the holds its callers took go with it
+            return calls;
+        }
         if (names_.Take(message))
             continue;
         if (dbus_message_get_type(message) == DBUS_MESSAGE_TYPE_METHOD_CALL) {
@@ -179,10 +214,8 @@ void DBusSessionBus::Send(DBusMessage* message)
 {
     if (!message)
         return;
-    if (connection_) {
+    if (connection_) // written as the loop can: a stopped bus daemon holds nothing up
         dbus_connection_send(connection_, message, nullptr);
-        dbus_connection_flush(connection_);
-    }
     dbus_message_unref(message);
 }
 

@@ -59,7 +59,6 @@ struct Holds {
     bool idleHint = false;        // as last told
     int look = 0;                 // the timer of the looks for idle inhibitors
     int client = 0;
-    int busWatch = 0;
     int recordWatch = 0;
     int tick = 0;
     bool windowNews = false;
@@ -137,7 +136,7 @@ void LoginNewsCame()
     Tick();
 }
 
-void BusReady(short)
+void BusSaid()
 {
     Holds& h = *holds;
     const int64_t now = SteadySeconds();
@@ -145,8 +144,6 @@ void BusReady(short)
         h.service->Handle(call, now);
     for (const NameNews& news : h.bus.TakeNameNews())
         h.neighbours.Heard(news);
-    if (h.bus.Fd() < 0)
-        saverloop::Unwatch(h.busWatch); // the bus went
     Tick();
 }
 
@@ -169,15 +166,12 @@ void WindowBurstEnd()
         Tick();
 }
 
-// Found as libdbus finds it, after the hook is reported set: a slow bus never
-// holds INSTALLSAVER up. What came in while the name was asked for may already
-// be read off the socket, so it is handled at once, not at the next message.
+// Found as libdbus finds it, after the hook is reported set; neither a slow
+// bus nor a stopped one holds INSTALLSAVER or the loop up.
 void OpenBus()
 {
-    if (!holds || !holds->bus.Open())
-        return;
-    holds->busWatch = saverloop::Watch(holds->bus.Fd(), POLLIN, BusReady);
-    BusReady(POLLIN);
+    if (holds)
+        holds->bus.Open(BusSaid);
 }
 
 // The holds belong to the display: they end with its connection.
@@ -242,7 +236,6 @@ void Stop()
     if (!holds)
         return;
     WatchScreenDark(nullptr);
-    saverloop::Unwatch(holds->busWatch);
     saverloop::Unwatch(holds->recordWatch);
     saverloop::RemoveTimer(holds->tick);
     saverloop::RemoveTimer(holds->look);

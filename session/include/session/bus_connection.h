@@ -4,8 +4,7 @@
 // one started for us), a connection of its own that never ends the process
 // when the bus goes, match rules added without waiting, and calls whose
 // answers come back through a callback from the loop's dispatch. Only the
-// command line, which runs no loop, waits for a bus (RegisterNow, CallNow);
-// the session bus's service registers and takes its names at Open() too.
+// command line, which runs no loop, waits for a bus (RegisterNow, CallNow).
 #pragma once
 
 #include <dbus/dbus.h>
@@ -39,8 +38,6 @@ bool CallSoon(DBusConnection* connection, DBusMessage* call, int timeoutMs, BusA
 // Sends `call` (taken) and waits for its answer; nullptr for an error.
 DBusMessage* CallNow(DBusConnection* connection, DBusMessage* call, int timeoutMs, DBusError* error = nullptr);
 
-// -1 while closed.
-int BusFd(DBusConnection* connection);
 // The calls still waited for are dropped unanswered, what was sent is
 // written, the connection leaves the loop and closes. nullptr is allowed.
 void CloseBus(DBusConnection* connection);
@@ -52,3 +49,8 @@ void CloseBus(DBusConnection* connection);
 // without anyone waiting. `dispatched(data)` runs after each round of
 // dispatch; never after CloseBus.
 void RunBusOnLoop(DBusConnection* connection, void (*dispatched)(void* data), void* data);
+// The same, but what comes in is left for the owner to pop: `waiting(data)`
+// runs on the loop whenever messages wait, so that the owner answers every
+// one itself (libdbus's dispatch would answer Peer for it). Its calls'
+// replies come in with the rest.
+void RunBusIoOnLoop(DBusConnection* connection, void (*waiting)(void* data), void* data);

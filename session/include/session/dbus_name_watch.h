@@ -18,8 +18,9 @@
 
 class DBusNameWatch {
 public:
-    // Queues for the freedesktop name; false when the bus refused.
-    bool Start(DBusConnection* connection);
+    // Queues for the freedesktop name, and asks who owns the others, without
+    // waiting: the answers come to Take().
+    void Start(DBusConnection* connection);
     void Stop() { connection_ = nullptr; }
     bool Owned() const { return owned_; }
     // True when the message was the watch's own (a reply it waited for, a
@@ -29,6 +30,7 @@ public:
 
 private:
     void AskOwner(const std::string& name);
+    bool Queued(DBusMessage* message);
     bool Reply(DBusMessage* message);
     bool OwnerChanged(DBusMessage* message);
     bool Ownership(DBusMessage* message);
@@ -36,6 +38,7 @@ private:
 
     DBusConnection* connection_ = nullptr;
     bool owned_ = false;
+    dbus_uint32_t requestSerial_ = 0; // while the freedesktop name's queueing is unanswered
     std::map<dbus_uint32_t, std::string> asked_; // serial of a credentials call -> the name it asked about
     std::vector<NameNews> news_;
 };

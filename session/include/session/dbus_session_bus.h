@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
-// SessionBus on libdbus-1, on a private connection the hold thread polls.
-// Open() finds the bus as libdbus would ($DBUS_SESSION_BUS_ADDRESS, else the
-// user's $XDG_RUNTIME_DIR/bus) but never starts one: no bus, no cost and no
-// complaint. It owns orvane's own name, and queues for
-// org.freedesktop.ScreenSaver (dbus_name_watch.h); when another orvane owns
-// orvane's name on the bus it says so once on stderr and stays closed.
+// SessionBus on libdbus-1, on a private connection driven by the library's
+// loop, which nothing on it waits for. Open() finds the bus as libdbus would
+// ($DBUS_SESSION_BUS_ADDRESS, else the user's $XDG_RUNTIME_DIR/bus) but never
+// starts one: no bus, no cost and no complaint. It asks for orvane's own
+// name, and then queues for org.freedesktop.ScreenSaver
+// (dbus_name_watch.h); when another orvane owns orvane's name on the bus it
+// says so once on stderr and closes.
 #pragma once
 
 #include <dbus/dbus.h>
 
+#include <functional>
 #include <map>
 
 #include "session/dbus_name_watch.h"
@@ -21,10 +23,9 @@ public:
     DBusSessionBus(const DBusSessionBus&) = delete;
     DBusSessionBus& operator=(const DBusSessionBus&) = delete;
 
-    bool Open();
+    // `waiting` runs on the loop whenever messages wait for Receive().
+    bool Open(std::function<void()> waiting);
     void Close();
-    // -1 while closed.
-    int Fd() const;
     // Everything that came in since the last call; closes itself when the bus goes.
     std::vector<BusCall> Receive();
     // What Receive() heard about the saver names' owners since the last call.
@@ -45,9 +46,15 @@ public:
 
 private:
     void Send(DBusMessage* message);
+    dbus_uint32_t SendCall(DBusMessage* call);
+    void AskOwnName();
+    bool Handshake(DBusMessage* message);
     bool ProcessAnswer(DBusMessage* message, BusCall& call);
 
     DBusConnection* connection_ = nullptr;
+    std::function<void()> waiting_;
+    dbus_uint32_t helloSerial_ = 0; // while Hello is unanswered
+    dbus_uint32_t ownSerial_ = 0;   // while orvane's name is asked for
     DBusNameWatch names_;
     std::map<uint32_t, std::string> asked_; // serial of a GetConnectionUnixProcessID -> the name asked about
 };

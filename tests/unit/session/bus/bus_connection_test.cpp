@@ -208,7 +208,6 @@ TEST(BusCall, NothingToSendIsNotSent)
 {
     EXPECT_FALSE(CallSoon(nullptr, BusDaemonCall("Hello"), 5000, [](DBusMessage*) { FAIL(); }));
     EXPECT_FALSE(CallSoon(nullptr, nullptr, 5000, [](DBusMessage*) { FAIL(); }));
-    EXPECT_EQ(BusFd(nullptr), -1);
     CloseBus(nullptr);
 }
 
