@@ -105,7 +105,8 @@ bool DBusSessionBus::Open(std::function<void()> waiting)
     if (!connection_)
         return false;
     waiting_ = std::move(waiting);
-    RunBusIoOnLoop(connection_, [](void* self) { static_cast<DBusSessionBus*>(self)->waiting_(); }, this);
+    RunBusIoOnLoop(
+        connection_, [](void* self) { static_cast<DBusSessionBus*>(self)->waiting_(); }, this);
     helloSerial_ = SendCall(BusDaemonCall("Hello"));
     return helloSerial_ != 0;
 }
@@ -175,7 +176,6 @@ void DBusSessionBus::Close()
     asked_.clear();
     helloSerial_ = ownSerial_ = 0;
 }
-
 
 std::vector<BusCall> DBusSessionBus::Receive()
 {

@@ -38,7 +38,7 @@ private:
 
     DBusConnection* connection_ = nullptr;
     bool owned_ = false;
-    dbus_uint32_t requestSerial_ = 0; // while the freedesktop name's queueing is unanswered
+    dbus_uint32_t requestSerial_ = 0;            // while the freedesktop name's queueing is unanswered
     std::map<dbus_uint32_t, std::string> asked_; // serial of a credentials call -> the name it asked about
     std::vector<NameNews> news_;
 };
