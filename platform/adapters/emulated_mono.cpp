@@ -63,7 +63,7 @@ public:
             value = index_;
         else if (port == DISPLAY_STATUS)
             value = Status();
-        Tick();
+        AdvanceBeam();
         return value;
     }
 
@@ -77,7 +77,7 @@ public:
             latchReady_ = true;
         else if (port == LIGHT_PEN_SET && latchReady_)
             LatchLightPen();
-        Tick();
+        AdvanceBeam();
     }
 
     bool OutputDark() const override { return registers_[VERTICAL_DISPLAYED] == 0; }
@@ -87,7 +87,7 @@ private:
     unsigned Row() const { return beam_ / Columns(); }
     unsigned Column() const { return beam_ % Columns(); }
 
-    void Tick() { beam_ = (beam_ + 1) % (Columns() * (registers_[VERTICAL_TOTAL] + 1u)); }
+    void AdvanceBeam() { beam_ = (beam_ + 1) % (Columns() * (registers_[VERTICAL_TOTAL] + 1u)); }
 
     BYTE Status() const
     {

@@ -89,7 +89,7 @@ void TellIdle(bool dark)
 }
 
 // After every change; full-screen windows count only while the screen is lit.
-void Tick()
+void LookAtHolds()
 {
     Holds& h = *holds;
     const bool dark = h.saver->State().blanked;
@@ -100,7 +100,7 @@ void Tick()
     serverHolds.insert(serverHolds.end(), h.loginHolds.begin(), h.loginHolds.end());
     for (Hold& hold : AudioHolds())
         serverHolds.push_back(std::move(hold));
-    h.service->Tick(std::move(serverHolds), SteadySeconds());
+    h.service->Look(std::move(serverHolds), SteadySeconds());
     saverloop::SetTimer(h.tick, h.service->Feeding() ? TICK_MS : -1);
     h.warning->Look(h.service->Feeding());
 }
@@ -133,7 +133,7 @@ void LoginNewsCame()
         else if (!h.saver->State().blanked)
             h.loginHolds = h.login.IdleInhibitors();
     }
-    Tick();
+    LookAtHolds();
 }
 
 void BusSaid()
@@ -144,7 +144,7 @@ void BusSaid()
         h.service->Handle(call, now);
     for (const NameNews& news : h.bus.TakeNameNews())
         h.neighbours.Heard(news);
-    Tick();
+    LookAtHolds();
 }
 
 void RecordReady(short)
@@ -155,7 +155,7 @@ void RecordReady(short)
         h.service->ServerReset();
     if (h.watch.TakeActivate())
         h.service->ServerActivate();
-    Tick();
+    LookAtHolds();
 }
 
 void WindowEvent(XEvent& event) { holds->windowNews |= holds->watch.WindowEvent(event); }
@@ -163,7 +163,7 @@ void WindowEvent(XEvent& event) { holds->windowNews |= holds->watch.WindowEvent(
 void WindowBurstEnd()
 {
     if (std::exchange(holds->windowNews, false))
-        Tick();
+        LookAtHolds();
 }
 
 // Found as libdbus finds it, after the hook is reported set; neither a slow
@@ -219,16 +219,16 @@ void Start(const saverhost::SaverCalls& calls)
     h.power->HoldServerSaver(true);
     h.tick = saverloop::AddTimer([] {
         holds->watch.AskForRecorded(); // to see a hold's holder go
-        Tick();
+        LookAtHolds();
     });
     h.look = saverloop::AddTimer(LookForInhibitors);
     saverloop::SetTimer(h.look, 0);
-    WatchScreenDark(Tick);
+    WatchScreenDark(LookAtHolds);
     StartPowerFollow(*h.saver);
-    StartAudioHolds(Tick);
+    StartAudioHolds(LookAtHolds);
     h.service->TellPowerBy(PowerDescription);
     saverloop::Post(OpenBus);
-    Tick(); // full-screen windows already up hold from the start
+    LookAtHolds(); // full-screen windows already up hold from the start
 }
 
 void Stop()

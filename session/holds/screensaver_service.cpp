@@ -31,7 +31,7 @@ void ScreenSaverService::Handle(const BusCall& call, int64_t now)
     KeepHeld(now);
 }
 
-void ScreenSaverService::Tick(std::vector<Hold> serverHolds, int64_t now)
+void ScreenSaverService::Look(std::vector<Hold> serverHolds, int64_t now)
 {
     holds_.SetServerHolds(std::move(serverHolds), now);
     EndOldHolds(now);

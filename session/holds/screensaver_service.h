@@ -55,8 +55,8 @@ public:
     void Handle(const BusCall& call, int64_t now);
     // After every change, with the X server's holds, and once a second
     // while Feeding().
-    void Tick(std::vector<Hold> serverHolds, int64_t now);
-    // Something holds a lit screen: it needs its key every second.
+    void Look(std::vector<Hold> serverHolds, int64_t now);
+    // Something holds a lit screen: it needs its activity every second.
     bool Feeding() const { return held_ && !blanked_; }
     // What the X server asked for: `xset s reset` and `xset s activate`.
     void ServerReset() { Lit(); }

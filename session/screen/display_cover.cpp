@@ -354,7 +354,7 @@ void ArmPower() { saverloop::SetTimer(powerTimer, schedule->WaitMs(PowerSchedule
 
 void PowerDue()
 {
-    schedule->Tick(PowerSchedule::Clock::now());
+    schedule->Due(PowerSchedule::Clock::now());
     ArmPower();
 }
 

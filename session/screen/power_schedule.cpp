@@ -42,7 +42,7 @@ int PowerSchedule::WaitMs(Clock::time_point now) const
     return static_cast<int>(std::clamp<decltype(left)>(left, 0, INT_MAX));
 }
 
-void PowerSchedule::Tick(Clock::time_point now)
+void PowerSchedule::Due(Clock::time_point now)
 {
     if (!due_ || now < *due_)
         return;

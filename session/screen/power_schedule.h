@@ -19,12 +19,12 @@ public:
 
     void Dark(bool dark, Clock::time_point now);
     // A new delay, counted from when the screen went dark: one already past
-    // switches the monitors off at the next Tick.
+    // switches the monitors off at the next Due.
     void SetDelay(int powerOffSeconds);
     // Milliseconds until the power-off is due, for poll(); -1 when none is.
     int WaitMs(Clock::time_point now) const;
     // Switches the monitors off when the power-off is due.
-    void Tick(Clock::time_point now);
+    void Due(Clock::time_point now);
 
 private:
     DisplayPower& power_;

@@ -96,13 +96,13 @@ TEST(AudioRule, ItsHoldKeepsTheCountdownStandingThroughTheService)
     ScreenSaverService service{bus, saver, lock, ":5", [] { return std::vector<MonitorArea>{}; }};
     AudioRule rule({true, 5, {}});
     rule.Streams({MUSIC}, 0);
-    service.Tick(rule.Holds(1000), 1);
+    service.Look(rule.Holds(1000), 1);
     EXPECT_THAT(journal.entries, IsEmpty()) << "under the minimum";
-    service.Tick(rule.Holds(5000), 5);
-    service.Tick(rule.Holds(6000), 6);
+    service.Look(rule.Holds(5000), 5);
+    service.Look(rule.Holds(6000), 6);
     rule.Streams({}, 7000);
-    service.Tick(rule.Holds(7000), 7);
-    service.Tick(rule.Holds(8000), 8);
+    service.Look(rule.Holds(7000), 7);
+    service.Look(rule.Holds(8000), 8);
     EXPECT_THAT(journal.entries, ElementsAre("key", "key", "key"));
 }
 

@@ -48,7 +48,7 @@ struct ServiceFixture : ::testing::Test {
         gone.sender = sender;
         service.Handle(gone, now);
     }
-    void Tick(std::vector<Hold> server = {}) { service.Tick(std::move(server), now); }
+    void Look(std::vector<Hold> server = {}) { service.Look(std::move(server), now); }
     std::vector<std::string> Take() { return std::exchange(journal.entries, {}); }
     int64_t now = 100;
     std::string path = SCREENSAVER_PATH;
@@ -60,13 +60,13 @@ TEST_F(ServiceFixture, InhibitGivesDistinctNonZeroCookiesAndHoldsUntilTheLastIsG
     Call("Inhibit", {"firefox", "video"});
     EXPECT_THAT(Take(), ElementsAre("Inhibit -> 1", "key", "Inhibit -> 2", "key"));
     saver.state.countdown = 5; // the tick of the countdown
-    Tick();
+    Look();
     EXPECT_THAT(Take(), ElementsAre("key"));
     EXPECT_EQ(saver.state.countdown, 6);
     Call("UnInhibit", {}, 1);
     // One more key when the last hold goes, then none.
     Call("UnInhibit", {}, 2);
-    Tick();
+    Look();
     EXPECT_THAT(Take(), ElementsAre("UnInhibit -> ()", "key", "UnInhibit -> ()", "key"));
 }
 
@@ -91,7 +91,7 @@ TEST_F(ServiceFixture, ACallerThatLeavesTheBusLosesItsHoldsOnly)
     EXPECT_EQ(bus.lastHolds[0].application, "talk");
     Leaves(":1.8");
     Take();
-    Tick();
+    Look();
     EXPECT_THAT(Take(), IsEmpty());
 }
 
@@ -99,9 +99,9 @@ TEST_F(ServiceFixture, ADarkScreenStaysDarkWhileHeldAndTheHoldsEndWithoutLightin
 {
     Call("Inhibit", {"mpv", "video"});
     Call("SetActive", {}, 0, true);
-    Tick();
+    Look();
     Call("UnInhibit", {}, 1);
-    Tick();
+    Look();
     EXPECT_THAT(Take(), ElementsAre("Inhibit -> 1", "key", "blank", "SetActive -> true", "ActiveChanged true",
                                     "UnInhibit -> ()"));
     EXPECT_TRUE(saver.state.blanked);
@@ -134,13 +134,13 @@ TEST_F(ServiceFixture, ALockWithoutALockerIsAnErrorNeverASilentBlank)
     EXPECT_THAT(Take(), ElementsAre("lock", "Lock -> error org.orvane.Saver.Error.NoLocker"));
 }
 
-TEST_F(ServiceFixture, BlanksAndRestoresOfTheLibraryAreSignalledOnTheNextTick)
+TEST_F(ServiceFixture, BlanksAndRestoresOfTheLibraryAreSignalledAtTheNextLook)
 {
     saver.state.blanked = true; // the countdown ran out
-    Tick();
-    Tick();
+    Look();
+    Look();
     saver.state.blanked = false; // a key
-    Tick();
+    Look();
     EXPECT_THAT(Take(), ElementsAre("ActiveChanged true", "ActiveChanged false"));
 }
 
@@ -152,10 +152,10 @@ TEST_F(ServiceFixture, OnlyAHoldOverALitScreenNeedsTheSecondTick)
     Call("Inhibit", {"mpv", "video"});
     EXPECT_TRUE(service.Feeding());
     saver.state.blanked = true; // the top-right corner
-    Tick();
+    Look();
     EXPECT_FALSE(service.Feeding());
     saver.state.blanked = false; // a key
-    Tick();
+    Look();
     EXPECT_TRUE(service.Feeding());
     Call("UnInhibit", {}, 1);
     EXPECT_FALSE(service.Feeding());
@@ -163,10 +163,10 @@ TEST_F(ServiceFixture, OnlyAHoldOverALitScreenNeedsTheSecondTick)
 
 TEST_F(ServiceFixture, TheServersHoldsHoldAndTheStatusListsThem)
 {
-    Tick({Hold{0, "fullscreen", "mpv", "full-screen window", ""}});
-    Tick({Hold{0, "x-suspend", "X client 0x400000", "XScreenSaverSuspend", ""}});
-    Tick();
-    Tick();
+    Look({Hold{0, "fullscreen", "mpv", "full-screen window", ""}});
+    Look({Hold{0, "x-suspend", "X client 0x400000", "XScreenSaverSuspend", ""}});
+    Look();
+    Look();
     EXPECT_THAT(Take(), ElementsAre("key", "key", "key"));
     saver.state.enabled = false;
     Call("Status", {}, 0, false, ":1.9", ORVANE_INTERFACE);
@@ -231,16 +231,16 @@ TEST_F(ServiceFixture, TheServersSaverSwitchedOffHoldsAndDpmsOffIsOnlyListed)
 {
     const Hold saverOff{0, "x-saver-off", "X client 0x600000", "SetScreenSaver timeout 0 (xset s off)", ""};
     const Hold dpmsOff{0, DPMS_OFF_SOURCE, "X client 0x600000", "DPMS Disable (xset -dpms)", ""};
-    Tick({dpmsOff});
+    Look({dpmsOff});
     EXPECT_FALSE(service.Feeding());
-    Tick({saverOff, dpmsOff});
+    Look({saverOff, dpmsOff});
     EXPECT_TRUE(service.Feeding());
     Call("Status", {}, 0, false, ":1.9", ORVANE_INTERFACE);
     ASSERT_EQ(bus.lastHolds.size(), 2u);
     EXPECT_EQ(bus.lastHolds[0].source, "x-saver-off");
     EXPECT_EQ(bus.lastHolds[1].source, DPMS_OFF_SOURCE);
-    Tick({dpmsOff}); // xset s default
-    Tick({dpmsOff});
+    Look({dpmsOff}); // xset s default
+    Look({dpmsOff});
     EXPECT_THAT(Take(), ElementsAre("key", "Status -> lit 6 s, 2 holds", "key", "key"));
     EXPECT_FALSE(service.Feeding());
 }
@@ -379,11 +379,11 @@ struct HoldRules : ServiceFixture, ::testing::WithParamInterface<RulesCase> {
             told.process = b == "-" ? "" : b;
             service.Handle(told, now);
         } else if (verb == "window") {
-            Tick({Hold{0, "fullscreen", "game", "full-screen window", "", a}});
+            Look({Hold{0, "fullscreen", "game", "full-screen window", "", a}});
         } else if (verb == "at") {
             now = std::stoll(a);
         } else if (verb == "tick") {
-            Tick();
+            Look();
         } else if (verb == "status") {
             Call("Status", {}, 0, false, ":1.9", ORVANE_INTERFACE);
         }
@@ -442,9 +442,9 @@ TEST_F(ServiceFixture, EveryHoldKeepsItsAgeAndIgnoredHoldsAreMarked)
     told.processTold = true;
     told.process = "steam";
     service.Handle(told, now);
-    Tick({Hold{0, "fullscreen", "mpv", "full-screen window", "", "mpv"}});
+    Look({Hold{0, "fullscreen", "mpv", "full-screen window", "", "mpv"}});
     now += 30;
-    Tick({Hold{0, "fullscreen", "mpv", "full-screen window", "", "mpv"}});
+    Look({Hold{0, "fullscreen", "mpv", "full-screen window", "", "mpv"}});
     Call("Status", {}, 0, false, ":1.9", ORVANE_INTERFACE);
     ASSERT_EQ(bus.lastHolds.size(), 2u);
     EXPECT_EQ(bus.lastNow - bus.lastHolds[0].since, 30);

@@ -28,13 +28,13 @@ TEST_F(PowerScheduleTest, MonitorsGoOffOnceTheDelayHasPassedDarkAndComeBackWhenL
     PowerSchedule schedule(power_, 600);
     schedule.Dark(true, At(0ms));
     EXPECT_EQ(schedule.WaitMs(At(0ms)), 600000);
-    schedule.Tick(At(599999ms));
+    schedule.Due(At(599999ms));
     EXPECT_THAT(power_.journal, IsEmpty());
     EXPECT_EQ(schedule.WaitMs(At(599999ms)), 1);
 
-    schedule.Tick(At(600000ms));
+    schedule.Due(At(600000ms));
     EXPECT_EQ(schedule.WaitMs(At(600000ms)), -1) << "nothing more is due while off";
-    schedule.Tick(At(700000ms));
+    schedule.Due(At(700000ms));
     schedule.Dark(false, At(700001ms));
     EXPECT_THAT(power_.journal, ElementsAre("can power off?", "power off", "power on"));
 }
@@ -46,7 +46,7 @@ TEST_F(PowerScheduleTest, NeverWhenTheDelayIsZeroOrLess)
         PowerSchedule schedule(power, seconds);
         schedule.Dark(true, At(0ms));
         EXPECT_EQ(schedule.WaitMs(At(0ms)), -1) << seconds;
-        schedule.Tick(At(24h));
+        schedule.Due(At(24h));
         schedule.Dark(false, At(24h));
         EXPECT_THAT(power.journal, IsEmpty()) << seconds;
     }
@@ -57,14 +57,14 @@ TEST_F(PowerScheduleTest, ALitScreenBeforeTheDelayNeverTouchesThePowerAndTheNext
     PowerSchedule schedule(power_, 10);
     schedule.Dark(true, At(0ms));
     schedule.Dark(false, At(9s));
-    schedule.Tick(At(10s));
+    schedule.Due(At(10s));
     EXPECT_EQ(schedule.WaitMs(At(10s)), -1);
     EXPECT_THAT(power_.journal, IsEmpty());
 
     schedule.Dark(true, At(20s));
-    schedule.Tick(At(29s));
+    schedule.Due(At(29s));
     EXPECT_THAT(power_.journal, IsEmpty()) << "the delay counts from the second dark, not the first";
-    schedule.Tick(At(30s));
+    schedule.Due(At(30s));
     EXPECT_THAT(power_.journal, ElementsAre("can power off?", "power off"));
 }
 
@@ -74,8 +74,8 @@ TEST_F(PowerScheduleTest, MonitorsThatCannotGoOffAreAskedOnceAndLeftAlone)
     power_.canPowerOff = false;
     PowerSchedule schedule(power_, 1);
     schedule.Dark(true, At(0ms));
-    schedule.Tick(At(1s));
-    schedule.Tick(At(2s));
+    schedule.Due(At(1s));
+    schedule.Due(At(2s));
     schedule.Dark(false, At(3s));
     EXPECT_THAT(power_.journal, ElementsAre("can power off?"));
 }
@@ -85,7 +85,7 @@ TEST_F(PowerScheduleTest, ALateWakeStillPowersOffAndAnOverdueWaitIsZero)
     PowerSchedule schedule(power_, 1);
     schedule.Dark(true, At(0ms));
     EXPECT_EQ(schedule.WaitMs(At(5s)), 0);
-    schedule.Tick(At(5s));
+    schedule.Due(At(5s));
     EXPECT_THAT(power_.journal, ElementsAre("can power off?", "power off"));
 }
 
