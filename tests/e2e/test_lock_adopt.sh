@@ -98,9 +98,11 @@ left_locked() {
     session_signal Lock
     wait_until locked_view || fail "$1: the lone copy did not lock"
     left=$(locker_pid)
-    stop_orvane TERM
+    stop_orvane "$2"
     runs "$left" || fail "$1: the locker ended with the copy that started it"
-    [ "$(screen_colour)" = "$LOCKER_COLOUR" ] || fail "$1: the locker does not show after the copy ended: $(screen_colour)"
+    # The server puts the locker's windows, shown through the shield, back
+    # on the screen itself, however the copy ended.
+    [ "$(screen_colour)" = "$LOCKER_COLOUR" ] || fail "$1: the locker does not show after SIG$2: $(screen_colour)"
     start_orvane --ready --log "$E2E_DIR/$1.err"
     wait_until locked_by "$left" || fail "$1: the next copy did not take the lock over: $("$ORVANE_BIN" --status)"
     session_signal Unlock
@@ -109,9 +111,9 @@ left_locked() {
 }
 # The third copy took the saver over; the fourth started after it ended.
 ORVANE_PID=$third
-left_locked fourth
+left_locked fourth KILL
 pass "a lone copy ends locked: its locker stays; the next copy started takes it over, Unlock ends it"
-left_locked fifth
+left_locked fifth TERM
 grep -q "lets go of the screen while it is locked: locker process [0-9]* keeps it locked" "$E2E_DIR/fourth.err" ||
     fail "the copy that ended locked did not say so: $(cat "$E2E_DIR/fourth.err")"
 pass "a copy that ends locked says its locker keeps the screen locked"
