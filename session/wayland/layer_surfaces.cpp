@@ -16,6 +16,7 @@
 #include "output_surfaces.h"
 #include "session/wayland_cover.h"
 #include "wayland_connection.h"
+#include "wayland_release.h"
 
 namespace {
 
@@ -107,14 +108,28 @@ private:
         WatchWayland({[this](uint32_t name, uint32_t version) { AddOutput(name, version); },
                       [this](uint32_t name) { OutputRemoved(name); },
                       [this](uint32_t capabilities) { pointer_.Seat(wayland_->seat, capabilities); }});
+        settling_ = wl_display_sync(wayland_->display);
+        wl_callback_add_listener(settling_, &SETTLED_LISTENER, this);
         FlushWayland();
         return true;
+    }
+
+    // The compositor has told every output's place asked for at Connect:
+    // corners placed on what one output said before the next did would
+    // take a way across for a corner.
+    void Settled()
+    {
+        Release(settling_, wl_callback_destroy);
+        settled_ = true;
+        PlaceCorners();
     }
 
     void Disconnect()
     {
         if (wayland_)
             WatchWayland({});
+        Release(settling_, wl_callback_destroy);
+        settled_ = false;
         for (auto& panel : panels_)
             DropPanel(*panel);
         panels_.clear();
@@ -129,7 +144,7 @@ private:
     // Every output's corners again, once one came, went or moved.
     void PlaceCorners()
     {
-        if (!wayland_)
+        if (!settled_)
             return;
         for (auto& panel : panels_)
             MakeCorners(*panel, panels_, wayland_->shell);
@@ -162,11 +177,17 @@ private:
         }
     }
 
+    static void OnSettled(void* data, wl_callback*, uint32_t) { static_cast<LayerSurfaces*>(data)->Settled(); }
+
+    static constexpr wl_callback_listener SETTLED_LISTENER = {OnSettled};
+
     CornerWatcher watcher_;
     bool dark_ = false;
     bool lockHeld_ = false; // kept across connections: the lock's, not the compositor's
     int dimStep_ = 0;
     const WaylandGlobals* wayland_ = nullptr;
+    wl_callback* settling_ = nullptr; // until the outputs there have told their places
+    bool settled_ = false;
     Panels panels_;
     CornerPointer pointer_{panels_, watcher_};
 };
