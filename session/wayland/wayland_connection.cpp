@@ -144,6 +144,7 @@ const WaylandGlobals* OpenWayland(std::string* why)
         Drop();
         return nullptr;
     }
+    wl_display_flush(globals.display); // the globals bound in the round trip
     users = 1;
     return &globals;
 }
