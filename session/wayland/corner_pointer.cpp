@@ -4,28 +4,17 @@
 
 #include "wayland_release.h"
 
-namespace {
-
-constexpr uint32_t SEAT_VERSION = 1;
-
-} // namespace
-
-void CornerPointer::BindSeat(wl_registry* registry, uint32_t name)
-{
-    seat_ = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, SEAT_VERSION));
-    wl_seat_add_listener(seat_, &SEAT_LISTENER, this);
-}
-
 void CornerPointer::Drop()
 {
     Release(pointer_, wl_pointer_destroy);
-    Release(seat_, wl_seat_destroy);
+    seat_ = nullptr;
     focus_ = nullptr;
     leftCover_ = false;
 }
 
-void CornerPointer::Capabilities(uint32_t capabilities)
+void CornerPointer::Seat(wl_seat* seat, uint32_t capabilities)
 {
+    seat_ = seat;
     const bool hasPointer = (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0;
     if (hasPointer && !pointer_) {
         pointer_ = wl_seat_get_pointer(seat_);
@@ -83,8 +72,6 @@ void CornerPointer::Moved(double x, double y)
     }
 }
 
-void CornerPointer::OnCapabilities(void* data, wl_seat*, uint32_t capabilities) { Of(data).Capabilities(capabilities); }
-
 void CornerPointer::OnEnter(void* data, wl_pointer*, uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y)
 {
     Of(data).Pointer(surface, true, serial, wl_fixed_to_double(x), wl_fixed_to_double(y));
@@ -100,7 +87,6 @@ void CornerPointer::OnMotion(void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl
     Of(data).Moved(wl_fixed_to_double(x), wl_fixed_to_double(y));
 }
 
-const wl_seat_listener CornerPointer::SEAT_LISTENER = {OnCapabilities, nullptr};
 // A version 1 seat sends none of the later pointer events.
 const wl_pointer_listener CornerPointer::POINTER_LISTENER = {OnEnter, OnLeave, OnMotion, OnButton, OnAxis,
                                                              nullptr, nullptr, nullptr,  nullptr,  nullptr};

@@ -14,26 +14,24 @@ public:
     // Both outlive it.
     CornerPointer(const Panels& panels, const CornerWatcher& watcher) : panels_(panels), watcher_(watcher) {}
 
-    bool HasSeat() const { return seat_ != nullptr; }
-    void BindSeat(wl_registry* registry, uint32_t name);
-    // The seat and its pointer go.
+    // The seat's capabilities, told at first and at each change: its
+    // pointer is taken while it has one.
+    void Seat(wl_seat* seat, uint32_t capabilities);
+    // The pointer goes; the seat is the connection's.
     void Drop();
 
 private:
-    void Capabilities(uint32_t capabilities);
     void Pointer(wl_surface* surface, bool entered, uint32_t serial, double x, double y);
     bool IsCover(wl_surface* surface) const;
     void Moved(double x, double y);
 
     static CornerPointer& Of(void* data) { return *static_cast<CornerPointer*>(data); }
-    static void OnCapabilities(void* data, wl_seat*, uint32_t capabilities);
     static void OnEnter(void* data, wl_pointer*, uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y);
     static void OnLeave(void* data, wl_pointer*, uint32_t serial, wl_surface* surface);
     static void OnMotion(void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y);
     static void OnButton(void*, wl_pointer*, uint32_t, uint32_t, uint32_t, uint32_t) {}
     static void OnAxis(void*, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) {}
 
-    static const wl_seat_listener SEAT_LISTENER;
     static const wl_pointer_listener POINTER_LISTENER;
 
     const Panels& panels_;

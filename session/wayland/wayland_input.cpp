@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: MIT
 // The hook's input in a Wayland session: the activity feed on the library's
-// loop (platform/saver_loop.h), its compositor connection one more watch
-// beside the shared X connection and its ticks one timer; no thread of its
-// own. Attached to the host when the library is loaded; the host starts it
-// in place of the X input listener only in a Wayland session, so an X
-// session never connects to a compositor. While it runs, the layer shell's
+// loop (platform/saver_loop.h), the saver's compositor connection
+// (wayland_connection.h, the surfaces' too) one more watch beside the shared
+// X connection and its ticks one timer; no thread of its own. Attached to
+// the host when the library is loaded; the host starts it in place of the X
+// input listener only in a Wayland session, so an X session never connects
+// to a compositor. While it runs, the layer shell's
 // corners feed it and the Wayland cover may show (layer_surfaces.h).
 #include <poll.h>
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include "activity_feed.h"
 #include "layer_surfaces.h"
@@ -62,17 +64,24 @@ private:
         dwell_ = std::make_unique<CornerDwell>(CornerDwellSetting(),
                                                [this](int ms) { saverloop::SetTimer(dwellTimer_, ms); });
         Arm();
-        ShowLayerSurfaces([this](PointerCorner corner) { Corner(corner); });
+        ShowLayerSurfaces([this](PointerCorner corner) { corners_.push_back(corner); });
         return true;
     }
 
+    // The corners one read brought follow its idle news: the "resumed" the
+    // move into the blank corner makes must not light what the corner blanks.
     void Ready()
     {
         feed_->Ready(NowMs());
-        if (!feed_->Connected())
+        std::vector<PointerCorner> corners;
+        corners.swap(corners_);
+        if (!feed_->Connected()) {
             Detach();
-        else
-            Arm();
+            return;
+        }
+        for (PointerCorner corner : corners)
+            Corner(corner);
+        Arm();
     }
 
     // The hook's corners are the screen's, as the X server (XWayland) has it.
@@ -110,6 +119,7 @@ private:
             saverloop::RemoveTimer(dwellTimer_);
         watch_ = tick_ = dwellTimer_ = 0;
         ticking_ = false;
+        corners_.clear();
         if (feed_)
             feed_->Stop();
         ShowLayerSurfaces(nullptr);
@@ -121,6 +131,7 @@ private:
     int watch_ = 0;
     int tick_ = 0;
     bool ticking_ = false;
+    std::vector<PointerCorner> corners_; // told while the compositor's news is read
     std::unique_ptr<CornerDwell> dwell_; // the blank corner's, from the start on
     int dwellTimer_ = 0;
 };

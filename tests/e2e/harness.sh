@@ -1049,3 +1049,13 @@ sway_pointer() { as_sway_user swaymsg seat - cursor set "$1" "$2" >/dev/null; }
 
 # orvane's --status in the sway session.
 sway_status() { as_sway_user "$SWAY_ORVANE" --status "$@"; }
+
+# wayland_connections PID: how many connections the process holds to the
+# sway session's Wayland socket: ss pairs each client's end with sway's end,
+# whose address is the socket's path.
+wayland_connections() {
+    ss -xpn | awk -v path="$SWAY_DIR/runtime/${WAYLAND_DISPLAY:-wayland-1}" -v owner="pid=$1," '
+        $5 == path { server[$8] = 1 }
+        index($0, owner) { mine[$6] = 1 }
+        END { n = 0; for (end in mine) if (end in server) n++; print n }'
+}

@@ -10,7 +10,8 @@
 # the countdown holds past the delay (a virtual pointer gives the headless
 # seat a pointer, so sway's cursor enters the saver's corner surfaces); the
 # idle inhibitor the compositor holds for a window, and a native window's
-# own, hold the saver. --status says where the input comes from.
+# own, hold the saver. --status says where the input comes from. The idle
+# news and the surfaces share one connection to the compositor.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 e2e_begin
@@ -42,6 +43,8 @@ pass "idle: blanked after the delay"
 overlays_are() { [ "$(sway_layers tessmir)" = "$1" ]; }
 wait_until overlays_are "1 3" || fail "no layer-shell cover while dark: $(sway_layers tessmir) (covers, surfaces)"
 pass "dark: one black overlay on the one output, beside its two corners"
+# The idle news and the surfaces share the saver's one connection.
+expect "the saver's connections to the compositor" "$(wayland_connections "$ORVANE_PID")" 1
 sway_key
 wait_within "$E2E_SLACK" sway_lit || fail "a key typed into foot did not light the screen"
 pass "a key typed into the Wayland window lit the screen"
