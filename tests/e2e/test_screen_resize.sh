@@ -64,5 +64,6 @@ wait_until screen_lit || fail "a key did not restore the screen"
 holds_for 4 screen_lit || fail "the screen blanked while the pointer rested in the new bottom-right corner"
 pass "the bottom-right corner of the 1024 x 768 screen holds the countdown past its 2 seconds"
 xte 'mousemove 400 500'
-wait_within $((2 + E2E_SLACK)) screen_black || fail "leaving the hold corner did not let the countdown run out"
+wait_within $((2 + E2E_SLACK)) screen_black ||
+    fail "leaving the hold corner did not let the countdown run out: cornerHold $(saver_area cornerHold), countdown $(saver_area countdown), screenBlanked $(saver_area screenBlanked), pointer $(saver_area lastPointerX),$(saver_area lastPointerY)"
 pass "leaving the hold corner lets the countdown run out"
