@@ -7,7 +7,9 @@
 # to anyone; it still holds a 3-second delay for 10 seconds, ten times in a
 # row, and once the player ends (closing its connection, or killed) the screen
 # blanks within the delay. `xset s reset` once, late in the countdown, starts
-# it again from the reset.
+# it again from the reset. A hold asked in the countdown's very last second
+# is seen only after the blank (the man page says so), so each run's hold is
+# made before a key starts the countdown.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 SUSPENDER="$TOOLS/saver_suspender"
@@ -38,6 +40,10 @@ for run in 1 2 3 4 5 6 7 8 9 10; do
     stop_at_exit "$suspender"
     exec 7>"$E2E_DIR/suspender.in"
     wait_until said suspended || fail "run $run: the suspender did not start"
+    # The hold is in the server before the countdown's last two seconds, when
+    # the holds look (a loaded machine may have been slower to start it than
+    # the delay): a key starts the countdown again, as the film's own click.
+    relit
     holds_for 10 lit || fail "run $run: the screen blanked while a client that only flushed held XScreenSaverSuspend"
     # Odd runs end the player as it ends itself, even ones kill it: its
     # connection then goes without a last round trip.
