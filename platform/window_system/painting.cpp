@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Presentation spaces, WinDrawText and the text box; see painting.h. The
 // default font is a 10-point sans-serif face at the display's resolution.
+// Each paint's texts are kept, so that a repaint can draw only what changed
+// (paint_changes.h), in the same order and clipped to the changed areas, so
+// that each of their pixels comes out as a whole paint would leave it.
 // Logical colours: CLR_NEUTRAL is a neutral grey text, CLR_BACKGROUND the
 // dialog background; any other colour counts as the text colour in front and
 // as the background behind.
@@ -12,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string>
+#include <vector>
 
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
@@ -20,6 +25,7 @@
 #include "dialog_presparam.h"
 #include "display_resolution.h"
 #include "message_pump.h"
+#include "paint_changes.h"
 
 namespace {
 
@@ -32,9 +38,19 @@ struct Paint {
     HWND hwnd = 0;
     int width = 0;
     int height = 0;
+    bool drawing = true; // false: the texts are only noted, for a repaint to compare
+    std::vector<DrawnText>* drawn = nullptr;
+};
+
+// A window's last paint, as drawn.
+struct LastPaint {
+    int width = 0;
+    int height = 0;
+    std::vector<DrawnText> drawn;
 };
 
 std::map<HPS, HWND> spaces;
+std::map<HWND, LastPaint> lastPaints;
 HPS nextSpace = 1;
 Paint paint;
 
@@ -58,11 +74,67 @@ struct TextSize {
     int descent;
 };
 
-TextSize Measure(const char* text, int length)
+int Advance(const char* text, int length)
 {
     UseDefaultFont();
-    const int width = length > 0 ? static_cast<int>(std::ceil(fl_width(text, length))) : 0;
+    return length > 0 ? static_cast<int>(std::ceil(fl_width(text, length))) : 0;
+}
+
+TextSize Measure(const char* text, int length)
+{
+    const int width = Advance(text, length);
     return {width, fl_height() - fl_descent(), fl_descent()};
+}
+
+// How far a glyph's ink may reach past its advance: half the font's size.
+int Overhang()
+{
+    UseDefaultFont();
+    return fl_size() / 2 + 1;
+}
+
+// The line's erase, then its bytes [from, to) where the whole text puts them.
+void Draw(const DrawnText& line, int from, int to)
+{
+    const int clipWidth = line.clipRight - line.clipLeft, clipHeight = line.clipBottom - line.clipTop;
+    if (line.flags & DT_ERASERECT)
+        fl_rectf(line.clipLeft, line.clipTop, clipWidth, clipHeight, Background(line.background));
+    const int count = static_cast<int>(line.text.size());
+    const TextSize size = Measure(line.text.data(), count);
+    const int64_t left = TextLeft(line, size.width);
+    const int64_t top = (line.flags & DT_VCENTER) ? line.y + (line.h - size.ascent - size.descent) / 2 : line.y;
+    if (to > from && std::abs(left) < ON_SCREEN_LIMIT && std::abs(top) < ON_SCREEN_LIMIT) {
+        fl_push_clip(line.clipLeft, line.clipTop, clipWidth, clipHeight);
+        fl_color(Foreground(line.foreground));
+        fl_draw(line.text.data() + from, to - from, static_cast<int>(left + Advance(line.text.data(), from)),
+                static_cast<int>(top + size.ascent));
+        fl_pop_clip();
+    }
+}
+
+// The window as the whole paint left it, inside one area.
+void Repaint(const std::vector<DrawnText>& drawn, const PaintArea& area)
+{
+    fl_push_clip(area.left, area.top, area.right - area.left, area.bottom - area.top);
+    fl_rectf(area.left, area.top, area.right - area.left, area.bottom - area.top, FL_BACKGROUND_COLOR);
+    const int overhang = Overhang();
+    for (const DrawnText& line : drawn) {
+        const int64_t left = TextLeft(line, Advance(line.text.data(), static_cast<int>(line.text.size())));
+        const auto [from, to] = GlyphsReaching(line.text, left, area.left, area.right, overhang, Advance);
+        Draw(line, from, to);
+    }
+    fl_pop_clip();
+}
+
+// The window's paint, drawn or only noted.
+std::vector<DrawnText> SendPaint(HWND hwnd, int width, int height, bool drawing)
+{
+    std::vector<DrawnText> drawn;
+    const Paint outer = paint;
+    paint = {hwnd, width, height, drawing, &drawn};
+    SendToWindow(hwnd, WM_PAINT, 0, 0);
+    paint = outer;
+    return drawn;
 }
 
 }
@@ -70,11 +142,25 @@ TextSize Measure(const char* text, int length)
 void PaintWindow(HWND hwnd, int width, int height)
 {
     fl_rectf(0, 0, width, height, FL_BACKGROUND_COLOR);
-    const Paint outer = paint;
-    paint = {hwnd, width, height};
-    SendToWindow(hwnd, WM_PAINT, 0, 0);
-    paint = outer;
+    lastPaints[hwnd] = {width, height, SendPaint(hwnd, width, height, true)};
 }
+
+bool PaintWindowChanges(HWND hwnd, int width, int height)
+{
+    const auto last = lastPaints.find(hwnd);
+    if (last == lastPaints.end() || last->second.width != width || last->second.height != height)
+        return false;
+    std::vector<DrawnText> drawn = SendPaint(hwnd, width, height, false);
+    const auto areas = ChangedAreas(last->second.drawn, drawn, Overhang(), Advance);
+    if (!areas)
+        return false;
+    for (const PaintArea& area : *areas)
+        Repaint(drawn, area);
+    last->second.drawn = std::move(drawn);
+    return true;
+}
+
+void ForgetPaint(HWND hwnd) { lastPaints.erase(hwnd); }
 
 HPS OpenPresentationSpace(HWND hwnd)
 {
@@ -99,27 +185,18 @@ LONG DrawTextIn(HPS hps, LONG length, const char* text, const RECTL* rect, LONG 
     const int count = TextLength(length, text);
     // The rectangle in FLTK's top-down window coordinates, then cut to the
     // window, since the program may pass any rectangle at all.
-    const int64_t x = rect->xLeft;
-    const int64_t y = int64_t{paint.height} - rect->yTop;
-    const int64_t w = int64_t{rect->xRight} - rect->xLeft;
-    const int64_t h = int64_t{rect->yTop} - rect->yBottom;
-    const int clipLeft = static_cast<int>(std::clamp<int64_t>(x, 0, paint.width));
-    const int clipTop = static_cast<int>(std::clamp<int64_t>(y, 0, paint.height));
-    const int clipRight = static_cast<int>(std::clamp<int64_t>(x + w, 0, paint.width));
-    const int clipBottom = static_cast<int>(std::clamp<int64_t>(y + h, 0, paint.height));
-    if (clipRight <= clipLeft || clipBottom <= clipTop)
+    DrawnText line{std::string(text ? text : "", count), rect->xLeft, int64_t{paint.height} - rect->yTop,
+                   int64_t{rect->xRight} - rect->xLeft, int64_t{rect->yTop} - rect->yBottom, 0, 0, 0, 0,
+                   foreground, background, flags};
+    line.clipLeft = static_cast<int>(std::clamp<int64_t>(line.x, 0, paint.width));
+    line.clipTop = static_cast<int>(std::clamp<int64_t>(line.y, 0, paint.height));
+    line.clipRight = static_cast<int>(std::clamp<int64_t>(line.x + line.w, 0, paint.width));
+    line.clipBottom = static_cast<int>(std::clamp<int64_t>(line.y + line.h, 0, paint.height));
+    if (line.clipRight <= line.clipLeft || line.clipBottom <= line.clipTop)
         return count;
-    if (flags & DT_ERASERECT)
-        fl_rectf(clipLeft, clipTop, clipRight - clipLeft, clipBottom - clipTop, Background(background));
-    const TextSize size = Measure(text, count);
-    const int64_t left = (flags & DT_CENTER) ? x + (w - size.width) / 2 : x;
-    const int64_t top = (flags & DT_VCENTER) ? y + (h - size.ascent - size.descent) / 2 : y;
-    if (count > 0 && std::abs(left) < ON_SCREEN_LIMIT && std::abs(top) < ON_SCREEN_LIMIT) {
-        fl_push_clip(clipLeft, clipTop, clipRight - clipLeft, clipBottom - clipTop);
-        fl_color(Foreground(foreground));
-        fl_draw(text, count, static_cast<int>(left), static_cast<int>(top + size.ascent));
-        fl_pop_clip();
-    }
+    if (paint.drawing)
+        Draw(line, 0, count);
+    paint.drawn->push_back(std::move(line));
     return count;
 }
 

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+// What a repaint changed. Every paint of a client window is kept as the list
+// of texts it drew; a repaint the program asked for is compared with the last
+// one, and only the rectangles whose pixels can differ are painted again (on
+// the clock's tick, the cells of the digits that turned). A repaint that
+// draws other lines, rectangles, colours or flags, or a text whose changed
+// characters move the rest, is painted whole.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/pm_types.h"
+
+// One WinDrawText of a paint, in the window's top-down coordinates.
+struct DrawnText {
+    std::string text;
+    int64_t x, y, w, h; // the rectangle, uncut
+    int clipLeft, clipTop, clipRight, clipBottom; // the rectangle cut to the window
+    LONG foreground, background;
+    USHORT flags;
+};
+
+struct PaintArea {
+    int left, top, right, bottom;
+};
+
+// The advance of the first `length` bytes of a text in the windows' font.
+using TextAdvance = std::function<int(const char* text, int length)>;
+
+// The areas to paint again to turn `before` into `after`; nullopt when the
+// window must be painted whole. `overhang` is how far a glyph's ink may reach
+// past its advance.
+std::optional<std::vector<PaintArea>> ChangedAreas(const std::vector<DrawnText>& before,
+                                                   const std::vector<DrawnText>& after, int overhang,
+                                                   const TextAdvance& advance);
+
+// The byte range [first, last) of a text whose glyphs, drawn from `left`,
+// can reach the columns [areaLeft, areaRight).
+std::pair<int, int> GlyphsReaching(const std::string& text, int64_t left, int areaLeft, int areaRight, int overhang,
+                                   const TextAdvance& advance);
+
+// Where a text of this advance starts, as WinDrawText places it.
+int64_t TextLeft(const DrawnText& drawn, int advance);
