@@ -42,8 +42,10 @@ int Advance(const std::string& text, int length, const TextAdvance& advance)
     return length > 0 ? advance(text.data(), length) : 0;
 }
 
-// The columns whose pixels the change from `before` to `after` can touch.
-PaintArea ChangedCells(const DrawnText& before, const DrawnText& after, int overhang, const TextAdvance& advance)
+// The pixels the change from `before` to `after` can touch: the changed
+// characters' cells widened by the overhang, the text's box by the ink beyond it.
+PaintArea ChangedCells(const DrawnText& before, const DrawnText& after, int height, int overhang,
+                       const TextAdvance& advance)
 {
     const auto [front, end] = Shared(before.text, after.text);
     const int afterEnd = static_cast<int>(after.text.size()) - end;
@@ -55,8 +57,12 @@ PaintArea ChangedCells(const DrawnText& before, const DrawnText& after, int over
     const int64_t left = TextLeft(after, width);
     const int64_t from = left + Advance(after.text, front, advance) - overhang;
     const int64_t to = left + Advance(after.text, afterEnd, advance) + overhang;
-    return {static_cast<int>(std::clamp<int64_t>(from, after.clipLeft, after.clipRight)), after.clipTop,
-            static_cast<int>(std::clamp<int64_t>(to, after.clipLeft, after.clipRight)), after.clipBottom};
+    const int64_t top = TextTop(after, height) - INK_BEYOND_BOX;
+    const int64_t bottom = TextTop(after, height) + height + INK_BEYOND_BOX;
+    return {static_cast<int>(std::clamp<int64_t>(from, after.clipLeft, after.clipRight)),
+            static_cast<int>(std::clamp<int64_t>(top, after.clipTop, after.clipBottom)),
+            static_cast<int>(std::clamp<int64_t>(to, after.clipLeft, after.clipRight)),
+            static_cast<int>(std::clamp<int64_t>(bottom, after.clipTop, after.clipBottom))};
 }
 
 } // namespace
@@ -66,8 +72,13 @@ int64_t TextLeft(const DrawnText& drawn, int advance)
     return (drawn.flags & DT_CENTER) ? drawn.x + (drawn.w - advance) / 2 : drawn.x;
 }
 
+int64_t TextTop(const DrawnText& drawn, int height)
+{
+    return (drawn.flags & DT_VCENTER) ? drawn.y + (drawn.h - height) / 2 : drawn.y;
+}
+
 std::optional<std::vector<PaintArea>> ChangedAreas(const std::vector<DrawnText>& before,
-                                                   const std::vector<DrawnText>& after, int overhang,
+                                                   const std::vector<DrawnText>& after, int height, int overhang,
                                                    const TextAdvance& advance)
 {
     if (before.size() != after.size())
@@ -78,7 +89,7 @@ std::optional<std::vector<PaintArea>> ChangedAreas(const std::vector<DrawnText>&
             return std::nullopt;
         if (before[i].text == after[i].text)
             continue;
-        const PaintArea area = ChangedCells(before[i], after[i], overhang, advance);
+        const PaintArea area = ChangedCells(before[i], after[i], height, overhang, advance);
         if (area.right > area.left && area.bottom > area.top)
             areas.push_back(area);
     }

@@ -31,11 +31,15 @@ struct PaintArea {
 // The advance of the first `length` bytes of a text in the windows' font.
 using TextAdvance = std::function<int(const char* text, int length)>;
 
-// The areas to paint again to turn `before` into `after`; nullopt when the
-// window must be painted whole. `overhang` is how far a glyph's ink may reach
-// past its advance.
+// How far a glyph's ink may reach above or below the font's ascent and
+// descent: not at all, the face's ascent and descent hold all its glyphs.
+constexpr int INK_BEYOND_BOX = 0;
+
+// The areas to paint again to turn `before` into `after`, texts of this
+// height (ascent and descent); nullopt when the window must be painted whole.
+// `overhang` is how far a glyph's ink may reach past its advance.
 std::optional<std::vector<PaintArea>> ChangedAreas(const std::vector<DrawnText>& before,
-                                                   const std::vector<DrawnText>& after, int overhang,
+                                                   const std::vector<DrawnText>& after, int height, int overhang,
                                                    const TextAdvance& advance);
 
 // The byte range [first, last) of a text whose glyphs, drawn from `left`,
@@ -43,5 +47,7 @@ std::optional<std::vector<PaintArea>> ChangedAreas(const std::vector<DrawnText>&
 std::pair<int, int> GlyphsReaching(const std::string& text, int64_t left, int areaLeft, int areaRight, int overhang,
                                    const TextAdvance& advance);
 
-// Where a text of this advance starts, as WinDrawText places it.
+// Where a text of this advance starts, as WinDrawText places it, and the top
+// of a text of this height.
 int64_t TextLeft(const DrawnText& drawn, int advance);
+int64_t TextTop(const DrawnText& drawn, int height);

@@ -16,10 +16,12 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
+#include <FL/fl_utf8.h>
 #include <FL/x.H>
 
 #include "dialog_presparam.h"
@@ -54,7 +56,17 @@ std::map<HWND, LastPaint> lastPaints;
 HPS nextSpace = 1;
 Paint paint;
 
-void UseDefaultFont() { fl_font(FL_HELVETICA, FontPixels(DEFAULT_POINTS, DisplayResolution())); }
+// The size is worked out again only when the display's resolution changes.
+void UseDefaultFont()
+{
+    static int resolution = 0;
+    static int pixels = 0;
+    if (const int now = DisplayResolution(); now != resolution) {
+        resolution = now;
+        pixels = FontPixels(DEFAULT_POINTS, now);
+    }
+    fl_font(FL_HELVETICA, pixels);
+}
 
 Fl_Color Foreground(LONG colour) { return colour == CLR_BACKGROUND ? FL_BACKGROUND_COLOR : NEUTRAL_GREY; }
 
@@ -74,10 +86,50 @@ struct TextSize {
     int descent;
 };
 
+// Advances of single characters in the default font at the size they were
+// measured at: each tick measures the same few characters again. A text's
+// advance is the sum of its characters' (Xft's glyph advances are whole
+// pixels and add up without kerning).
+constexpr int UNMEASURED = -1;
+int asciiAdvances[128];
+std::map<std::string, int, std::less<>> otherAdvances;
+int advancesSize = 0;
+
+int Measured(std::string_view character)
+{
+    return static_cast<int>(std::ceil(fl_width(character.data(), static_cast<int>(character.size()))));
+}
+
+int CharacterAdvance(std::string_view character)
+{
+    const auto byte = static_cast<unsigned char>(character[0]);
+    if (byte < 128) {
+        int& advance = asciiAdvances[byte];
+        if (advance == UNMEASURED)
+            advance = Measured(character);
+        return advance;
+    }
+    auto found = otherAdvances.find(character);
+    if (found == otherAdvances.end())
+        found = otherAdvances.emplace(std::string(character), Measured(character)).first;
+    return found->second;
+}
+
 int Advance(const char* text, int length)
 {
     UseDefaultFont();
-    return length > 0 ? static_cast<int>(std::ceil(fl_width(text, length))) : 0;
+    if (fl_size() != advancesSize) {
+        std::fill(std::begin(asciiAdvances), std::end(asciiAdvances), UNMEASURED);
+        otherAdvances.clear();
+        advancesSize = fl_size();
+    }
+    int width = 0;
+    for (int at = 0; at < length;) {
+        const int bytes = std::clamp(fl_utf8len(text[at]), 1, length - at);
+        width += CharacterAdvance({text + at, static_cast<size_t>(bytes)});
+        at += bytes;
+    }
+    return width;
 }
 
 TextSize Measure(const char* text, int length)
@@ -86,11 +138,18 @@ TextSize Measure(const char* text, int length)
     return {width, fl_height() - fl_descent(), fl_descent()};
 }
 
-// How far a glyph's ink may reach past its advance: half the font's size.
+// How far a glyph's ink may reach past its advance: a quarter of the font's
+// size, more than any side bearing of the sans-serif face.
 int Overhang()
 {
     UseDefaultFont();
-    return fl_size() / 2 + 1;
+    return fl_size() / 4 + 1;
+}
+
+int TextHeight()
+{
+    UseDefaultFont();
+    return fl_height();
 }
 
 // The line's erase, then its bytes [from, to) where the whole text puts them.
@@ -102,7 +161,7 @@ void Draw(const DrawnText& line, int from, int to)
     const int count = static_cast<int>(line.text.size());
     const TextSize size = Measure(line.text.data(), count);
     const int64_t left = TextLeft(line, size.width);
-    const int64_t top = (line.flags & DT_VCENTER) ? line.y + (line.h - size.ascent - size.descent) / 2 : line.y;
+    const int64_t top = TextTop(line, size.ascent + size.descent);
     if (to > from && std::abs(left) < ON_SCREEN_LIMIT && std::abs(top) < ON_SCREEN_LIMIT) {
         fl_push_clip(line.clipLeft, line.clipTop, clipWidth, clipHeight);
         fl_color(Foreground(line.foreground));
@@ -118,7 +177,13 @@ void Repaint(const std::vector<DrawnText>& drawn, const PaintArea& area)
     fl_push_clip(area.left, area.top, area.right - area.left, area.bottom - area.top);
     fl_rectf(area.left, area.top, area.right - area.left, area.bottom - area.top, FL_BACKGROUND_COLOR);
     const int overhang = Overhang();
+    const int height = TextHeight();
     for (const DrawnText& line : drawn) {
+        const int64_t top = TextTop(line, height);
+        if (top - INK_BEYOND_BOX >= area.bottom || top + height + INK_BEYOND_BOX <= area.top) {
+            Draw(line, 0, 0); // its erase alone reaches the area
+            continue;
+        }
         const int64_t left = TextLeft(line, Advance(line.text.data(), static_cast<int>(line.text.size())));
         const auto [from, to] = GlyphsReaching(line.text, left, area.left, area.right, overhang, Advance);
         Draw(line, from, to);
@@ -151,7 +216,7 @@ bool PaintWindowChanges(HWND hwnd, int width, int height)
     if (last == lastPaints.end() || last->second.width != width || last->second.height != height)
         return false;
     std::vector<DrawnText> drawn = SendPaint(hwnd, width, height, false);
-    const auto areas = ChangedAreas(last->second.drawn, drawn, Overhang(), Advance);
+    const auto areas = ChangedAreas(last->second.drawn, drawn, TextHeight(), Overhang(), Advance);
     if (!areas)
         return false;
     for (const PaintArea& area : *areas)

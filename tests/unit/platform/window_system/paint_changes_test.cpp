@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A repaint draws only where a changed character's pixels can be: the cells of
-// the characters that turned, widened by the glyphs' overhang and cut to the
-// line's rectangle; a text whose change moves the rest is its whole line, and
+// the characters that turned and the text's box, widened by the glyphs'
+// overhang and cut to the line's rectangle; a text whose change moves the rest is its whole line, and
 // a paint of other lines or places is painted whole.
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@ int Advance(const char* text, int length)
 }
 
 constexpr int OVERHANG = 3;
+constexpr int HEIGHT = 10; // centred in a line 20 high: 5..15
 
 DrawnText Line(std::string text, int top = 0)
 {
@@ -28,7 +29,7 @@ DrawnText Line(std::string text, int top = 0)
 
 std::optional<std::vector<PaintArea>> Changes(std::vector<DrawnText> before, std::vector<DrawnText> after)
 {
-    return ChangedAreas(before, after, OVERHANG, Advance);
+    return ChangedAreas(before, after, HEIGHT, OVERHANG, Advance);
 }
 
 TEST(PaintChanges, TheSecondsDigitIsItsOwnCellWidenedByTheOverhang)
@@ -39,8 +40,8 @@ TEST(PaintChanges, TheSecondsDigitIsItsOwnCellWidenedByTheOverhang)
     ASSERT_EQ(areas->size(), 1u);
     EXPECT_EQ((*areas)[0].left, 127 - OVERHANG);
     EXPECT_EQ((*areas)[0].right, 137 + OVERHANG);
-    EXPECT_EQ((*areas)[0].top, 0);
-    EXPECT_EQ((*areas)[0].bottom, 20);
+    EXPECT_EQ((*areas)[0].top, 5 - INK_BEYOND_BOX);
+    EXPECT_EQ((*areas)[0].bottom, 15 + INK_BEYOND_BOX);
 }
 
 TEST(PaintChanges, NothingChangedIsNothingToPaintAndOnlyTheChangedLineIsPainted)
@@ -48,10 +49,10 @@ TEST(PaintChanges, NothingChangedIsNothingToPaintAndOnlyTheChangedLineIsPainted)
     const auto same = Changes({Line("a"), Line("b", 20)}, {Line("a"), Line("b", 20)});
     ASSERT_TRUE(same);
     EXPECT_TRUE(same->empty());
-    const auto memory = Changes({Line("12:00:08"), Line("900k free", 20)}, {Line("12:00:08"), Line("901k free", 20)});
+    const auto memory = Changes({Line("12:00:08"), Line("900k free", 20)}, {Line("12:00:08"), Line("902k free", 20)});
     ASSERT_TRUE(memory);
     ASSERT_EQ(memory->size(), 1u);
-    EXPECT_EQ((*memory)[0].top, 20);
+    EXPECT_EQ((*memory)[0].top, 25 - INK_BEYOND_BOX);
 }
 
 TEST(PaintChanges, AChangeThatMovesTheRestIsTheWholeLine)
