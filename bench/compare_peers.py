@@ -509,6 +509,11 @@ class Bench:
         backdrop = self.processes.start(["xlogo", "-geometry", "1024x768+0+0"], "xlogo.log")
         time.sleep(1)
         orvane = self.launch("orvane", timed=False)
+        # The samples start once this copy serves the saver: a copy of the
+        # stretch before may still hold it for a moment, and the corner of a
+        # copy waiting to take it over blanks nothing.
+        if not harness.wait_until(lambda: bus_name_owner() == orvane.pid, pause=0.1):
+            print(f"blank round: orvane never owned {BUS_NAME}", file=sys.stderr)
         time.sleep(1)
         # The probe gives up on the window after 10 s and on a sample within 10 s.
         out = self.processes.run([str(self.probe), "blank", str(self.s.blank_samples), "Orvane"], "blank",
