@@ -31,11 +31,15 @@ std::pair<int, int> Shared(const std::string& a, const std::string& b)
 bool SamePlace(const DrawnText& a, const DrawnText& b)
 {
     return std::tie(a.x, a.y, a.w, a.h, a.clipLeft, a.clipTop, a.clipRight, a.clipBottom, a.foreground, a.background,
-                    a.flags) == std::tie(b.x, b.y, b.w, b.h, b.clipLeft, b.clipTop, b.clipRight, b.clipBottom,
-                                         b.foreground, b.background, b.flags);
+                    a.flags) ==
+        std::tie(b.x, b.y, b.w, b.h, b.clipLeft, b.clipTop, b.clipRight, b.clipBottom, b.foreground, b.background,
+                 b.flags);
 }
 
-PaintArea WholeLine(const DrawnText& drawn) { return {drawn.clipLeft, drawn.clipTop, drawn.clipRight, drawn.clipBottom}; }
+PaintArea WholeLine(const DrawnText& drawn)
+{
+    return {drawn.clipLeft, drawn.clipTop, drawn.clipRight, drawn.clipBottom};
+}
 
 int Advance(const std::string& text, int length, const TextAdvance& advance)
 {

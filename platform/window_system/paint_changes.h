@@ -18,8 +18,9 @@
 // One WinDrawText of a paint, in the window's top-down coordinates.
 struct DrawnText {
     std::string text;
-    int64_t x, y, w, h; // the rectangle, uncut
-    int clipLeft, clipTop, clipRight, clipBottom; // the rectangle cut to the window
+    // The rectangle, uncut, then cut to the window.
+    int64_t x, y, w, h;
+    int clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
     LONG foreground, background;
     USHORT flags;
 };

@@ -201,7 +201,6 @@ std::vector<DrawnText> SendPaint(HWND hwnd, int width, int height, bool drawing)
     paint = outer;
     return drawn;
 }
-
 }
 
 void PaintWindow(HWND hwnd, int width, int height)
@@ -250,9 +249,14 @@ LONG DrawTextIn(HPS hps, LONG length, const char* text, const RECTL* rect, LONG 
     const int count = TextLength(length, text);
     // The rectangle in FLTK's top-down window coordinates, then cut to the
     // window, since the program may pass any rectangle at all.
-    DrawnText line{std::string(text ? text : "", count), rect->xLeft, int64_t{paint.height} - rect->yTop,
-                   int64_t{rect->xRight} - rect->xLeft, int64_t{rect->yTop} - rect->yBottom, 0, 0, 0, 0,
-                   foreground, background, flags};
+    DrawnText line{.text = std::string(text ? text : "", count),
+                   .x = rect->xLeft,
+                   .y = int64_t{paint.height} - rect->yTop,
+                   .w = int64_t{rect->xRight} - rect->xLeft,
+                   .h = int64_t{rect->yTop} - rect->yBottom,
+                   .foreground = foreground,
+                   .background = background,
+                   .flags = flags};
     line.clipLeft = static_cast<int>(std::clamp<int64_t>(line.x, 0, paint.width));
     line.clipTop = static_cast<int>(std::clamp<int64_t>(line.y, 0, paint.height));
     line.clipRight = static_cast<int>(std::clamp<int64_t>(line.x + line.w, 0, paint.width));

@@ -49,8 +49,7 @@ void WatchZoneFile()
 void Changed(int fd, void*)
 {
     alignas(inotify_event) char buffer[4096];
-    while (read(fd, buffer, sizeof buffer) > 0) {
-    }
+    while (read(fd, buffer, sizeof buffer) > 0) {}
     WatchZoneFile();
     ReadZone();
 }

@@ -23,7 +23,17 @@ constexpr int HEIGHT = 10; // centred in a line 20 high: 5..15
 
 DrawnText Line(std::string text, int top = 0)
 {
-    return {std::move(text), 0, top, 200, 20, 0, top, 200, top + 20, CLR_NEUTRAL, CLR_BACKGROUND,
+    return {std::move(text),
+            0,
+            top,
+            200,
+            20,
+            0,
+            top,
+            200,
+            top + 20,
+            CLR_NEUTRAL,
+            CLR_BACKGROUND,
             DT_CENTER | DT_VCENTER | DT_ERASERECT};
 }
 
