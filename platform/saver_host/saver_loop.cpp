@@ -196,16 +196,18 @@ void RunDueTimers()
 
 // One look at the connection, one sleep and what woke it. The connection is
 // drained before each sleep, not only when poll() says so (see
-// connection_drain.h). While paused it is only flushed: its events wait. The
+// connection_drain.h). While paused it is only flushed: its events wait. A
+// pause the drain itself asked for holds from this sleep on, so a moving
+// pointer wakes the loop once a pause, not once more for its next event. The
 // connection's fd is first, the wake-up second; each source's revents go to
 // its handler.
 void Turn()
 {
-    const bool paused = Clock::now() < loop->pausedUntil;
-    if (paused)
+    if (Clock::now() < loop->pausedUntil)
         XFlush(loop->display);
     else
         DrainEvents();
+    const bool paused = Clock::now() < loop->pausedUntil;
     std::vector<pollfd> fds{{paused ? -1 : ConnectionNumber(loop->display), POLLIN, 0}, {gate.wake, POLLIN, 0}};
     std::vector<int> ids;
     for (const auto& [id, source] : loop->sources) {

@@ -7,6 +7,8 @@
 // focus was elsewhere) counts the same.
 #include "client_view.h"
 
+#include <utility>
+
 #include <FL/Fl.H>
 #include <FL/x.H>
 
@@ -113,6 +115,24 @@ void ClientView::draw()
 {
     PaintWindow(hwnd_, w(), h());
     TraceFirstPaint();
+}
+
+void ClientView::RepaintChanges() { damage(FL_DAMAGE_USER1); }
+
+// A back buffer behind the window is drawn whole before anything of it is
+// copied to the window, whatever the damage.
+void ClientView::flush()
+{
+    if (damage() == FL_DAMAGE_USER1) {
+        make_current();
+        if (PaintWindowChanges(hwnd_, w(), h())) {
+            backBufferBehind_ = true;
+            return;
+        }
+    }
+    if (std::exchange(backBufferBehind_, false))
+        damage(FL_DAMAGE_ALL);
+    Fl_Double_Window::flush();
 }
 
 // The window does not take the keyboard when it appears, only when clicked

@@ -18,6 +18,7 @@
 #include "client_view.h"
 #include "display_connection.h"
 #include "message_pump.h"
+#include "painting.h"
 #include "timers.h"
 #include "window_geometry.h"
 #include "window_manager_hints.h"
@@ -144,6 +145,7 @@ bool DestroyStandardWindow(HWND hwnd)
     for (HWND handle : {window->client, window->frame}) {
         StopWindowTimers(handle);
         ForgetWindowHandle(handle);
+        ForgetPaint(handle);
     }
     std::erase_if(windows, [&](const auto& w) { return w.get() == window; });
     return true;
@@ -209,7 +211,7 @@ bool InvalidateStandardWindow(HWND hwnd, bool includeChildren)
     if (!window)
         return false;
     if (hwnd == window->client || includeChildren)
-        window->clientView->redraw();
+        window->clientView->RepaintChanges();
     if (hwnd == window->frame)
         window->view->redraw();
     return true;

@@ -11,6 +11,12 @@
 #include "platform/pm_types.h"
 
 void PaintWindow(HWND hwnd, int width, int height);
+// A repaint of what changed since the window's last paint, drawn where FLTK
+// draws now (the window itself); false, having drawn nothing, when the window
+// must be painted whole.
+bool PaintWindowChanges(HWND hwnd, int width, int height);
+// The window is gone: its last paint is no longer kept.
+void ForgetPaint(HWND hwnd);
 
 HPS OpenPresentationSpace(HWND hwnd);
 bool ClosePresentationSpace(HPS hps);

@@ -7,8 +7,6 @@
 // its WM_TIMER still waiting in the queue.
 #include "timers.h"
 
-#include <time.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <list>
@@ -17,6 +15,7 @@
 
 #include "message_pump.h"
 #include "platform/wall_seconds.h"
+#include "time_zone_watch.h"
 #include "wall_clock_alarm.h"
 
 namespace {
@@ -55,9 +54,8 @@ void SetAlarm()
 // time, so the next tick shows it at the turn of the next second.
 void AlarmRang(bool clockWasSet)
 {
-    // glibc reads the time zone once unless asked again: a new TZ or
-    // /etc/localtime shows at the paint this tick brings.
-    tzset();
+    // A new TZ or /etc/localtime shows at the paint this tick brings.
+    FollowTimeZone();
     const int64_t now = CurrentWallClockAlarm().Now();
     for (Timer& timer : timers) {
         if (!timer.onWallClock)

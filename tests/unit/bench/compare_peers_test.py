@@ -97,6 +97,20 @@ class TableTest(unittest.TestCase):
         self.assertIn("| context switches over 30 s idle | 60.00 | - | - | - | ≤ 60 | yes |", rows)
         self.assertIn("dark (orvane --blank) | - | - | - | - | ≤ 10 | - |", rows[-1])
 
+    def test_the_table_checks_the_goals_of_today(self):
+        settings = cp.parse_args([], environ={})
+        figures = cp.Figures()
+        for program, rss, cpu in [("orvane", 8700.0, 7.0), ("xclock", 7700.0, 7.5), ("conky", 12000.0, 34.0)]:
+            figures.record("rss_kib", program, rss)
+            figures.record("idle_cpu_ms", program, cpu)
+        figures.record("idle_switches", "orvane", 122)
+        rows = cp.table_rows(figures, settings)
+        self.assertIn("| RSS after 60 s idle, bus connected, KiB | 8700.00 | xclock | 7700.00 | 1.13 | ≤ 1.15× xclock "
+                      "| yes |", rows)
+        self.assertIn("| CPU over 60 s idle, ms | 7.00 | xclock | 7.50 | 0.93 | ≤ 1× xclock | yes |", rows)
+        self.assertIn("| CPU over 60 s idle, ms | 7.00 | conky | 34.00 | 0.21 | ≤ 0.25× conky | yes |", rows)
+        self.assertIn("| context switches over 60 s idle | 122.00 | - | - | - | ≤ 121 | no |", rows)
+
     def test_the_bus_line_says_when_orvane_was_not_connected(self):
         for values, state in [((1, 1, 1), "connected (org.freedesktop.ScreenSaver owned by orvane at the end of 3 of 3"),
                               ((1, 0, 1), "NOT connected in every round (org.freedesktop.ScreenSaver owned by orvane "
