@@ -39,7 +39,7 @@ TestCompositor::TestCompositor(const std::string& socket)
     wl_display_add_socket(display_, socket.c_str());
     wl_global_create(display_, &wl_seat_interface, SEAT_VERSION, nullptr, BindSeat);
     wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    wl_event_loop_add_fd(wl_display_get_event_loop(display_), wake_, WL_EVENT_READABLE, RunTasks, this);
+    wakeSource_ = wl_event_loop_add_fd(wl_display_get_event_loop(display_), wake_, WL_EVENT_READABLE, RunTasks, this);
     thread_ = std::thread([this] {
         while (!stop_) {
             wl_display_flush_clients(display_);
@@ -52,6 +52,7 @@ TestCompositor::~TestCompositor()
 {
     stop_ = true;
     thread_.join();
+    wl_event_source_remove(wakeSource_); // the loop frees only the sources taken off it
     wl_display_destroy_clients(display_);
     wl_display_destroy(display_);
     close(wake_);

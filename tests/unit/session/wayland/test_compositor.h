@@ -13,6 +13,7 @@
 #include <vector>
 
 struct wl_display;
+struct wl_event_source;
 struct wl_global;
 
 class TestCompositor {
@@ -36,6 +37,7 @@ private:
     wl_display* display_ = nullptr;
     std::vector<wl_global*> outputs_;
     int wake_ = -1;
+    wl_event_source* wakeSource_ = nullptr;
     std::mutex mutex_;
     std::vector<std::function<void()>> tasks_;
     std::atomic<bool> stop_{false};
