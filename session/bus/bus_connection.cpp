@@ -107,6 +107,36 @@ DBusMessage* BusDaemonCall(const char* member)
 
 void AddMatch(DBusConnection* connection, const char* rule) { dbus_bus_add_match(connection, rule, nullptr); }
 
+namespace {
+
+// Sends `call` (taken) once its arguments were appended, else drops it.
+dbus_uint32_t SendWhole(DBusConnection* connection, DBusMessage* call, bool appended)
+{
+    dbus_uint32_t serial = 0;
+    if (call && (!appended || !dbus_connection_send(connection, call, &serial)))
+        serial = 0;
+    if (call)
+        dbus_message_unref(call);
+    return serial;
+}
+
+} // namespace
+
+dbus_uint32_t AskAboutName(DBusConnection* connection, const char* member, const char* name)
+{
+    DBusMessage* call = connection ? BusDaemonCall(member) : nullptr;
+    return SendWhole(connection, call,
+                     call && dbus_message_append_args(call, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID));
+}
+
+dbus_uint32_t AskForName(DBusConnection* connection, const char* name, dbus_uint32_t flags)
+{
+    DBusMessage* call = connection ? BusDaemonCall("RequestName") : nullptr;
+    return SendWhole(
+        connection, call,
+        call && dbus_message_append_args(call, DBUS_TYPE_STRING, &name, DBUS_TYPE_UINT32, &flags, DBUS_TYPE_INVALID));
+}
+
 bool CallSoon(DBusConnection* connection, DBusMessage* call, int timeoutMs, BusAnswer answer)
 {
     if (!call)

@@ -49,13 +49,7 @@ void DBusNameWatch::Start(DBusConnection* connection)
     for (const char* name : DESKTOP_SAVER_NAMES)
         AddMatch(connection_, OwnerRule(name).c_str());
     // Queued (flags 0): neither replaces its owner nor lets anyone replace us.
-    DBusMessage* call = BusDaemonCall("RequestName");
-    const char* name = SCREENSAVER_NAME;
-    const dbus_uint32_t flags = 0;
-    if (call && dbus_message_append_args(call, DBUS_TYPE_STRING, &name, DBUS_TYPE_UINT32, &flags, DBUS_TYPE_INVALID))
-        dbus_connection_send(connection_, call, &requestSerial_);
-    if (call)
-        dbus_message_unref(call);
+    requestSerial_ = AskForName(connection_, SCREENSAVER_NAME, 0);
     for (const char* desktop : DESKTOP_SAVER_NAMES)
         AskOwner(desktop);
 }
@@ -77,15 +71,8 @@ bool DBusNameWatch::Queued(DBusMessage* message)
 
 void DBusNameWatch::AskOwner(const std::string& name)
 {
-    DBusMessage* call = BusDaemonCall("GetConnectionCredentials");
-    if (!call)
-        return;
-    const char* text = name.c_str();
-    dbus_uint32_t serial = 0;
-    if (dbus_message_append_args(call, DBUS_TYPE_STRING, &text, DBUS_TYPE_INVALID) &&
-        dbus_connection_send(connection_, call, &serial))
+    if (const dbus_uint32_t serial = AskAboutName(connection_, "GetConnectionCredentials", name.c_str()))
         asked_[serial] = name;
-    dbus_message_unref(call);
 }
 
 bool DBusNameWatch::Take(DBusMessage* message)

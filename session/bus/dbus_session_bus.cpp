@@ -65,17 +65,8 @@ bool Departure(DBusMessage* message, BusCall& call)
 
 void DBusSessionBus::AskProcess(const std::string& name)
 {
-    DBusMessage* ask = BusDaemonCall("GetConnectionUnixProcessID");
-    const char* text = name.c_str();
-    dbus_uint32_t serial = 0;
-    if (!connection_ || !ask || !dbus_message_append_args(ask, DBUS_TYPE_STRING, &text, DBUS_TYPE_INVALID) ||
-        !dbus_connection_send(connection_, ask, &serial)) {
-        if (ask)
-            dbus_message_unref(ask);
-        return;
-    }
-    dbus_message_unref(ask);
-    asked_[serial] = name;
+    if (const dbus_uint32_t serial = AskAboutName(connection_, "GetConnectionUnixProcessID", name.c_str()))
+        asked_[serial] = name;
 }
 
 // The reply (or error) to one of AskProcess's questions.
@@ -107,32 +98,12 @@ bool DBusSessionBus::Open(std::function<void()> waiting)
     waiting_ = std::move(waiting);
     RunBusIoOnLoop(
         connection_, [](void* self) { static_cast<DBusSessionBus*>(self)->waiting_(); }, this);
-    helloSerial_ = SendCall(BusDaemonCall("Hello"));
+    DBusMessage* hello = BusDaemonCall("Hello");
+    if (hello && !dbus_connection_send(connection_, hello, &helloSerial_))
+        helloSerial_ = 0;
+    if (hello)
+        dbus_message_unref(hello);
     return helloSerial_ != 0;
-}
-
-dbus_uint32_t DBusSessionBus::SendCall(DBusMessage* call)
-{
-    dbus_uint32_t serial = 0;
-    if (call && !dbus_connection_send(connection_, call, &serial))
-        serial = 0;
-    if (call)
-        dbus_message_unref(call);
-    return serial;
-}
-
-// orvane's own name first: a second copy on the same bus stands aside
-// whole, so the remote verbs never find two.
-void DBusSessionBus::AskOwnName()
-{
-    DBusMessage* call = BusDaemonCall("RequestName");
-    const char* name = ORVANE_NAME;
-    dbus_uint32_t flags = DBUS_NAME_FLAG_DO_NOT_QUEUE;
-    if (call && !dbus_message_append_args(call, DBUS_TYPE_STRING, &name, DBUS_TYPE_UINT32, &flags, DBUS_TYPE_INVALID)) {
-        dbus_message_unref(call);
-        call = nullptr;
-    }
-    ownSerial_ = SendCall(call);
 }
 
 // The answers to Hello and to orvane's name; false once the connection is
@@ -146,7 +117,9 @@ bool DBusSessionBus::Handshake(DBusMessage* message)
         helloSerial_ = 0;
         if (!TakeUniqueName(connection_, message))
             return false;
-        AskOwnName();
+        // orvane's own name first: a second copy on the same bus stands aside
+        // whole, so the remote verbs never find two.
+        ownSerial_ = AskForName(connection_, ORVANE_NAME, DBUS_NAME_FLAG_DO_NOT_QUEUE);
         return ownSerial_ != 0;
     }
     ownSerial_ = 0;

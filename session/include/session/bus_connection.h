@@ -29,6 +29,11 @@ bool TakeUniqueName(DBusConnection* connection, DBusMessage* helloReply);
 DBusMessage* BusDaemonCall(const char* member);
 // Not waited for: a rule the daemon refuses comes back as an error nobody reads.
 void AddMatch(DBusConnection* connection, const char* rule);
+// Asks the bus daemon's `member` about one bus name (GetConnectionCredentials
+// ...), or RequestName for it with `flags`, without waiting: the answer comes
+// in with the rest, its reply serial the one returned; 0 when not sent.
+dbus_uint32_t AskAboutName(DBusConnection* connection, const char* member, const char* name);
+dbus_uint32_t AskForName(DBusConnection* connection, const char* name, dbus_uint32_t flags);
 
 // Sends `call` (taken, may be nullptr) and returns at once; answer runs from
 // the dispatch with the reply, or with the error libdbus makes when the time

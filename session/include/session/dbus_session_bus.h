@@ -46,8 +46,6 @@ public:
 
 private:
     void Send(DBusMessage* message);
-    dbus_uint32_t SendCall(DBusMessage* call);
-    void AskOwnName();
     bool Handshake(DBusMessage* message);
     bool ProcessAnswer(DBusMessage* message, BusCall& call);
 

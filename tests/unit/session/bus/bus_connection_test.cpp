@@ -204,10 +204,38 @@ TEST_F(BusCallTest, CloseDropsACallStillWaitedFor)
     CloseBus(silent);
 }
 
+// The questions about a name go out unwaited; their answers come in with
+// the rest, under the serial each returned: the name is ours, and the bus
+// daemon names our process as its owner's.
+TEST_F(BusCallTest, QuestionsAboutANameAreAnsweredUnderTheirSerials)
+{
+    ASSERT_TRUE(RegisterNow(connection_));
+    const dbus_uint32_t asked = AskForName(connection_, "org.example.Asked", DBUS_NAME_FLAG_DO_NOT_QUEUE);
+    const dbus_uint32_t who = AskAboutName(connection_, "GetConnectionUnixProcessID", "org.example.Asked");
+    ASSERT_NE(asked, 0u);
+    ASSERT_NE(who, 0u);
+    dbus_uint32_t reply = 0, pid = 0;
+    bool named = false, pidTold = false;
+    for (int reads = 0; !(named && pidTold) && reads < 50 && dbus_connection_read_write(connection_, 100); ++reads)
+        while (DBusMessage* message = dbus_connection_pop_message(connection_)) {
+            const dbus_uint32_t serial = dbus_message_get_reply_serial(message);
+            if (serial == asked)
+                named = dbus_message_get_args(message, nullptr, DBUS_TYPE_UINT32, &reply, DBUS_TYPE_INVALID);
+            else if (serial == who)
+                pidTold = dbus_message_get_args(message, nullptr, DBUS_TYPE_UINT32, &pid, DBUS_TYPE_INVALID);
+            dbus_message_unref(message);
+        }
+    ASSERT_TRUE(named && pidTold);
+    EXPECT_EQ(reply, static_cast<dbus_uint32_t>(DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER));
+    EXPECT_EQ(pid, static_cast<dbus_uint32_t>(getpid()));
+}
+
 TEST(BusCall, NothingToSendIsNotSent)
 {
     EXPECT_FALSE(CallSoon(nullptr, BusDaemonCall("Hello"), 5000, [](DBusMessage*) { FAIL(); }));
     EXPECT_FALSE(CallSoon(nullptr, nullptr, 5000, [](DBusMessage*) { FAIL(); }));
+    EXPECT_EQ(AskForName(nullptr, "org.example.Nobody", 0), 0u);
+    EXPECT_EQ(AskAboutName(nullptr, "GetConnectionUnixProcessID", "org.example.Nobody"), 0u);
     CloseBus(nullptr);
 }
 
