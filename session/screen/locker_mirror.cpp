@@ -100,39 +100,28 @@ bool MirrorLockerWindows(Display* on, Window into, const std::vector<Window>& wi
     return true;
 }
 
-bool LockerMirrored(Window window) { return Find(window) != mirrored.end(); }
-
-bool MirrorEvent(const XEvent& event)
+void MirrorEvent(const XEvent& event)
 {
     if (mirrored.empty())
-        return false;
+        return;
     if (event.type == damageBase + XDamageNotify) {
-        const auto& damaged = reinterpret_cast<const XDamageNotifyEvent&>(event);
-        XDamageSubtract(display, damaged.damage, None, None);
+        XDamageSubtract(display, reinterpret_cast<const XDamageNotifyEvent&>(event).damage, None, None);
         Paint();
-        return true;
-    }
-    if (event.type == ConfigureNotify) {
+    } else if (event.type == ConfigureNotify) {
         const auto moved = Find(event.xconfigure.window);
         if (moved == mirrored.end())
-            return false;
+            return;
         XClearArea(display, shield, moved->x, moved->y, moved->width, moved->height, False);
         moved->x = event.xconfigure.x;
         moved->y = event.xconfigure.y;
         moved->width = event.xconfigure.width;
         moved->height = event.xconfigure.height;
         Paint();
-        return true;
-    }
-    if (event.type == UnmapNotify || event.type == DestroyNotify) {
+    } else if (event.type == UnmapNotify || event.type == DestroyNotify) {
         const Window window = event.type == UnmapNotify ? event.xunmap.window : event.xdestroywindow.window;
-        const auto gone = Find(window);
-        if (gone == mirrored.end())
-            return false;
-        Forget(gone, event.type == UnmapNotify);
-        return true;
+        if (const auto gone = Find(window); gone != mirrored.end())
+            Forget(gone, event.type == UnmapNotify);
     }
-    return false;
 }
 
 void StopMirroring()

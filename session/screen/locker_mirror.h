@@ -17,10 +17,8 @@
 // false when one cannot be (another client redirects it, or its depth is
 // not the shield's), with nothing of them mirrored any more.
 bool MirrorLockerWindows(Display* display, Window shield, const std::vector<Window>& windows);
-// Whether the window is mirrored.
-bool LockerMirrored(Window window);
-// An event of the shared connection: a mirrored window that changed, moved
-// or went. Returns whether it was one of the mirror's.
-bool MirrorEvent(const XEvent& event);
+// Every event of the shared connection: a mirrored window that changed,
+// moved or went is followed.
+void MirrorEvent(const XEvent& event);
 // Every window back on the screen, before the shield goes.
 void StopMirroring();
