@@ -189,9 +189,6 @@ void Shield(bool on)
     XMapWindow(display, shield);
 }
 
-// An adopted locker's windows were up before this cover, so they stand
-// beneath it, and its grab was taken before the cover looked: the cover
-// finds both itself.
 // The locker's drawn windows among `parent`'s children, up to `until`.
 void LockerChildren(Window parent, Window until, std::vector<Window>& found)
 {
@@ -206,7 +203,10 @@ void LockerChildren(Window parent, Window until, std::vector<Window>& found)
         XFree(children);
 }
 
-void FindAdoptedLocker(OverCover& above)
+// Until it is up, the locker's windows are looked for beneath the cover too:
+// an adopted locker's were up before this cover, and a new one's may have
+// been made before the cover last rose over another program's window.
+void FindLockerBeneath(OverCover& above)
 {
     std::vector<Window> below;
     LockerChildren(root, cover, below);
@@ -214,6 +214,12 @@ void FindAdoptedLocker(OverCover& above)
         above.lockers.insert(above.lockers.begin(), below.begin(), below.end());
         above.strangers = true; // the cover rises, then the locker's windows over it
     }
+}
+
+// An adopted locker's grab was taken before the cover looked: the cover
+// asks the server for it.
+void FindAdoptedGrab(const OverCover& above)
+{
     if (above.lockers.empty() || inputTaken || grabbedAway)
         return;
     const int keyboard = XGrabKeyboard(display, cover, False, GrabModeAsync, GrabModeAsync, CurrentTime);
@@ -226,8 +232,10 @@ void FindAdoptedLocker(OverCover& above)
 void Defend()
 {
     OverCover above = WindowsAbove();
+    if (!lockerUp)
+        FindLockerBeneath(above);
     if (adopted && !lockerUp)
-        FindAdoptedLocker(above);
+        FindAdoptedGrab(above);
     if (above.strangers) {
         XRaiseWindow(display, cover);
         for (Window window : above.lockers)
