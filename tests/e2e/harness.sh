@@ -348,6 +348,7 @@ stop_xvfb() {
 screen_size() {
     xwininfo -root | awk '/Width:/ { w = $NF } /Height:/ { h = $NF } END { print w "x" h }'
 }
+screen_size_is() { [ "$(screen_size)" = "$1" ]; }
 
 # A window that fills the screen with a picture (the X servers' own root is
 # black), so that a black screen means a cover.

@@ -41,6 +41,7 @@ PY
 playing() { [ -n "$(pactl list short sink-inputs)" ]; }
 still_playing() { kill -0 "$PLAY_PID" 2>/dev/null; }
 audio_holds() { "$ORVANE_BIN" --status 2>/dev/null | grep -c $'^  audio\t' || true; }
+no_audio_holds() { [ "$(audio_holds)" = 0 ]; }
 # The hold's line: source, application, reason, then its process and age.
 audio_hold_is() { "$ORVANE_BIN" --status 2>/dev/null | grep -q $'^  audio\t'"$1"$'\tplaying sound\t'; }
 no_stream() { [ -z "$(pactl list short sink-inputs)" ]; }
@@ -109,7 +110,7 @@ play 60
 wait_until audio_hold_is paplay || fail "no hold before the server went"
 kill "$PULSE_PID"
 wait_until ended "$PULSE_PID" || fail "PulseAudio did not end"
-wait_until test "$(audio_holds)" = 0 || fail "the hold outlived the server: $("$ORVANE_BIN" --status)"
+wait_until no_audio_holds || fail "the hold outlived the server: $("$ORVANE_BIN" --status)"
 relight
 wait_within $((4 + E2E_SLACK)) screen_black || fail "no blank with the sound server gone"
 start_pulseaudio

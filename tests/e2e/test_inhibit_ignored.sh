@@ -24,6 +24,8 @@ start_holder() {
     wait_until test -s "$E2E_DIR/$1.out" || fail "$1 got no cookie"
 }
 status_has() { "$ORVANE_BIN" --status | grep -q "$1"; }
+# lines_at_least N FILE: read anew at each look of a wait.
+lines_at_least() { (($(wc -l <"$2") >= $1)); }
 
 store_config saverDelay=6
 printf '[System]\nIgnoreHolds = steam, gamestore\n' >>"$XDG_CONFIG_HOME/orvane/profile.ini"
@@ -52,7 +54,7 @@ printf 'MaxHoldSeconds = 10\n' >>"$XDG_CONFIG_HOME/orvane/profile.ini"
 start_orvane --ready
 wait_until bus_name_owned org.freedesktop.ScreenSaver || fail "orvane did not come back on the bus"
 echo inhibit >&"$fd" # the player's connection stays; a new hold is taken at once
-wait_until test "$(wc -l <"$E2E_DIR/player.out")" -ge 2 || fail "the player got no second cookie"
+wait_until lines_at_least 2 "$E2E_DIR/player.out" || fail "the player got no second cookie"
 taken=$(now_ms)
 holds_for 8 screen_lit || fail "the player's hold did not hold within its 10 seconds"
 wait_within $((10 + 6 + E2E_SLACK)) screen_black || fail "MaxHoldSeconds did not end the hold"

@@ -27,13 +27,12 @@ pass "a full-screen window on the second monitor holds past the delay"
 xprop -id "$window" -remove _NET_WM_STATE
 blanks_after "the window on the second monitor left full screen, filling it still"
 
-# screen_size_is WxH and dark all over.
+# dark_at WxH WHAT: the screen becomes WxH and is dark all over.
 dark_at() {
     wait_until screen_size_is "$1" || fail "the screen did not become $1"
     wait_within "$E2E_SLACK" screen_black || fail "the $1 screen is not black all over: $2"
     pass "the $1 screen is black all over: $2"
 }
-screen_size_is() { [ "$(screen_size)" = "$1" ]; }
 
 xte 'mousemove 1823 0'
 wait_within "$E2E_SLACK" screen_black || fail "the second monitor's top-right corner did not blank"

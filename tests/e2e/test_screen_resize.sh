@@ -14,7 +14,7 @@ start_orvane --ready
 
 resize() {
     xrandr -s "$1" 2>/dev/null
-    wait_until test "$(screen_size)" = "$1" || fail "the screen did not become $1"
+    wait_until screen_size_is "$1" || fail "the screen did not become $1"
 }
 
 # top_right W H: the top-right corner blanks the whole screen and a move away
