@@ -58,6 +58,7 @@ struct Holds {
     std::vector<Hold> loginHolds; // as last looked for
     bool idleHint = false;        // as last told
     int look = 0;                 // the timer of the looks for idle inhibitors
+    int64_t loginAskedMs = -LOOK_AGAIN_MS; // when logind was last asked
     int client = 0;
     int recordWatch = 0;
     int tick = 0;
@@ -67,11 +68,13 @@ struct Holds {
 // The loop's own; nullptr while the hook is not set here.
 std::unique_ptr<Holds> holds;
 
-int64_t SteadySeconds()
+int64_t SteadyMs()
 {
     using namespace std::chrono;
-    return duration_cast<seconds>(steady_clock::now().time_since_epoch()).count();
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
+
+int64_t SteadySeconds() { return SteadyMs() / 1000; }
 
 // The session is idle while the screen is dark. Lit again, the countdown
 // starts afresh, and so do the looks for inhibitors.
@@ -113,10 +116,14 @@ void LookForInhibitors()
     Holds& h = *holds;
     h.watch.AskForRecorded();
     const saverhost::SaverState state = h.saver->State();
-    if (!state.blanked && (!h.loginHolds.empty() || NextInhibitorLookMs(state, false) == 0))
+    const int64_t now = SteadyMs();
+    const bool due = !h.loginHolds.empty() || NextInhibitorLookMs(state, false) == 0;
+    if (!state.blanked && due && now - h.loginAskedMs >= LOOK_AGAIN_MS) {
         h.login.AskIdleInhibitors();
+        h.loginAskedMs = now;
+    }
     const int wait = NextInhibitorLookMs(h.saver->State(), !h.loginHolds.empty());
-    saverloop::SetTimer(h.look, wait == 0 ? LOOK_AGAIN_MS : wait);
+    saverloop::SetTimer(h.look, wait == 0 ? LOOK_CLOSE_MS : wait);
 }
 
 // What logind said, or answered, as the loop dispatched it. Inhibitors

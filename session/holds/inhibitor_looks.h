@@ -10,8 +10,12 @@
 
 // How many seconds before the blank the first look comes.
 constexpr int LOOK_AHEAD_S = 2;
-// While an inhibitor holds, and between the looks of the last seconds.
+// Between the looks of the last seconds: the X server's recorded requests
+// are asked for at each, so a hold asked then is seen before the blank;
+// logind at most once every LOOK_AGAIN_MS.
+constexpr int LOOK_CLOSE_MS = 100;
 constexpr int LOOK_AGAIN_MS = 1000;
+// While an inhibitor holds.
 constexpr int LOOK_HELD_MS = 2000;
 // With the saver off: only to see it come back on.
 constexpr int LOOK_OFF_MS = 10000;

@@ -7,9 +7,10 @@
 # to anyone; it still holds a 3-second delay for 10 seconds, ten times in a
 # row, and once the player ends (closing its connection, or killed) the screen
 # blanks within the delay. `xset s reset` once, late in the countdown, starts
-# it again from the reset. A hold asked in the countdown's very last second
-# is seen only after the blank (the man page says so), so each run's hold is
-# made before a key starts the countdown.
+# it again from the reset. A player that was already connected and suspends
+# in the countdown's very last second holds too. The ten runs make each hold
+# before a key starts the countdown (a loaded machine may take longer than
+# the delay to start a player).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 SUSPENDER="$TOOLS/saver_suspender"
@@ -65,3 +66,24 @@ xset s reset
 holds_for 2 lit || fail "the screen blanked within 2 s of xset s reset with a 3 s delay"
 wait_within $((3 + E2E_SLACK)) dark || fail "the screen did not blank after xset s reset"
 pass "xset s reset in the countdown's last second starts it again"
+
+# The last second: the player is connected and waits; it suspends as soon as
+# the countdown shows its last second, at least 0.8 s before the blank.
+for run in 1 2 3 4 5; do
+    relit
+    rm -f "$E2E_DIR/suspender.in" "$E2E_DIR/suspender.out"
+    mkfifo "$E2E_DIR/suspender.in"
+    "$SUSPENDER" --flush-only --when-told <"$E2E_DIR/suspender.in" >"$E2E_DIR/suspender.out" &
+    suspender=$!
+    stop_at_exit "$suspender"
+    exec 7>"$E2E_DIR/suspender.in"
+    wait_until said ready || fail "last second, run $run: the suspender did not connect"
+    relit
+    wait_until saver_area_is countdown 1 || fail "last second, run $run: the countdown did not come down to 1"
+    echo suspend >&7
+    holds_for 4 lit || fail "last second, run $run: the screen blanked although the player suspended in the countdown's last second"
+    exec 7>&-
+    wait_until ended "$suspender" || fail "last second, run $run: the suspender did not end"
+    wait_within $((3 + E2E_SLACK)) dark || fail "last second, run $run: no blank after the suspender ended"
+    pass "last second, run $run: a suspend asked with the countdown at 1 held"
+done
