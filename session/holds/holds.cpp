@@ -65,8 +65,10 @@ struct Holds {
     bool windowNews = false;
 };
 
-// The loop's own; nullptr while the hook is not set here.
-std::unique_ptr<Holds> holds;
+// The loop's own; nullptr while the hook is not set here. Never destroyed:
+// a program that exits with the hook set would have its exit tear the holds
+// down on its own thread while the loop still looks at them.
+std::unique_ptr<Holds>& holds = *new std::unique_ptr<Holds>;
 
 int64_t SteadyMs()
 {
