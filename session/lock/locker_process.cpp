@@ -86,6 +86,26 @@ bool NotEnding(pid_t pid)
     return state != 'Z' && state != 'X' && !(flags & EXITING);
 }
 
+// The pipe whose write end the locker is given as XSS_SLEEP_LOCK_FD, left
+// open across exec in the child alone (a dup2 onto its own number clears
+// close-on-exec there); both ends stay -1, and nothing is given, when none
+// can be made.
+void GiveSleepLock(posix_spawn_file_actions_t& files, std::vector<std::string>& environment, int (&ends)[2])
+{
+    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
+        ends[0] = ends[1] = -1;
+        return;
+    }
+    if (ends[1] <= STDERR_FILENO) { // this process runs with stderr closed: the locker's goes there
+        close(ends[0]);
+        close(ends[1]);
+        ends[0] = ends[1] = -1;
+        return;
+    }
+    posix_spawn_file_actions_adddup2(&files, ends[1], ends[1]);
+    environment.push_back("XSS_SLEEP_LOCK_FD=" + std::to_string(ends[1]));
+}
+
 } // namespace
 
 LockerProcess::~LockerProcess()
@@ -103,7 +123,9 @@ bool LockerProcess::Start(const std::string& command, const std::string& display
     std::vector<std::string> environment = LockerEnvironment(display);
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
-    const int given = saysLocked ? GiveSleepLock(files, environment) : -1;
+    int sleepLock[2] = {-1, -1};
+    if (saysLocked)
+        GiveSleepLock(files, environment, sleepLock);
     std::vector<char*> envp;
     for (std::string& entry : environment)
         envp.push_back(entry.data());
@@ -129,9 +151,10 @@ bool LockerProcess::Start(const std::string& command, const std::string& display
     posix_spawnattr_destroy(&attributes);
     if (words[1] >= 0)
         close(words[1]);
-    if (given >= 0)
-        close(given);
+    if (sleepLock[1] >= 0)
+        close(sleepLock[1]);
     words_ = words[0];
+    sleepLock_ = sleepLock[0];
     if (failed) {
         ForgetWords();
         ForgetSleepLock();
@@ -244,25 +267,6 @@ void LockerProcess::ForgetWords()
     wordsWatch_ = 0;
     words_ = -1;
     line_.clear();
-}
-
-// The write end, left open across exec in the child alone (a dup2 onto its
-// own number clears close-on-exec there), its number in the environment;
-// -1, and nothing given, when no pipe can be made.
-int LockerProcess::GiveSleepLock(posix_spawn_file_actions_t& files, std::vector<std::string>& environment)
-{
-    int ends[2] = {-1, -1};
-    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
-        return -1;
-    if (ends[1] <= STDERR_FILENO) { // this process runs with stderr closed: the locker's goes there
-        close(ends[0]);
-        close(ends[1]);
-        return -1;
-    }
-    sleepLock_ = ends[0];
-    posix_spawn_file_actions_adddup2(&files, ends[1], ends[1]);
-    environment.push_back("XSS_SLEEP_LOCK_FD=" + std::to_string(ends[1]));
-    return ends[1];
 }
 
 // Every copy of the write end is closed: the locker's word, unless it is

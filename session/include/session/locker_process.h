@@ -13,12 +13,10 @@
 // environment reaches the locker.
 #pragma once
 
-#include <spawn.h>
 #include <sys/types.h>
 
 #include <functional>
 #include <string>
-#include <vector>
 
 // How a locker ended.
 enum class LockerEnd {
@@ -53,7 +51,6 @@ private:
     void Forget();
     void ReadWords();
     void ForgetWords();
-    int GiveSleepLock(posix_spawn_file_actions_t& files, std::vector<std::string>& environment);
     void SleepLockClosed();
     void ForgetSleepLock();
 
