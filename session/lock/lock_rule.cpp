@@ -45,6 +45,7 @@ void LockRule::Start()
 void LockRule::Failed()
 {
     stage_ = LockStage::Failing;
+    lockerSays_ = false; // the next locker has said nothing yet
     const int ms = failures_ == 0 ? 0
                                   : std::min(LOCKER_RETRY_MAX_MS, LOCKER_RETRY_FIRST_MS << std::min(failures_ - 1, 8));
     ++failures_;
@@ -68,7 +69,18 @@ void LockRule::LockerShown()
     stage_ = LockStage::Up;
     failures_ = 0;
     if (sleepWaits_)
-        LetSleep();
+        LetSleep(SleepGoes::LockerUp);
+}
+
+// Only a word: the cover, not the locker's claim, keeps the screen, so the
+// sleep goes only once the cover is read back on top.
+void LockRule::LockerSaysLocked()
+{
+    if (stage_ != LockStage::Starting)
+        return;
+    lockerSays_ = true;
+    if (sleepWaits_)
+        SleepIfCovered(SleepGoes::LockerSaysLocked);
 }
 
 void LockRule::Retry()
@@ -88,11 +100,12 @@ void LockRule::Unlock()
 void LockRule::End()
 {
     stage_ = LockStage::Unlocked;
+    lockerSays_ = false;
     actions_.CoverForLock(false);
     actions_.LockedHint(false);
     actions_.Light();
     if (sleepWaits_)
-        LetSleep(); // no lock is wanted any more
+        LetSleep(SleepGoes::Unlocked);
 }
 
 void LockRule::SleepComing()
@@ -102,7 +115,9 @@ void LockRule::SleepComing()
         return;
     sleepWaits_ = true;
     if (stage_ == LockStage::Up)
-        LetSleep();
+        LetSleep(SleepGoes::LockerUp);
+    else if (lockerSays_)
+        SleepIfCovered(SleepGoes::LockerSaysLocked);
     else
         actions_.SleepWait(SLEEP_WAIT_MS);
 }
@@ -111,16 +126,20 @@ void LockRule::SleepComing()
 // by a locker's window.
 void LockRule::SleepWaitOver()
 {
-    if (!sleepWaits_)
-        return;
+    if (sleepWaits_)
+        SleepIfCovered(lockerSays_ ? SleepGoes::LockerSaysLocked : SleepGoes::CoverOnTop);
+}
+
+void LockRule::SleepIfCovered(SleepGoes why)
+{
     if (actions_.CoverOnTop())
-        LetSleep();
+        LetSleep(why);
     else
         actions_.SleepWait(COVER_CHECK_MS);
 }
 
-void LockRule::LetSleep()
+void LockRule::LetSleep(SleepGoes why)
 {
     sleepWaits_ = false;
-    actions_.LetSleep();
+    actions_.LetSleep(why);
 }

@@ -16,8 +16,10 @@
 // killed is tried again at once, then after longer pauses up to
 // LOCKER_RETRY_MAX_MS, until its window is up. The coming sleep waits until
 // the locker's window is up, or until SLEEP_WAIT_MS have passed and the cover
-// is read back on top of everything. Without a locker there is no lock
-// (screen_lock.h refuses it). Single-threaded: the library's loop calls everything.
+// is read back on top of everything; a running locker that says it is locked
+// (it closed XSS_SLEEP_LOCK_FD) ends that wait early, the cover still read
+// back on top first. Without a locker there is no lock (screen_lock.h refuses
+// it). Single-threaded: the library's loop calls everything.
 #pragma once
 
 #include "session/locker_process.h"
@@ -30,6 +32,14 @@ constexpr int COVER_CHECK_MS = 100;
 // long, from this, up to the most.
 constexpr int LOCKER_RETRY_FIRST_MS = 250;
 constexpr int LOCKER_RETRY_MAX_MS = 2000;
+
+// Why the coming sleep may go on.
+enum class SleepGoes {
+    LockerUp,         // the locker's window stands over the cover
+    LockerSaysLocked, // it closed XSS_SLEEP_LOCK_FD, and the cover is on top
+    CoverOnTop,       // the wait ran out with the cover on top
+    Unlocked,         // no lock is wanted any more
+};
 
 // What a lock does, on the loop; the real one is lock_steps.h's, tests record.
 class LockActions {
@@ -44,7 +54,7 @@ public:
     virtual void RetryLater(int ms) = 0; // calls LockRule::Retry then
     virtual void SleepWait(int ms) = 0;  // calls LockRule::SleepWaitOver then
     virtual bool CoverOnTop() = 0;       // read back from the screen
-    virtual void LetSleep() = 0;         // logind's delay given back
+    virtual void LetSleep(SleepGoes why) = 0; // logind's delay given back
 };
 
 enum class LockStage {
@@ -65,6 +75,8 @@ public:
     void Adopt(bool lockerRuns);
     void LockerEnded(LockerEnd end);
     void LockerShown();
+    // The running locker closed the descriptor it was given.
+    void LockerSaysLocked();
     void Retry();
     void Unlock();
     // The coming sleep with a lock before it; LetSleep once it may go on.
@@ -78,11 +90,13 @@ private:
     void Start();
     void Failed();
     void End();
-    void LetSleep();
+    void SleepIfCovered(SleepGoes why);
+    void LetSleep(SleepGoes why);
 
     LockActions& actions_;
     const bool lockerSet_;
     LockStage stage_ = LockStage::Unlocked;
     int failures_ = 0; // since the locker's window was last up
     bool sleepWaits_ = false;
+    bool lockerSays_ = false; // the running locker says it is locked
 };

@@ -22,12 +22,23 @@ void SayCannotRun(const std::string& command, const std::string& problem)
                  command.c_str(), problem.c_str());
 }
 
+const char* SleepGoesWords(SleepGoes why)
+{
+    switch (why) {
+    case SleepGoes::LockerUp: return "the locker's window is up";
+    case SleepGoes::LockerSaysLocked: return "the locker closed XSS_SLEEP_LOCK_FD, the cover on top";
+    case SleepGoes::CoverOnTop: return "the wait for the locker ran out, the cover on top";
+    case SleepGoes::Unlocked: break;
+    }
+    return "unlocked";
+}
+
 } // namespace
 
 LockSteps::LockSteps(SaverControl& saver, LoginSession& login, std::string command, std::string display,
-                     std::function<void(LockerEnd)> ended, int retry, int sleepWait)
+                     std::function<void(LockerEnd)> ended, std::function<void()> saysLocked, int retry, int sleepWait)
     : saver_(saver), login_(login), command_(std::move(command)), display_(std::move(display)),
-      ended_(std::move(ended)), retry_(retry), sleepWait_(sleepWait)
+      ended_(std::move(ended)), saysLocked_(std::move(saysLocked)), retry_(retry), sleepWait_(sleepWait)
 {
     if (!command_.empty() && !(problem_ = WhyCannotRun(command_)).empty())
         SayCannotRun(command_, problem_); // when the setting is read
@@ -56,7 +67,7 @@ bool LockSteps::StartLocker()
     if (!problem_.empty())
         return false;
     CoverReleaseInput(); // for the locker to take
-    const bool started = locker_.Start(command_, display_, ended_);
+    const bool started = locker_.Start(command_, display_, ended_, saysLocked_);
     CoverLocker(locker_.Pid());
     if (started)
         HandOverLock(recordPath_, true, locker_.Pid());
@@ -113,8 +124,10 @@ void LockSteps::SleepWait(int ms) { saverloop::SetTimer(sleepWait_, ms); }
 
 bool LockSteps::CoverOnTop() { return ::CoverOnTop(); }
 
-void LockSteps::LetSleep()
+// Said, as the one record of how a sleep met the lock.
+void LockSteps::LetSleep(SleepGoes why)
 {
     saverloop::SetTimer(sleepWait_, -1);
     login_.DelaySleep(false);
+    std::fprintf(stderr, "tessmir: the coming sleep goes on: %s\n", SleepGoesWords(why));
 }

@@ -18,10 +18,11 @@
 
 class LockSteps final : public LockActions {
 public:
-    // `ended` hears how each locker ended; `retry` and `sleepWait` are the
-    // loop's timers that call the rule back.
+    // `ended` hears how each locker ended, `saysLocked` that the running one
+    // closed its XSS_SLEEP_LOCK_FD (nullptr: none is given one); `retry` and
+    // `sleepWait` are the loop's timers that call the rule back.
     LockSteps(SaverControl& saver, LoginSession& login, std::string command, std::string display,
-              std::function<void(LockerEnd)> ended, int retry, int sleepWait);
+              std::function<void(LockerEnd)> ended, std::function<void()> saysLocked, int retry, int sleepWait);
 
     // Says, once for each lock that is due, why the locker cannot run or
     // cannot lock.
@@ -44,7 +45,7 @@ public:
     void RetryLater(int ms) override;
     void SleepWait(int ms) override;
     bool CoverOnTop() override;
-    void LetSleep() override;
+    void LetSleep(SleepGoes why) override;
 
 private:
     void SayOnce(const std::string& what);
@@ -54,6 +55,7 @@ private:
     const std::string command_;
     const std::string display_;
     const std::function<void(LockerEnd)> ended_;
+    const std::function<void()> saysLocked_;
     const int retry_;
     const int sleepWait_;
     const std::string recordPath_ = LockRecordPath();

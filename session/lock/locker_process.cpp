@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -32,12 +33,14 @@ constexpr useconds_t STOP_PAUSE_US = 50'000;
 // Where the kernel has no pidfd, how often the locker is asked after.
 constexpr int POLL_MS = 250;
 
-// This process's environment with DISPLAY as the library's connection has it.
+// This process's environment with DISPLAY as the library's connection has it,
+// and without an XSS_SLEEP_LOCK_FD of this process's own (xss-lock's, when
+// it started this program), whose number means nothing in the locker.
 std::vector<std::string> LockerEnvironment(const std::string& display)
 {
     std::vector<std::string> entries;
     for (char** entry = environ; *entry; ++entry)
-        if (std::strncmp(*entry, "DISPLAY=", 8) != 0)
+        if (std::strncmp(*entry, "DISPLAY=", 8) != 0 && std::strncmp(*entry, "XSS_SLEEP_LOCK_FD=", 18) != 0)
             entries.emplace_back(*entry);
     entries.push_back("DISPLAY=" + display);
     return entries;
@@ -63,19 +66,66 @@ bool Executable(const std::string& path)
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
+// The kernel closes an ending process's descriptors after it marks it
+// exiting (PF_EXITING in /proc/PID/stat's flags) and before it is a zombie:
+// neither is a locker that runs. Unreadable counts as ending.
+bool NotEnding(pid_t pid)
+{
+    constexpr unsigned long EXITING = 0x4;
+    FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "re");
+    if (!file)
+        return false;
+    char text[1024] = {};
+    const size_t size = std::fread(text, 1, sizeof text - 1, file);
+    std::fclose(file);
+    const char* end = std::strrchr(text, ')'); // after the command's name, which may hold anything
+    char state = 0;
+    unsigned long flags = 0;
+    if (size == 0 || !end || std::sscanf(end + 1, " %c %*d %*d %*d %*d %*d %lu", &state, &flags) != 2)
+        return false;
+    return state != 'Z' && state != 'X' && !(flags & EXITING);
+}
+
+// The pipe whose write end the locker is given as XSS_SLEEP_LOCK_FD, left
+// open across exec in the child alone (a dup2 onto its own number clears
+// close-on-exec there); both ends stay -1, and nothing is given, when none
+// can be made.
+void GiveSleepLock(posix_spawn_file_actions_t& files, std::vector<std::string>& environment, int (&ends)[2])
+{
+    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
+        ends[0] = ends[1] = -1;
+        return;
+    }
+    if (ends[1] <= STDERR_FILENO) { // this process runs with stderr closed: the locker's goes there
+        close(ends[0]);
+        close(ends[1]);
+        ends[0] = ends[1] = -1;
+        return;
+    }
+    posix_spawn_file_actions_adddup2(&files, ends[1], ends[1]);
+    environment.push_back("XSS_SLEEP_LOCK_FD=" + std::to_string(ends[1]));
+}
+
 } // namespace
 
 LockerProcess::~LockerProcess()
 {
     Forget();
     ForgetWords();
+    ForgetSleepLock();
 }
 
-bool LockerProcess::Start(const std::string& command, const std::string& display, std::function<void(LockerEnd)> ended)
+bool LockerProcess::Start(const std::string& command, const std::string& display, std::function<void(LockerEnd)> ended,
+                          std::function<void()> saysLocked)
 {
     Stop();
     const std::string script = "exec " + command;
     std::vector<std::string> environment = LockerEnvironment(display);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    int sleepLock[2] = {-1, -1};
+    if (saysLocked)
+        GiveSleepLock(files, environment, sleepLock);
     std::vector<char*> envp;
     for (std::string& entry : environment)
         envp.push_back(entry.data());
@@ -93,8 +143,6 @@ bool LockerProcess::Start(const std::string& command, const std::string& display
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     ForgetWords();
     int words[2] = {-1, -1};
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
     if (pipe2(words, O_CLOEXEC) == 0)
         posix_spawn_file_actions_adddup2(&files, words[1], STDERR_FILENO);
     pid_t pid = -1;
@@ -103,9 +151,13 @@ bool LockerProcess::Start(const std::string& command, const std::string& display
     posix_spawnattr_destroy(&attributes);
     if (words[1] >= 0)
         close(words[1]);
+    if (sleepLock[1] >= 0)
+        close(sleepLock[1]);
     words_ = words[0];
+    sleepLock_ = sleepLock[0];
     if (failed) {
         ForgetWords();
+        ForgetSleepLock();
         return false;
     }
     lastWords_.clear();
@@ -113,6 +165,10 @@ bool LockerProcess::Start(const std::string& command, const std::string& display
     if (words_ >= 0) {
         fcntl(words_, F_SETFL, O_NONBLOCK);
         wordsWatch_ = saverloop::Watch(words_, POLLIN, [this](short) { ReadWords(); });
+    }
+    if (sleepLock_ >= 0) {
+        saysLocked_ = std::move(saysLocked);
+        sleepLockWatch_ = saverloop::Watch(sleepLock_, POLLIN, [this](short) { SleepLockClosed(); });
     }
     pid_ = pid;
     ended_ = std::move(ended);
@@ -137,6 +193,7 @@ void LockerProcess::Exited()
     std::function<void(LockerEnd)> ended = std::move(ended_);
     pid_ = -1; // reaped: nothing to forget but the watch
     Forget();
+    ForgetSleepLock(); // its close was the exit's, not a word
     ReadWords(); // what it wrote just before it ended
     howEnded_ = HowOf(status);
     if (ended)
@@ -156,6 +213,7 @@ void LockerProcess::Stop()
     }
     pid_ = -1;
     Forget();
+    ForgetSleepLock();
 }
 
 void LockerProcess::EndSession()
@@ -209,6 +267,33 @@ void LockerProcess::ForgetWords()
     wordsWatch_ = 0;
     words_ = -1;
     line_.clear();
+}
+
+// Every copy of the write end is closed: the locker's word, unless it is
+// ending, whose exit closed it. What a locker writes into it is not a word.
+void LockerProcess::SleepLockClosed()
+{
+    char buffer[256];
+    ssize_t size = 0;
+    while ((size = read(sleepLock_, buffer, sizeof buffer)) > 0) {}
+    if (size != 0)
+        return;
+    const bool runs = pid_ > 0 && NotEnding(pid_);
+    std::function<void()> saysLocked = std::move(saysLocked_);
+    ForgetSleepLock();
+    if (runs && saysLocked)
+        saysLocked();
+}
+
+void LockerProcess::ForgetSleepLock()
+{
+    if (sleepLockWatch_)
+        saverloop::Unwatch(sleepLockWatch_);
+    if (sleepLock_ >= 0)
+        close(sleepLock_);
+    sleepLockWatch_ = 0;
+    sleepLock_ = -1;
+    saysLocked_ = nullptr;
 }
 
 std::string WhyCannotRun(const std::string& command)

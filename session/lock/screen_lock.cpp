@@ -37,8 +37,8 @@ ScreenLock::ScreenLock(SaverControl& saver, LoginSession& login, const std::stri
       holdTimer_(saverloop::AddTimer([] { currentWayland->Look(); })),
       compositor_(WaylandCompositorLock()), // connects only when asked: never in an X session
       steps_(
-          saver, login, command_, display, [](LockerEnd end) { currentRule->LockerEnded(end); }, retryTimer_,
-          sleepTimer_),
+          saver, login, command_, display, [](LockerEnd end) { currentRule->LockerEnded(end); },
+          wayland_ ? std::function<void()>() : [] { currentRule->LockerSaysLocked(); }, retryTimer_, sleepTimer_),
       waylandSteps_(
           steps_, *compositor_, [this](int ms) { saverloop::SetTimer(holdTimer_, ms); },
           [] { // the compositor holds the lock: the locker is up

@@ -51,7 +51,7 @@ public:
     void SleepWait(int ms) override { steps_.SleepWait(ms); }
     // The overlay is up on every output from the lock's start.
     bool CoverOnTop() override { return locked_; }
-    void LetSleep() override { steps_.LetSleep(); }
+    void LetSleep(SleepGoes why) override { steps_.LetSleep(why); }
 
 private:
     LockActions& steps_;

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # The lock with other lockers: a locker whose exit status 0 means unlocked
 # lights the screen (xmessage -timeout, which exits 0); xsecurelock's window
-# goes above the cover and logind's Unlock ends it; [System] LockAfter locks
+# goes above the cover and logind's Unlock ends it; slock's window too, and
+# a key typed shows its input colour over the cover; [System] LockAfter locks
 # a screen that stayed dark that long, not before; a LockCommand that cannot
 # be run is said on stderr when read and when a lock is due, and in
 # --status, and the lock keeps the screen dark whatever input comes until
@@ -50,6 +51,32 @@ holds_for 2 on_top xsecurelock || fail "the cover went above xsecurelock: $(top_
 session_signal Unlock
 wait_until desktop_shown || fail "logind's Unlock did not end xsecurelock's lock"
 pass "xsecurelock's window stays above the cover; logind's Unlock ends it"
+
+# Debian gives slock the file capabilities cap_dac_override and
+# cap_sys_resource (to keep the OOM killer off it); where the capability
+# bounding set lacks one (a container), the kernel refuses to run it at all
+# (EPERM, even for root), so a copy without them is run: the same program,
+# which then only says it cannot keep the OOM killer off.
+slock_command=slock
+if ! slock -v >/dev/null 2>&1; then
+    cp /usr/bin/slock "$E2E_DIR/slock"
+    slock_command=$E2E_DIR/slock
+    "$slock_command" -v >/dev/null 2>&1 || fail "neither slock nor a copy without its capabilities runs: $("$slock_command" -v 2>&1)"
+    note "slock cannot be run here ($(slock -v 2>&1 | sed -n "s/.*: //p")); a copy without its file capabilities is"
+fi
+with_locker "$slock_command"
+"$ORVANE_BIN" --lock
+slock_up() { "$ORVANE_BIN" --status | grep -q "^lock: locked by '$slock_command' (pid [0-9]*)$"; }
+wait_until slock_up || fail "slock's window did not come up over the cover: $("$ORVANE_BIN" --status) $(top_window)"
+! desktop_shown || fail "the desktop shows beside slock"
+# slock's colour for a password being typed, which only its own window shows.
+slock_typing() { [ "$(screen_colour)" = 005577 ]; }
+typed_into_slock() { xte 'key a' && slock_typing; }
+wait_until typed_into_slock || fail "a key typed under slock does not show its input colour: $(screen_colour)"
+session_signal Unlock
+wait_until desktop_shown || fail "logind's Unlock did not end slock's lock"
+wait_until unlocked || fail "logind's Unlock did not unlock slock's lock: $("$ORVANE_BIN" --status)"
+pass "slock ($slock_command): its window over the cover shows what is typed; logind's Unlock ends it"
 
 DELAY=2 with_locker "xmessage -bg gray50 -name locker locked after a while" "LockAfter = 15"
 wait_within $((2 + E2E_SLACK)) screen_black || fail "the screen did not blank after the delay"

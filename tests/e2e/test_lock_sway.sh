@@ -10,6 +10,7 @@
 # input again; a locker that never takes the compositor's input finds
 # orvane's hold; PrepareForSleep(true) from a mock logind gets its delay
 # back only once swaylock holds the input; logind's Unlock ends each lock.
+# swaylock is given no XSS_SLEEP_LOCK_FD.
 # With no Wayland locker installed a lock is refused plainly.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
@@ -116,6 +117,11 @@ locked_case() {
     orvane_with "$@"
     as_sway_user "$SWAY_ORVANE" --lock || fail "$name: --lock failed"
     wait_until held_by_swaylock || fail "$name: swaylock never held the input: $(lock_line)"
+    # swaylock (1.7) has no use for the sleep's descriptor: it is given none.
+    local environment
+    environment=$(tr '\0' '\n' <"/proc/$(locker_pid)/environ") && grep -q '^WAYLAND_DISPLAY=' <<<"$environment" ||
+        fail "$name: swaylock's environment cannot be read"
+    ! grep -q '^XSS_SLEEP_LOCK_FD=' <<<"$environment" || fail "$name: swaylock was given XSS_SLEEP_LOCK_FD"
     wait_until only_locker_or_black || fail "$name: the screen shows more than the locker: $(shown_colours)"
     keys_and_binding 5
     nothing_got_through || fail "$name: under the lock foot got '$(cat "$TYPED")' or the binding ran"

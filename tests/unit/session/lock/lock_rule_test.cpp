@@ -38,7 +38,11 @@ public:
         journal.push_back(coverOnTop ? "cover on top" : "cover not on top");
         return coverOnTop;
     }
-    void LetSleep() override { journal.push_back("let sleep"); }
+    void LetSleep(SleepGoes why) override
+    {
+        const char* words[] = {"locker up", "locker says locked", "cover on top", "unlocked"};
+        journal.push_back(std::string("let sleep: ") + words[static_cast<int>(why)]);
+    }
 
     std::vector<std::string> Take() { return std::exchange(journal, {}); }
 };
@@ -129,6 +133,19 @@ TEST_F(LockFixture, ALockerThatCannotBeRunLeavesTheScreenDarkAndIsTriedAgain)
     EXPECT_THAT(actions.Take(), ElementsAre("start locker"));
 }
 
+// Without a coming sleep the locker's word changes nothing: only its window
+// makes the lock up.
+TEST_F(LockFixture, TheLockersWordAloneLeavesItStarting)
+{
+    rule.Lock();
+    actions.Take();
+    rule.LockerSaysLocked();
+    EXPECT_EQ(rule.Stage(), LockStage::Starting);
+    EXPECT_THAT(actions.Take(), IsEmpty());
+    rule.LockerShown();
+    EXPECT_EQ(rule.Stage(), LockStage::Up);
+}
+
 TEST_F(LockFixture, AStrayRetryOrShowingStartsNothing)
 {
     rule.Lock();
@@ -137,6 +154,7 @@ TEST_F(LockFixture, AStrayRetryOrShowingStartsNothing)
     rule.LockerEnded(LockerEnd::Failed);
     actions.Take();
     rule.LockerShown(); // none runs: no window of its can be up
+    rule.LockerSaysLocked();
     EXPECT_EQ(rule.Stage(), LockStage::Failing);
     EXPECT_THAT(actions.Take(), IsEmpty());
 }
@@ -149,6 +167,7 @@ TEST_F(LockFixture, WhatComesAfterTheEndChangesNothing)
     rule.LockerEnded(LockerEnd::Killed); // the locker Unlock stopped
     rule.Retry();
     rule.LockerShown();
+    rule.LockerSaysLocked();
     rule.SleepWaitOver();
     rule.Unlock();
     EXPECT_THAT(actions.Take(), IsEmpty());
@@ -170,11 +189,11 @@ TEST(LockRuleSleep, TheDelayIsGivenBackOnlyOverALockedScreen)
         {"unlocked, the locker's window comes",
          none,
          [](LockRule& r, RecordingLockActions&) { r.LockerShown(); },
-         {"blank", "cover held", "locked hint", "start locker", "sleep waits 3000 ms", "let sleep"}},
+         {"blank", "cover held", "locked hint", "start locker", "sleep waits 3000 ms", "let sleep: locker up"}},
         {"starting, the wait runs out over the cover",
          [](LockRule& r, RecordingLockActions&) { r.Lock(); },
          [](LockRule& r, RecordingLockActions&) { r.SleepWaitOver(); },
-         {"blank", "sleep waits 3000 ms", "cover on top", "let sleep"}},
+         {"blank", "sleep waits 3000 ms", "cover on top", "let sleep: cover on top"}},
         {"starting, a stranger over the cover when the wait runs out",
          [](LockRule& r, RecordingLockActions& a) {
              r.Lock();
@@ -185,14 +204,15 @@ TEST(LockRuleSleep, TheDelayIsGivenBackOnlyOverALockedScreen)
              a.coverOnTop = true;
              r.SleepWaitOver();
          },
-         {"blank", "sleep waits 3000 ms", "cover not on top", "sleep waits 100 ms", "cover on top", "let sleep"}},
+         {"blank", "sleep waits 3000 ms", "cover not on top", "sleep waits 100 ms", "cover on top",
+          "let sleep: cover on top"}},
         {"up already",
          [](LockRule& r, RecordingLockActions&) {
              r.Lock();
              r.LockerShown();
          },
          none,
-         {"blank", "let sleep"}},
+         {"blank", "let sleep: locker up"}},
         {"failing, it comes up on the retry",
          [](LockRule& r, RecordingLockActions&) {
              r.Lock();
@@ -202,11 +222,57 @@ TEST(LockRuleSleep, TheDelayIsGivenBackOnlyOverALockedScreen)
              r.Retry();
              r.LockerShown();
          },
-         {"blank", "sleep waits 3000 ms", "start locker", "let sleep"}},
+         {"blank", "sleep waits 3000 ms", "start locker", "let sleep: locker up"}},
         {"starting, logind unlocks",
          [](LockRule& r, RecordingLockActions&) { r.Lock(); },
          [](LockRule& r, RecordingLockActions&) { r.Unlock(); },
-         {"blank", "sleep waits 3000 ms", "stop locker", "cover free", "unlocked hint", "light", "let sleep"}},
+         {"blank", "sleep waits 3000 ms", "stop locker", "cover free", "unlocked hint", "light",
+          "let sleep: unlocked"}},
+        // The locker's close of XSS_SLEEP_LOCK_FD, as locker_process.h
+        // reports it: only while it runs, never for its exit.
+        {"starting, the locker closes its descriptor",
+         [](LockRule& r, RecordingLockActions&) { r.Lock(); },
+         [](LockRule& r, RecordingLockActions&) { r.LockerSaysLocked(); },
+         {"blank", "sleep waits 3000 ms", "cover on top", "let sleep: locker says locked"}},
+        {"starting, it closed its descriptor before the sleep came",
+         [](LockRule& r, RecordingLockActions&) {
+             r.Lock();
+             r.LockerSaysLocked();
+         },
+         none,
+         {"blank", "cover on top", "let sleep: locker says locked"}},
+        {"starting, it closes its descriptor before the cover is on top",
+         [](LockRule& r, RecordingLockActions& a) {
+             r.Lock();
+             a.coverOnTop = false;
+         },
+         [](LockRule& r, RecordingLockActions& a) {
+             r.LockerSaysLocked();
+             r.SleepWaitOver();
+             a.coverOnTop = true;
+             r.SleepWaitOver();
+         },
+         {"blank", "sleep waits 3000 ms", "cover not on top", "sleep waits 100 ms", "cover not on top",
+          "sleep waits 100 ms", "cover on top", "let sleep: locker says locked"}},
+        {"a locker that said it is locked fails: its word goes with it",
+         [](LockRule& r, RecordingLockActions&) {
+             r.Lock();
+             r.LockerSaysLocked();
+             r.LockerEnded(LockerEnd::Failed);
+         },
+         [](LockRule& r, RecordingLockActions&) {
+             r.LockerSaysLocked(); // none runs: a stray word
+             r.Retry();
+             r.SleepWaitOver();
+         },
+         {"blank", "sleep waits 3000 ms", "start locker", "cover on top", "let sleep: cover on top"}},
+        {"up already, then its descriptor closes",
+         [](LockRule& r, RecordingLockActions&) {
+             r.Lock();
+             r.LockerShown();
+         },
+         [](LockRule& r, RecordingLockActions&) { r.LockerSaysLocked(); },
+         {"blank", "let sleep: locker up"}},
     };
     for (const Case& c : cases) {
         RecordingLockActions actions;
@@ -214,7 +280,7 @@ TEST(LockRuleSleep, TheDelayIsGivenBackOnlyOverALockedScreen)
         c.before(rule, actions);
         actions.Take();
         rule.SleepComing();
-        EXPECT_TRUE(rule.SleepWaits() || actions.journal.back() == "let sleep") << c.name;
+        EXPECT_TRUE(rule.SleepWaits() || actions.journal.back().rfind("let sleep", 0) == 0) << c.name;
         c.after(rule, actions);
         EXPECT_EQ(actions.Take(), c.journal) << c.name;
         EXPECT_FALSE(rule.SleepWaits()) << c.name;

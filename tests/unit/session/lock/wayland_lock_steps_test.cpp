@@ -36,7 +36,7 @@ public:
     void RetryLater(int) override { journal_.push_back("retry later"); }
     void SleepWait(int ms) override { journal_.push_back("sleep waits " + std::to_string(ms) + " ms"); }
     bool CoverOnTop() override { return true; }
-    void LetSleep() override { journal_.push_back("let sleep"); }
+    void LetSleep(SleepGoes) override { journal_.push_back("let sleep"); }
 
 private:
     std::vector<std::string>& journal_;
