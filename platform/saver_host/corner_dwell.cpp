@@ -54,7 +54,9 @@ int CornerDwellSetting()
 
 namespace {
 
-std::unique_ptr<CornerDwell> listenerDwell; // the loop's own, while the listener runs
+// The loop's own, while the listener runs; it outlives a program's exit, which
+// runs on another thread while the loop may still use it.
+std::unique_ptr<CornerDwell>& listenerDwell = *new std::unique_ptr<CornerDwell>;
 int listenerTimer = 0;
 
 } // namespace

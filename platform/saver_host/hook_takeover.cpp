@@ -13,7 +13,7 @@ namespace {
 constexpr int RETRY_MS = 250;
 constexpr int TICK_MS = 1000;
 
-std::function<bool()> take;
+std::function<bool()>& take = *new std::function<bool()>; // outlives exit, the loop's
 void (*tick)() = nullptr;
 int timer = 0;  // while waiting or ticking
 int client = 0; // told when the display goes, which takes the timer with it

@@ -17,7 +17,7 @@ bool sourceStarted = false; // by the thread that sets the hook
 
 // Read by the status on the loop's thread.
 std::mutex descriptionLock;
-std::string description;
+std::string& description = *new std::string; // outlives exit, read on the loop
 
 void Describe(std::string text)
 {

@@ -192,7 +192,7 @@ private:
     CornerPointer pointer_{panels_, watcher_};
 };
 
-LayerSurfaces surfaces;
+LayerSurfaces& surfaces = *new LayerSurfaces; // outlives exit, the loop's
 
 } // namespace
 

@@ -27,9 +27,9 @@ struct OutputGlobal {
 };
 
 WaylandGlobals globals;
-std::vector<OutputGlobal> outputs;
+std::vector<OutputGlobal>& outputs = *new std::vector<OutputGlobal>; // outlives exit, the loop's
 uint32_t seatCapabilities = 0;
-WaylandWatcher watcher;
+WaylandWatcher& watcher = *new WaylandWatcher; // outlives exit, the loop's
 int users = 0;
 
 std::string DisplayName()

@@ -136,7 +136,7 @@ private:
     int dwellTimer_ = 0;
 };
 
-WaylandInput source;
+WaylandInput& source = *new WaylandInput; // outlives exit, the loop's
 
 } // namespace
 
