@@ -70,7 +70,8 @@ int powerTimer = 0;
 std::unique_ptr<DisplayPower> power;
 std::unique_ptr<PowerSchedule> schedule;
 int powerOffSeconds = -1; // -1: as the profile says
-const DisplayBackend* backend = &XBackend(); // until the session chooses: an X server is always there
+// Until the session chooses, X's: an X server is always there.
+const DisplayBackend* backend = &XBackend();
 
 // Asks a compositing manager to leave the cover out of its composition and
 // let it reach the screen directly, as a full-screen game's window.
