@@ -2,7 +2,7 @@
 // orvane's command line: what each option means, and what is printed for it.
 #include "session/command_line.h"
 
-#include "session/idle_compositor.h"
+#include "session/stand_down_notice.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -130,28 +130,6 @@ void PrintUsage(std::FILE* to)
                to);
 }
 
-namespace {
-
-// A Wayland session's copy that stands down serves nothing on the bus (the
-// desktop's own saver may hold the name), so --status asks the compositor
-// itself, as the library does, and says why no copy answers.
-void SayWaylandStandDown(std::FILE* err)
-{
-    const char* display = std::getenv("WAYLAND_DISPLAY");
-    const char* type = std::getenv("XDG_SESSION_TYPE");
-    if (!(display && *display) && !(type && std::strcmp(type, "wayland") == 0))
-        return;
-    std::string why;
-    if (WaylandIdleCompositor()->Connect(1000, &why))
-        return;
-    std::fprintf(err,
-                 "orvane: in this Wayland session the saver stands down: %s; the desktop's own screen blanking "
-                 "stays in charge\n",
-                 why.c_str());
-}
-
-} // namespace
-
 int TakeCommandLine(int argc, const char* const* argv, const char* version)
 {
     const CommandLine line = ParseCommandLine(argc, argv);
@@ -177,7 +155,7 @@ int TakeCommandLine(int argc, const char* const* argv, const char* version)
         const int status = RunRemoteVerb(line.verb, line.seconds, line.json, display ? display : "",
                                          BusRemoteSaver(), stdout, stderr);
         if (status != 0 && line.verb == RemoteVerb::Status)
-            SayWaylandStandDown(stderr);
+            SayIfSaverStandsDown(stderr);
         return status;
     }
     return -1;

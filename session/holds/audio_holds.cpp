@@ -31,7 +31,7 @@ struct AudioWatch {
     int due = 0; // a stream reaches the minimum
 };
 
-std::unique_ptr<AudioWatch>& audio = *new std::unique_ptr<AudioWatch>; // outlives exit (holds.cpp)
+std::unique_ptr<AudioWatch>& audio = *new std::unique_ptr<AudioWatch>; // outlives exit (desktop_session.cpp)
 
 int64_t SteadyMs()
 {

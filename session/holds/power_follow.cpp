@@ -29,7 +29,7 @@ struct PowerFollow {
     int look = 0;
 };
 
-std::unique_ptr<PowerFollow>& follow = *new std::unique_ptr<PowerFollow>; // outlives exit (holds.cpp)
+std::unique_ptr<PowerFollow>& follow = *new std::unique_ptr<PowerFollow>; // outlives exit (desktop_session.cpp)
 
 void Arm() { saverloop::SetTimer(follow->look, follow->rule.Overriding() ? OVERRIDE_LOOK_MS : -1); }
 

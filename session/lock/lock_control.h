@@ -3,7 +3,7 @@
 // (org.freedesktop.ScreenSaver.Lock, `orvane --lock`), refused with the
 // reason when there is no locker, how it stands, in a line for
 // `orvane --status`, and whether a lock holds the screen covered (it is dark
-// then, whatever input came). The real one is the holds' own (holds.cpp,
+// then, whatever input came). The real one is the session's (desktop_session.cpp,
 // screen_lock.h); tests record.
 #pragma once
 

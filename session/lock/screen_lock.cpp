@@ -3,6 +3,7 @@
 #include "screen_lock.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "platform/saver_loop.h"
 #include "platform/system_settings.h"
@@ -28,33 +29,34 @@ LockerChoice ChosenLocker(bool wayland)
 
 } // namespace
 
-ScreenLock::ScreenLock(SaverControl& saver, LoginSession& login, const std::string& display)
-    : saver_(saver), login_(login), wayland_(saver.Input().rfind("wayland", 0) == 0), choice_(ChosenLocker(wayland_)),
+ScreenLock::ScreenLock(SaverControl& saver, LoginSession& login, const std::string& display,
+                       std::unique_ptr<CompositorLock> compositor)
+    : saver_(saver), login_(login), compositor_(std::move(compositor)), choice_(ChosenLocker(compositor_ != nullptr)),
       command_(choice_.command), lockAfterS_(SystemSettingInt("LockAfter", 0)),
       lockOnSleep_(SystemSettingInt("LockOnSleep", 1) != 0),
       retryTimer_(saverloop::AddTimer([] { currentRule->Retry(); })),
       sleepTimer_(saverloop::AddTimer([] { currentRule->SleepWaitOver(); })),
       holdTimer_(saverloop::AddTimer([] { currentWayland->Look(); })),
-      compositor_(WaylandCompositorLock()), // connects only when asked: never in an X session
       steps_(
           saver, login, command_, display, [](LockerEnd end) { currentRule->LockerEnded(end); },
-          wayland_ ? std::function<void()>() : [] { currentRule->LockerSaysLocked(); }, retryTimer_, sleepTimer_),
-      waylandSteps_(
-          steps_, *compositor_, [this](int ms) { saverloop::SetTimer(holdTimer_, ms); },
-          [] { // the compositor holds the lock: the locker is up
-              currentSteps->LockerShown();
-              currentRule->LockerShown();
-          }),
-      rule_(wayland_ ? static_cast<LockActions&>(waylandSteps_) : steps_, !command_.empty())
+          compositor_ ? std::function<void()>() : [] { currentRule->LockerSaysLocked(); }, retryTimer_, sleepTimer_),
+      waylandSteps_(compositor_ ? std::make_unique<WaylandLockSteps>(
+                                      steps_, *compositor_, [this](int ms) { saverloop::SetTimer(holdTimer_, ms); },
+                                      [] { // the compositor holds the lock: the locker is up
+                                          currentSteps->LockerShown();
+                                          currentRule->LockerShown();
+                                      })
+                                : nullptr),
+      rule_(waylandSteps_ ? static_cast<LockActions&>(*waylandSteps_) : steps_, !command_.empty())
 {
     current = this;
     currentSteps = &steps_;
     currentRule = &rule_;
-    currentWayland = &waylandSteps_;
+    currentWayland = waylandSteps_.get();
     lockAfterTimer_ = saverloop::AddTimer([this] { Lock(); });
     settleTimer_ = saverloop::AddTimer([this] { login_.DelaySleep(false); });
-    WatchLockerShown([] { // the locker's X window over the cover; a Wayland locker's is the compositor's to say
-        if (current && !current->wayland_) {
+    WatchLockerShown([] { // the locker's X window over the cover; around a compositor's hold, the hold says
+        if (current && !current->waylandSteps_) {
             currentSteps->LockerShown();
             currentRule->LockerShown();
         }
@@ -138,7 +140,7 @@ std::string ScreenLock::LockStageState() const
     return "locked; the locker '" + command_ + "' cannot lock the screen: " + steps_.Failure() + WaylandState();
 }
 
-std::string ScreenLock::WaylandState() const { return wayland_ ? "; " + waylandSteps_.Describe() : ""; }
+std::string ScreenLock::WaylandState() const { return waylandSteps_ ? "; " + waylandSteps_->Describe() : ""; }
 
 void ScreenLock::ScreenDark(bool dark)
 {

@@ -23,8 +23,11 @@ constexpr int COVER_SETTLE_MS = 200;
 
 class ScreenLock final : public LockControl {
 public:
-    // `display` is the X display the locker is given.
-    ScreenLock(SaverControl& saver, LoginSession& login, const std::string& display);
+    // `display` is the X display the locker is given; `compositor`, the
+    // display back end's hold on all input, taken around the X steps
+    // (wayland_lock_steps.h; nullptr: the X steps alone).
+    ScreenLock(SaverControl& saver, LoginSession& login, const std::string& display,
+               std::unique_ptr<CompositorLock> compositor);
     ~ScreenLock() override;
     ScreenLock(const ScreenLock&) = delete;
     ScreenLock& operator=(const ScreenLock&) = delete;
@@ -45,7 +48,7 @@ private:
 
     SaverControl& saver_;
     LoginSession& login_;
-    const bool wayland_;
+    const std::unique_ptr<CompositorLock> compositor_;
     const LockerChoice choice_;
     const std::string command_;
     const int lockAfterS_;
@@ -53,9 +56,8 @@ private:
     const int retryTimer_;
     const int sleepTimer_;
     const int holdTimer_;
-    const std::unique_ptr<CompositorLock> compositor_;
     LockSteps steps_;
-    WaylandLockSteps waylandSteps_;
+    const std::unique_ptr<WaylandLockSteps> waylandSteps_; // with a compositor's hold only
     LockRule rule_;
     int lockAfterTimer_ = 0;
     int settleTimer_ = 0;

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <utility>
 
 #include "platform/saver_loop.h"
 #include "platform/system_settings.h"
@@ -28,7 +29,7 @@ int MsIntoWallSecond()
 
 class LoopWarning final : public ScreenWarning, public WarningCommand {
 public:
-    LoopWarning(SaverControl& saver, const std::string& display);
+    LoopWarning(SaverControl& saver, const std::string& display, std::unique_ptr<WarningDim> dim);
     ~LoopWarning() override;
     LoopWarning(const LoopWarning&) = delete;
     LoopWarning& operator=(const LoopWarning&) = delete;
@@ -52,9 +53,8 @@ private:
     bool held_ = false;
 };
 
-LoopWarning::LoopWarning(SaverControl& saver, const std::string& display)
-    : saver_(saver), display_(display), command_(SystemSettingString("WarnCommand", "")),
-      dim_(WithWaylandDim(MakeXWarningDim(saverloop::Connection()))),
+LoopWarning::LoopWarning(SaverControl& saver, const std::string& display, std::unique_ptr<WarningDim> dim)
+    : saver_(saver), display_(display), command_(SystemSettingString("WarnCommand", "")), dim_(std::move(dim)),
       rule_(*dim_, *this, SystemSettingInt("WarnSeconds", 0))
 {
     timer_ = saverloop::AddTimer([this] { Look(held_); });
@@ -107,7 +107,8 @@ void LoopWarning::Stop() { process_.EndSession(); }
 
 } // namespace
 
-std::unique_ptr<ScreenWarning> MakeScreenWarning(SaverControl& saver, const std::string& display)
+std::unique_ptr<ScreenWarning> MakeScreenWarning(SaverControl& saver, const std::string& display,
+                                                 std::unique_ptr<WarningDim> dim)
 {
-    return std::make_unique<LoopWarning>(saver, display);
+    return std::make_unique<LoopWarning>(saver, display, std::move(dim));
 }

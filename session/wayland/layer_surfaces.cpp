@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The saver's layer-shell surfaces (layer_surfaces.h, session/wayland_cover.h)
+// The saver's layer-shell surfaces (layer_surfaces.h, wayland_cover.h)
 // on the saver's connection to the compositor (wayland_connection.h), whose
 // one read brings their events, on each output it names. Per output
 // (panel.h), in the overlay layer: two corners whose pointer enter and leave
@@ -14,8 +14,8 @@
 #include "corner_pointer.h"
 #include "output_power.h"
 #include "output_surfaces.h"
-#include "session/wayland_cover.h"
 #include "wayland_connection.h"
+#include "wayland_cover.h"
 #include "wayland_release.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // input is the compositor's (so an X session never connects to one): on
 // every output two corners of CORNER_PX pixels, transparent, at its top-right
 // and bottom-right, whose pointer enter and leave are told; while dark, the
-// cover, and during the warning, its dim (session/wayland_cover.h). On the
+// cover, and during the warning, its dim (wayland_cover.h). On the
 // library's loop.
 #pragma once
 

@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "session/compositor_lock.h"
-#include "session/wayland_cover.h"
+#include "wayland_cover.h"
 #include "wayland_release.h"
 #include "wlr-input-inhibit-unstable-v1-client-protocol.h"
 

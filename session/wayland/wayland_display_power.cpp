@@ -1,19 +1,16 @@
 // SPDX-License-Identifier: MIT
-// The monitors' power in a Wayland session: XWayland's DPMS switches nothing,
-// so where the compositor offers output power management the outputs are
-// switched through it; asked at each call, since the saver's connection to
-// the compositor comes and goes with the hook. The server's own saver stays
-// X's to hold.
+// The monitors' power in a Wayland session; see wayland_display_power.h.
+#include "wayland_display_power.h"
+
 #include <utility>
 
-#include "session/display_power.h"
-#include "session/wayland_cover.h"
+#include "wayland_cover.h"
 
 namespace {
 
-class WaylandOutputsPower final : public DisplayPower {
+class CompositorPower final : public DisplayPower {
 public:
-    explicit WaylandOutputsPower(std::unique_ptr<DisplayPower> x) : x_(std::move(x)) {}
+    explicit CompositorPower(std::unique_ptr<DisplayPower> x) : x_(std::move(x)) {}
 
     void HoldServerSaver(bool hold) override { x_->HoldServerSaver(hold); }
 
@@ -33,7 +30,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<DisplayPower> WithWaylandOutputsPower(std::unique_ptr<DisplayPower> x)
+std::unique_ptr<DisplayPower> WaylandOutputsPower(std::unique_ptr<DisplayPower> x)
 {
-    return std::make_unique<WaylandOutputsPower>(std::move(x));
+    return std::make_unique<CompositorPower>(std::move(x));
 }

@@ -1,19 +1,16 @@
 // SPDX-License-Identifier: MIT
-// The warning's dim in a Wayland session (session/warning_dim.h): XWayland
-// runs no compositing manager and its root is no picture of the screen, so
-// where the saver's connection has a layer shell the dim is the
-// compositor's overlay, and X's only where it has none. Chosen when a
-// warning's first step shows, so one warning stays on one of the two.
+// The warning's dim in a Wayland session; see wayland_warning_dim.h.
+#include "wayland_warning_dim.h"
+
 #include <utility>
 
-#include "session/warning_dim.h"
-#include "session/wayland_cover.h"
+#include "wayland_cover.h"
 
 namespace {
 
-class WaylandWarningDim final : public WarningDim {
+class CompositorDim final : public WarningDim {
 public:
-    explicit WaylandWarningDim(std::unique_ptr<WarningDim> x) : x_(std::move(x)) {}
+    explicit CompositorDim(std::unique_ptr<WarningDim> x) : x_(std::move(x)) {}
 
     void Show(int step) override
     {
@@ -48,7 +45,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<WarningDim> WithWaylandDim(std::unique_ptr<WarningDim> x)
+std::unique_ptr<WarningDim> WaylandWarningDim(std::unique_ptr<WarningDim> x)
 {
-    return std::make_unique<WaylandWarningDim>(std::move(x));
+    return std::make_unique<CompositorDim>(std::move(x));
 }

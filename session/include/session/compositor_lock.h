@@ -25,7 +25,7 @@ public:
     virtual InputHolder Probe() = 0;
     // true: takes the hold and keeps it while it was free; false: gives it back.
     virtual InputHolder Hold(bool hold) = 0;
-    // orvane's own overlay on every output, with the keyboard (wayland_cover.h).
+    // orvane's own overlay on every output, with the keyboard.
     virtual void Cover(bool held) = 0;
 };
 

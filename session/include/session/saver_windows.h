@@ -2,7 +2,7 @@
 // Other screen savers and lockers on the same X screen, known by their
 // program's name or their windows' WM_CLASS: a full-screen window of theirs
 // is their blank or their lock, never a film, and the cover never climbs
-// over it (session/screen/saver_windows.cpp has the list).
+// over it (session/x/saver_windows.cpp has the list).
 #pragma once
 
 #include <X11/Xlib.h>

@@ -4,7 +4,13 @@
 // so on the session bus at once (nullptr: nobody).
 #pragma once
 
+#include "session/display_backend.h"
+
 void WatchScreenDark(void (*changed)());
+
+// The display back end the session chose (X's until it does), for the
+// monitors' power from the next cover on and its own cover beside the X one.
+void CoverWith(const DisplayBackend& backend);
 
 // Whether the cover is on the screen now; on the library's loop only.
 bool ScreenCoverShown();

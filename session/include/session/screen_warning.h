@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The warning before the blank on the library's loop: its settings
-// ([System] WarnSeconds, WarnCommand), the dim on the shared connection, the
+// ([System] WarnSeconds, WarnCommand), the dim it is given, the
 // command as a child process, and the timer that looks at the countdown
 // while it matters, and during the warning also after every batch of the
 // shared connection's events, where the hook hears X input. Who decides is
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "session/saver_control.h"
+#include "session/warning_dim.h"
 
 class ScreenWarning {
 public:
@@ -22,5 +23,7 @@ public:
     virtual void Abandon() = 0;
 };
 
-// `display` is the X display the command is given.
-std::unique_ptr<ScreenWarning> MakeScreenWarning(SaverControl& saver, const std::string& display);
+// `display` is the X display the command is given; `dim`, the display back
+// end's (session/display_backend.h).
+std::unique_ptr<ScreenWarning> MakeScreenWarning(SaverControl& saver, const std::string& display,
+                                                 std::unique_ptr<WarningDim> dim);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "recording_display_power.h"
+#include "wayland_display_power.h"
 
 using ::testing::ElementsAre;
 
@@ -13,7 +14,7 @@ TEST(WaylandOutputsPower, WithoutTheCompositorsControlTheXServersPowerServes)
 {
     auto x = std::make_unique<RecordingDisplayPower>();
     RecordingDisplayPower& recorded = *x;
-    std::unique_ptr<DisplayPower> power = WithWaylandOutputsPower(std::move(x));
+    std::unique_ptr<DisplayPower> power = WaylandOutputsPower(std::move(x));
     power->HoldServerSaver(true);
     EXPECT_TRUE(power->CanPowerOff());
     power->SetPower(false);

@@ -6,13 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "recording_warning.h"
+#include "wayland_warning_dim.h"
 
 using ::testing::ElementsAre;
 
 TEST(WaylandWarningDim, WithoutTheCompositorsLayerShellTheXDimServes)
 {
     WarningJournal journal;
-    std::unique_ptr<WarningDim> dim = WithWaylandDim(std::make_unique<RecordingWarningDim>(journal));
+    std::unique_ptr<WarningDim> dim = WaylandWarningDim(std::make_unique<RecordingWarningDim>(journal));
     dim->Show(1);
     dim->Show(8);
     dim->Hide();

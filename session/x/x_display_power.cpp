@@ -6,7 +6,7 @@
 #include <X11/extensions/dpms.h>
 #include <X11/extensions/scrnsaver.h>
 
-#include "session/display_power.h"
+#include "x_display_power.h"
 
 namespace {
 

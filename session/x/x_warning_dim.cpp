@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The warning's dimming on the X server; see warning_dim.h. Where a
+// The warning's dimming on the X server; see x_warning_dim.h. Where a
 // compositing manager owns _NET_WM_CM_S<screen>, a 32-bit (ARGB) window of
 // black with rising alpha; where none does, a window with no background of
 // its own, so it starts as the picture beneath it, over which black pixels
@@ -15,7 +15,7 @@
 
 #include <string>
 
-#include "session/warning_dim.h"
+#include "x_warning_dim.h"
 
 namespace {
 

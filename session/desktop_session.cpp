@@ -1,18 +1,20 @@
 // SPDX-License-Identifier: MIT
-// The holds, on the library's event loop (platform/saver_loop.h), started
-// with the hook and only in the process that holds the display's hook: they
-// hold the X server's own saver and DPMS timers off (the saver blanks and
-// powers the monitors down itself), serve org.freedesktop.ScreenSaver on the
-// session bus, watch the X server for other clients' suspends, resets,
-// activations and full-screen windows, ask logind for idle inhibitors and
-// tell it the session's idle hint, and keep the countdown standing while
-// anything holds (screensaver_service.h); where the profile asks, sound
-// streams hold too (audio_holds.h) and the delays follow the power source
-// (power_follow.h). They are looked at when the bus,
-// the recorded requests, a window change or the cover's coming and going
-// says something happened; only while a hold keeps a lit screen lit does a
-// timer also tick once a second. logind is asked as the countdown runs out
-// (inhibitor_looks.h).
+// The desktop session, on the library's event loop (platform/saver_loop.h),
+// started with the hook and only in the process that holds the display's
+// hook: every piece is made and connected in Start. The display back end is
+// chosen there, once (session/display_backend.h), and handed to the cover,
+// the lock, the warning and the power. The session holds the X server's own
+// saver and DPMS timers off (the saver blanks and powers the monitors down
+// itself), serves org.freedesktop.ScreenSaver on the session bus, watches
+// the X server for other clients' suspends, resets, activations and
+// full-screen windows, asks logind for idle inhibitors and tells it the
+// session's idle hint, and keeps the countdown standing while anything holds
+// (screensaver_service.h); where the profile asks, sound streams hold too
+// (audio_holds.h) and the delays follow the power source (power_follow.h).
+// The holds are looked at when the bus, the recorded requests, a window
+// change or the cover's coming and going says something happened; only
+// while a hold keeps a lit screen lit does a timer also tick once a second.
+// logind is asked as the countdown runs out (inhibitor_looks.h).
 #include <poll.h>
 
 #include <algorithm>
@@ -32,7 +34,7 @@
 #include "screensaver_service.h"
 #include "session/dbus_session_bus.h"
 #include "session/desktop_session.h"
-#include "session/display_power.h"
+#include "session/display_backend.h"
 #include "session/logind_session.h"
 #include "session/screen_dark.h"
 #include "session/screen_warning.h"
@@ -44,7 +46,7 @@ constexpr int TICK_MS = 1000;
 
 void LoginNewsCame();
 
-struct Holds {
+struct Session {
     bool fullscreen = true;
     std::unique_ptr<SaverControl> saver;
     DBusSessionBus bus;
@@ -66,9 +68,9 @@ struct Holds {
 };
 
 // The loop's own; nullptr while the hook is not set here. Never destroyed:
-// a program that exits with the hook set would have its exit tear the holds
-// down on its own thread while the loop still looks at them.
-std::unique_ptr<Holds>& holds = *new std::unique_ptr<Holds>;
+// a program that exits with the hook set would have its exit tear the
+// session down on its own thread while the loop still looks at it.
+std::unique_ptr<Session>& session = *new std::unique_ptr<Session>;
 
 int64_t SteadyMs()
 {
@@ -82,7 +84,7 @@ int64_t SteadySeconds() { return SteadyMs() / 1000; }
 // starts afresh, and so do the looks for inhibitors.
 void TellIdle(bool dark)
 {
-    Holds& h = *holds;
+    Session& h = *session;
     if (dark == h.idleHint)
         return;
     h.idleHint = dark;
@@ -96,7 +98,7 @@ void TellIdle(bool dark)
 // After every change; full-screen windows count only while the screen is lit.
 void LookAtHolds()
 {
-    Holds& h = *holds;
+    Session& h = *session;
     const bool dark = h.saver->State().blanked;
     TellIdle(dark);
     LookAtPower();
@@ -115,7 +117,7 @@ void LookAtHolds()
 // decide whether the screen blanks. The answer comes as LoginNews::Inhibitors.
 void LookForInhibitors()
 {
-    Holds& h = *holds;
+    Session& h = *session;
     h.watch.AskForRecorded();
     const saverhost::SaverState state = h.saver->State();
     const int64_t now = SteadyMs();
@@ -133,9 +135,9 @@ void LookForInhibitors()
 // dark, as for every hold.
 void LoginNewsCame()
 {
-    if (!holds)
+    if (!session)
         return;
-    Holds& h = *holds;
+    Session& h = *session;
     for (LoginNews news : h.login.Receive()) {
         if (news != LoginNews::Inhibitors)
             h.lock->LoginSaid(news);
@@ -147,7 +149,7 @@ void LoginNewsCame()
 
 void BusSaid()
 {
-    Holds& h = *holds;
+    Session& h = *session;
     const int64_t now = SteadySeconds();
     for (const BusCall& call : h.bus.Receive())
         h.service->Handle(call, now);
@@ -158,7 +160,7 @@ void BusSaid()
 
 void RecordReady(short)
 {
-    Holds& h = *holds;
+    Session& h = *session;
     h.watch.ReceiveRecorded();
     if (h.watch.TakeReset())
         h.service->ServerReset();
@@ -167,11 +169,11 @@ void RecordReady(short)
     LookAtHolds();
 }
 
-void WindowEvent(XEvent& event) { holds->windowNews |= holds->watch.WindowEvent(event); }
+void WindowEvent(XEvent& event) { session->windowNews |= session->watch.WindowEvent(event); }
 
 void WindowBurstEnd()
 {
-    if (std::exchange(holds->windowNews, false))
+    if (std::exchange(session->windowNews, false))
         LookAtHolds();
 }
 
@@ -179,17 +181,17 @@ void WindowBurstEnd()
 // bus nor a stopped one holds INSTALLSAVER or the loop up.
 void OpenBus()
 {
-    if (holds)
-        holds->bus.Open(BusSaid);
+    if (session)
+        session->bus.Open(BusSaid);
 }
 
-// The holds belong to the display: they end with its connection.
+// The session belongs to the display: it ends with its connection.
 // Whoever reads the hint next must not take the session for idle after the
 // screen it watched has gone.
 void ForgetIdle()
 {
-    if (holds->idleHint)
-        holds->login.SetIdleHint(false);
+    if (session->idleHint)
+        session->login.SetIdleHint(false);
 }
 
 void Lost()
@@ -198,22 +200,24 @@ void Lost()
     ForgetIdle();
     StopPowerFollow();
     StopAudioHolds();
-    holds->watch.Abandon();
-    holds->warning->Abandon();
-    holds.reset();
+    session->watch.Abandon();
+    session->warning->Abandon();
+    session.reset();
 }
 
 void Start(const saverhost::SaverCalls& calls)
 {
-    if (holds)
+    if (session)
         return;
-    holds = std::make_unique<Holds>();
-    Holds& h = *holds;
+    session = std::make_unique<Session>();
+    Session& h = *session;
     h.fullscreen = SystemSettingInt("FullscreenHolds", 1) != 0;
     h.saver = MakeNamedSaverControl(calls);
     const std::string display = DisplayString(saverloop::Connection());
-    h.lock = std::make_unique<ScreenLock>(*h.saver, h.login, display);
-    h.warning = MakeScreenWarning(*h.saver, display);
+    const DisplayBackend& backend = ChooseDisplayBackend(h.saver->Input());
+    CoverWith(backend);
+    h.lock = std::make_unique<ScreenLock>(*h.saver, h.login, display, backend.CompositorHold());
+    h.warning = MakeScreenWarning(*h.saver, display, backend.Dim(saverloop::Connection()));
     h.service = std::make_unique<ScreenSaverService>(
         h.bus, *h.saver, *h.lock, display, saverhost::Monitors, [w = h.warning.get()] { return w->Running(); },
         [&h] { return h.neighbours.DarkBy(); });
@@ -224,10 +228,10 @@ void Start(const saverhost::SaverCalls& calls)
         h.recordWatch = saverloop::Watch(h.watch.RecordFd(), POLLIN, RecordReady);
     // Held on the shared connection, the server's saver comes back when it
     // closes, however the process ends.
-    h.power = MakeXDisplayPower(saverloop::Connection());
+    h.power = backend.Power(saverloop::Connection());
     h.power->HoldServerSaver(true);
     h.tick = saverloop::AddTimer([] {
-        holds->watch.AskForRecorded(); // to see a hold's holder go
+        session->watch.AskForRecorded(); // to see a hold's holder go
         LookAtHolds();
     });
     h.look = saverloop::AddTimer(LookForInhibitors);
@@ -242,22 +246,22 @@ void Start(const saverhost::SaverCalls& calls)
 
 void Stop()
 {
-    if (!holds)
+    if (!session)
         return;
     WatchScreenDark(nullptr);
-    saverloop::Unwatch(holds->recordWatch);
-    saverloop::RemoveTimer(holds->tick);
-    saverloop::RemoveTimer(holds->look);
-    saverloop::RemoveXClient(holds->client);
+    saverloop::Unwatch(session->recordWatch);
+    saverloop::RemoveTimer(session->tick);
+    saverloop::RemoveTimer(session->look);
+    saverloop::RemoveXClient(session->client);
     ForgetIdle();
     StopPowerFollow();
     StopAudioHolds();
-    holds->warning.reset();
-    holds->power->HoldServerSaver(false);
-    holds.reset();
+    session->warning.reset();
+    session->power->HoldServerSaver(false);
+    session.reset();
 }
 
-class LoopHolds final : public saverhost::HookCompanion {
+class LoopSession final : public saverhost::HookCompanion {
 public:
     void HookSet(const saverhost::SaverCalls& calls) override
     {
@@ -268,8 +272,8 @@ public:
 
 } // namespace
 
-void AttachHolds()
+void AttachDesktopSession()
 {
-    static LoopHolds companion;
+    static LoopSession companion;
     saverhost::AttachHookCompanion(&companion);
 }

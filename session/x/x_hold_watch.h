@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "hold_list.h"
+#include "session/hold.h"
 
 class XHoldWatch {
 public:

@@ -12,8 +12,8 @@
 // rest of the process (the countdown on the program's thread, the hook's
 // restore) only sets the wanted state and posts a look at it. The loop also
 // switches the monitors off once the screen has been dark long enough
-// (power_schedule.h). In a Wayland session a layer-shell overlay covers the
-// outputs beside it (session/wayland_cover.h).
+// (power_schedule.h). The session's display back end gives the monitors'
+// power and may add a cover of its own (session/display_backend.h).
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xcomposite.h>
@@ -33,9 +33,9 @@
 #include "power_schedule.h"
 #include "session/cover_lock.h"
 #include "session/desktop_session.h"
+#include "session/display_backend.h"
 #include "session/saver_windows.h"
 #include "session/screen_dark.h"
-#include "session/wayland_cover.h"
 
 namespace {
 
@@ -70,6 +70,8 @@ int powerTimer = 0;
 std::unique_ptr<DisplayPower> power;
 std::unique_ptr<PowerSchedule> schedule;
 int powerOffSeconds = -1; // -1: as the profile says
+// Until the session chooses, X's: an X server is always there.
+const DisplayBackend* backend = &XBackend();
 
 // Asks a compositing manager to leave the cover out of its composition and
 // let it reach the screen directly, as a full-screen game's window.
@@ -376,7 +378,7 @@ void CreateCover()
     height = rootAttributes.height;
     client = saverloop::AddXClient({Handle, nullptr, Lost});
     saverloop::SelectRootInput(client, StructureNotifyMask); // follow the screen's size
-    power = WithWaylandOutputsPower(MakeXDisplayPower(display));
+    power = backend->Power(display);
     schedule = std::make_unique<PowerSchedule>(*power, powerOffSeconds < 0 ? PowerOffSeconds() : powerOffSeconds);
     powerTimer = saverloop::AddTimer(PowerDue);
 
@@ -414,9 +416,9 @@ void Follow()
             XUnmapWindow(display, cover);
         }
     }
-    // Under a lock an X locker shows over the X cover alone; a Wayland
-    // lock holds the Wayland cover itself (HoldWaylandCoverForLock).
-    ShowWaylandCover(wantDark.load() && !lockHeld);
+    // Under a lock an X locker shows over the X cover alone; a lock around
+    // the compositor holds the back end's cover itself (CompositorLock).
+    backend->ShowCover(wantDark.load() && !lockHeld);
     if (void (*watcher)() = darkWatcher.load())
         watcher();
 }
@@ -424,6 +426,8 @@ void Follow()
 } // namespace
 
 void WatchScreenDark(void (*changed)()) { darkWatcher = changed; }
+
+void CoverWith(const DisplayBackend& chosen) { backend = &chosen; }
 
 bool ScreenCoverShown() { return shown; }
 
