@@ -136,8 +136,14 @@ private:
     int dwellTimer_ = 0;
 };
 
-WaylandInput& source = *new WaylandInput; // outlives exit, the loop's
+// Made on first use, which is the library's constructor, before this file's
+// own initialisers may have run; it outlives exit, the loop's.
+WaylandInput& Source()
+{
+    static WaylandInput& source = *new WaylandInput;
+    return source;
+}
 
 } // namespace
 
-void AttachWaylandInput() { saverhost::AttachInputSource(&source); }
+void AttachWaylandInput() { saverhost::AttachInputSource(&Source()); }
