@@ -173,10 +173,13 @@ void Shield(bool on)
         shield = overlay = None;
         return;
     }
-    // A compositor paints its overlay whole, over what stands in it: then the
-    // cover alone, raised again over what rises.
+    // Under a compositing manager the overlay is shared with it: one that
+    // paints with OpenGL is clipped by the shield, while one that paints the
+    // overlay through X Render including its children (picom's xrender)
+    // paints over it, and the cover, raised again over what rises, is then
+    // what holds.
     int event = 0, error = 0;
-    if (!XCompositeQueryExtension(display, &event, &error) || Composited())
+    if (!XCompositeQueryExtension(display, &event, &error))
         return;
     overlay = XCompositeGetOverlayWindow(display, root);
     XSetWindowAttributes attributes{};
@@ -486,7 +489,8 @@ bool CoverOnTop()
 {
     if (!lockHeld || !shown || cover == None || !Drawn(cover))
         return false;
-    return (shield != None && Drawn(shield)) || !WindowsAbove().strangers;
+    // A compositor may paint over the shield: under one, only the stack says.
+    return (shield != None && Drawn(shield) && !Composited()) || !WindowsAbove().strangers;
 }
 
 bool CoverTakeInput()

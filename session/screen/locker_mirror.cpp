@@ -31,12 +31,12 @@ bool DamageReady()
     return damageBase >= 0 || XDamageQueryExtension(display, &damageBase, &error);
 }
 
-// The redirection fails when another client holds it: asked synchronously,
+// The redirection fails for a window gone meanwhile: asked synchronously,
 // once a window.
 bool Redirect(Window window)
 {
     const unsigned long serial = NextRequest(display);
-    XCompositeRedirectWindow(display, window, CompositeRedirectManual);
+    XCompositeRedirectWindow(display, window, CompositeRedirectAutomatic);
     XSync(display, False);
     return !saverloop::ErrorSince(serial);
 }
@@ -63,7 +63,7 @@ void Forget(std::vector<Mirrored>::iterator gone, bool exists)
 {
     if (exists) {
         XDamageDestroy(display, gone->damage);
-        XCompositeUnredirectWindow(display, gone->window, CompositeRedirectManual);
+        XCompositeUnredirectWindow(display, gone->window, CompositeRedirectAutomatic);
     } // else the server took both with the window
     XClearArea(display, shield, gone->x, gone->y, gone->width, gone->height, False);
     mirrored.erase(gone);
@@ -128,7 +128,7 @@ void StopMirroring()
 {
     for (const Mirrored& each : mirrored) { // errors for windows gone meanwhile are the loop's to ignore
         XDamageDestroy(display, each.damage);
-        XCompositeUnredirectWindow(display, each.window, CompositeRedirectManual);
+        XCompositeUnredirectWindow(display, each.window, CompositeRedirectAutomatic);
     }
     mirrored.clear();
     if (gc)
