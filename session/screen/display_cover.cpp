@@ -59,8 +59,9 @@ bool inputTaken = false;   // the cover holds the grabs
 Window focusBefore = None; // given back when the lock ends
 // Under a lock: a black window in the compositing overlay, which stands above
 // every window, override-redirect ones too, so none can show even for the
-// moment before the cover rises again (nor for a compositor's frame). Once
-// the locker is up its windows show inside it (locker_mirror.h).
+// moment before the cover rises again (nor for a frame of a compositor that
+// leaves it whole, see Shield). Once the locker is up its windows show
+// inside it (locker_mirror.h).
 Window overlay = None;
 Window shield = None;
 std::vector<Window> lockerWindows;        // the locker's over the cover, bottom to top

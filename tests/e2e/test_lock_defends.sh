@@ -225,17 +225,45 @@ wait_until locked_view || fail "a locker that grabs on the root before it maps d
 pass "a locker that grabs on the root and maps 1.5 s later: up"
 unlock
 
-picom --backend xrender --config /dev/null 2>/dev/null &
-stop_at_exit $!
-picom_up() { xwininfo -root -tree | grep -q '"picom"'; }
-wait_until picom_up || fail "picom did not start"
-# Under a compositor the overlay is the compositor's: a window that rises
-# over the lock is answered at once, yet the compositor may paint a frame
-# between the two (measured, said below); one that maps over it never stays.
-white_now() { "$TOOLS/screen_watch" 0.01 1 | tail -n1 | grep -qv ' 0$'; }
-no_white_now() { ! white_now; }
+# Under a compositing manager (picom) the shield shares the overlay with it.
+# One that paints with OpenGL is clipped by the overlay's children: the
+# shield holds, and what i3lock draws shows in it, as without one.
 # (xsecurelock under picom on Xvfb paints its own obscurer window white:
 # the white desktop cannot be told from it, so it is watched without picom.)
+start_picom() {
+    picom --backend "$1" --config /dev/null 2>/dev/null &
+    PICOM_PID=$!
+    stop_at_exit "$PICOM_PID"
+    wait_until picom_up || fail "picom ($1) did not start"
+}
+picom_up() { xwininfo -root -tree | grep -q '"picom"'; }
+start_picom glx
+locker="i3lock -n -c $LOCKER_COLOUR"
+with_locker "$locker"
+"$ORVANE_BIN" --lock
+wait_until locked_view || fail "$locker did not come up under picom (glx): $(status)"
+start_watch 3
+raisers
+no_desktop_seen "$locker under picom (glx), windows raising themselves"
+stop_raisers
+read -r peeks white_peeks < <("$TOOLS/raise_and_look" 50)
+[ "$white_peeks" = 0 ] || fail "under picom (glx) a window raised over $locker showed in $white_peeks of $peeks reads taken at once"
+! ring_drawn || fail "$locker's ring shows before any key under picom (glx)"
+xte 'key x'
+wait_until ring_drawn || fail "the ring $locker draws for a key does not show through the shield under picom (glx)"
+pass "$locker under picom (glx): windows raising themselves never showed ($LOOKS looks), nor one raised and read at once ($peeks reads); its ring shows"
+unlock
+stop_process TERM "$PICOM_PID"
+
+# One that paints the overlay through X Render including its children
+# (picom's xrender backend) paints over the shield, and composes a window
+# that rises the moment it hears of it, before anyone can answer: the cover,
+# raised again at once, is then what holds. A window that maps over the lock
+# never stays; one raising itself every 20 ms may show for one of picom's
+# frames (measured, said below).
+start_picom xrender
+white_now() { "$TOOLS/screen_watch" 0.01 1 | tail -n1 | grep -qv ' 0$'; }
+no_white_now() { ! white_now; }
 locker=$I3LOCK
 with_locker "$locker"
 "$ORVANE_BIN" --lock
@@ -257,5 +285,5 @@ stop_raisers
 read -r LOOKS WHITE_LOOKS < <(tail -n1 "$E2E_DIR/watch")
 ((LOOKS >= 10)) || fail "only $LOOKS looks at the screen under picom"
 ! desktop_shown || fail "the desktop shows beside $locker"
-pass "$locker under picom: windows mapped over it never stay; raising themselves every 20 ms they showed in $WHITE_LOOKS of $LOOKS looks (a compositor's frame)"
+pass "$locker under picom (xrender): windows mapped over it never stay; raising themselves every 20 ms they showed in $WHITE_LOOKS of $LOOKS looks (a compositor's frame)"
 unlock
