@@ -11,7 +11,7 @@
 # top; the shield stands over the locker and shows what it draws; 40
 # SIGKILLs of the locker and a SIGSTOP leave it covered; xsecurelock
 # too, and a locker that grabs on the root before it maps, as xsecurelock
-# does; and i3lock under picom.
+# does; and i3lock under picom, with its glx backend and its xrender one.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 on_private_session_bus "$@"
@@ -252,6 +252,18 @@ read -r peeks white_peeks < <("$TOOLS/raise_and_look" 50)
 xte 'key x'
 wait_until ring_drawn || fail "the ring $locker draws for a key does not show through the shield under picom (glx)"
 pass "$locker under picom (glx): windows raising themselves never showed ($LOOKS looks), nor one raised and read at once ($peeks reads); its ring shows"
+# picom ends (it unmaps the overlay as it goes) and starts again under the
+# lock: never white, and i3lock (its ring now drawn) still shown.
+start_watch 4
+raisers
+stop_process TERM "$PICOM_PID"
+start_picom glx
+no_desktop_seen "picom (glx) ended and started again during the lock, windows raising themselves"
+stop_raisers
+corner_colour() { xwd -root -silent | convert xwd:- -format '%[hex:p{0,0}]' info: | cut -c1-6; }
+locker_up() { [ "$(corner_colour)" = "$LOCKER_COLOUR" ] && status_says "lock: locked by '$locker'"; }
+wait_until locker_up || fail "$locker is not shown once picom started again: $(status)"
+pass "picom (glx) ended and started again during the lock: $LOOKS looks with windows raising themselves, none white"
 unlock
 stop_process TERM "$PICOM_PID"
 
