@@ -186,8 +186,9 @@ void Shield(bool on)
     XSetWindowAttributes attributes{};
     attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
     attributes.cursor = InvisibleCursor();
+    attributes.event_mask = ExposureMask; // the mirror shows the locker again
     shield = XCreateWindow(display, overlay, 0, 0, width, height, 0, CopyFromParent, InputOutput, CopyFromParent,
-                           CWBackPixel | CWCursor, &attributes);
+                           CWBackPixel | CWCursor | CWEventMask, &attributes);
     XFreeCursor(display, attributes.cursor);
     XStoreName(display, shield, "tessmir shield");
     XMapWindow(display, shield);

@@ -91,12 +91,22 @@ bool MirrorLockerWindows(Display* on, Window into, const std::vector<Window>& wi
         values.graphics_exposures = False;
         gc = XCreateGC(display, shield, GCSubwindowMode | GCGraphicsExposures, &values);
     }
-    for (Window window : windows)
-        if (Find(window) == mirrored.end() && !Add(window)) {
+    // Painted only for a window new to it: the copies stay in the shield
+    // until the locker draws again or the shield is exposed, and a copy of
+    // the whole screen at each window that rises would slow the server
+    // while it answers.
+    bool added = false;
+    for (Window window : windows) {
+        if (Find(window) != mirrored.end())
+            continue;
+        if (!Add(window)) {
             StopMirroring();
             return false;
         }
-    Paint();
+        added = true;
+    }
+    if (added)
+        Paint();
     return true;
 }
 
@@ -104,7 +114,10 @@ void MirrorEvent(const XEvent& event)
 {
     if (mirrored.empty())
         return;
-    if (event.type == damageBase + XDamageNotify) {
+    if (event.type == Expose && event.xexpose.window == shield) {
+        if (event.xexpose.count == 0)
+            Paint();
+    } else if (event.type == damageBase + XDamageNotify) {
         XDamageSubtract(display, reinterpret_cast<const XDamageNotifyEvent&>(event).damage, None, None);
         Paint();
     } else if (event.type == ConfigureNotify) {

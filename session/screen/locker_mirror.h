@@ -20,7 +20,9 @@
 // nothing of them mirrored any more.
 bool MirrorLockerWindows(Display* display, Window shield, const std::vector<Window>& windows);
 // Every event of the shared connection: a mirrored window that changed,
-// moved or went is followed.
+// moved or went is followed, and the shield, once exposed (its overlay
+// unmapped and mapped again, as a compositor that ends or starts does),
+// shows them again.
 void MirrorEvent(const XEvent& event);
 // Every window back on the screen, before the shield goes.
 void StopMirroring();

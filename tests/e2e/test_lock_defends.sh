@@ -252,8 +252,9 @@ read -r peeks white_peeks < <("$TOOLS/raise_and_look" 50)
 xte 'key x'
 wait_until ring_drawn || fail "the ring $locker draws for a key does not show through the shield under picom (glx)"
 pass "$locker under picom (glx): windows raising themselves never showed ($LOOKS looks), nor one raised and read at once ($peeks reads); its ring shows"
-# picom ends (it unmaps the overlay as it goes) and starts again under the
-# lock: never white, and i3lock (its ring now drawn) still shown.
+# picom ends and starts again under the lock (as it starts it unmaps the
+# overlay, shield and all, and maps it again): never white, and i3lock (its
+# ring now drawn) still shown.
 start_watch 4
 raisers
 stop_process TERM "$PICOM_PID"
