@@ -23,7 +23,7 @@ test_packages=(
     xautomation x11-xserver-utils xserver-xephyr picom locales strace mount iproute2 clang-14 libclang-rt-14-dev
     dpkg-dev fakeroot debhelper lintian blhc devscripts appstream desktop-file-utils man-db groff-base python3
     python3-dbus python3-dbusmock libglib2.0-bin xdg-utils i3lock xsecurelock python3-pygame
-    xserver-xorg-core xserver-xorg-video-dummy
+    xserver-xorg-core xserver-xorg-video-dummy libgl1-mesa-dri
     sway foot wtype grim xwayland swaylock suckless-tools
     light-locker mate-screensaver xfce4-power-manager lxqt-powermanagement
     pulseaudio pulseaudio-utils

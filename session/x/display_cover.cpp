@@ -59,8 +59,9 @@ bool inputTaken = false;   // the cover holds the grabs
 Window focusBefore = None; // given back when the lock ends
 // Under a lock: a black window in the compositing overlay, which stands above
 // every window, override-redirect ones too, so none can show even for the
-// moment before the cover rises again (nor for a compositor's frame). Once
-// the locker is up its windows show inside it (locker_mirror.h).
+// moment before the cover rises again (nor for a frame of a compositor that
+// leaves it whole, see Shield). Once the locker is up its windows show
+// inside it (locker_mirror.h).
 Window overlay = None;
 Window shield = None;
 std::vector<Window> lockerWindows;        // the locker's over the cover, bottom to top
@@ -175,17 +176,21 @@ void Shield(bool on)
         shield = overlay = None;
         return;
     }
-    // A compositor paints its overlay whole, over what stands in it: then the
-    // cover alone, raised again over what rises.
+    // Under a compositing manager the overlay is shared with it: one that
+    // paints with OpenGL is clipped by the shield, while one that paints the
+    // overlay through X Render including its children (picom's xrender)
+    // paints over it, and the cover, raised again over what rises, is then
+    // what holds.
     int event = 0, error = 0;
-    if (!XCompositeQueryExtension(display, &event, &error) || Composited())
+    if (!XCompositeQueryExtension(display, &event, &error))
         return;
     overlay = XCompositeGetOverlayWindow(display, root);
     XSetWindowAttributes attributes{};
     attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
     attributes.cursor = InvisibleCursor();
+    attributes.event_mask = ExposureMask; // the mirror shows the locker again
     shield = XCreateWindow(display, overlay, 0, 0, width, height, 0, CopyFromParent, InputOutput, CopyFromParent,
-                           CWBackPixel | CWCursor, &attributes);
+                           CWBackPixel | CWCursor | CWEventMask, &attributes);
     XFreeCursor(display, attributes.cursor);
     XStoreName(display, shield, "tessmir shield");
     XMapWindow(display, shield);
@@ -490,7 +495,8 @@ bool CoverOnTop()
 {
     if (!lockHeld || !shown || cover == None || !Drawn(cover))
         return false;
-    return (shield != None && Drawn(shield)) || !WindowsAbove().strangers;
+    // A compositor may paint over the shield: under one, only the stack says.
+    return (shield != None && Drawn(shield) && !Composited()) || !WindowsAbove().strangers;
 }
 
 bool CoverTakeInput()

@@ -31,12 +31,12 @@ bool DamageReady()
     return damageBase >= 0 || XDamageQueryExtension(display, &damageBase, &error);
 }
 
-// The redirection fails when another client holds it: asked synchronously,
+// The redirection fails for a window gone meanwhile: asked synchronously,
 // once a window.
 bool Redirect(Window window)
 {
     const unsigned long serial = NextRequest(display);
-    XCompositeRedirectWindow(display, window, CompositeRedirectManual);
+    XCompositeRedirectWindow(display, window, CompositeRedirectAutomatic);
     XSync(display, False);
     return !saverloop::ErrorSince(serial);
 }
@@ -63,7 +63,7 @@ void Forget(std::vector<Mirrored>::iterator gone, bool exists)
 {
     if (exists) {
         XDamageDestroy(display, gone->damage);
-        XCompositeUnredirectWindow(display, gone->window, CompositeRedirectManual);
+        XCompositeUnredirectWindow(display, gone->window, CompositeRedirectAutomatic);
     } // else the server took both with the window
     XClearArea(display, shield, gone->x, gone->y, gone->width, gone->height, False);
     mirrored.erase(gone);
@@ -91,12 +91,22 @@ bool MirrorLockerWindows(Display* on, Window into, const std::vector<Window>& wi
         values.graphics_exposures = False;
         gc = XCreateGC(display, shield, GCSubwindowMode | GCGraphicsExposures, &values);
     }
-    for (Window window : windows)
-        if (Find(window) == mirrored.end() && !Add(window)) {
+    // Painted only for a window new to it: the copies stay in the shield
+    // until the locker draws again or the shield is exposed, and a copy of
+    // the whole screen at each window that rises would slow the server
+    // while it answers.
+    bool added = false;
+    for (Window window : windows) {
+        if (Find(window) != mirrored.end())
+            continue;
+        if (!Add(window)) {
             StopMirroring();
             return false;
         }
-    Paint();
+        added = true;
+    }
+    if (added)
+        Paint();
     return true;
 }
 
@@ -104,7 +114,10 @@ void MirrorEvent(const XEvent& event)
 {
     if (mirrored.empty())
         return;
-    if (event.type == damageBase + XDamageNotify) {
+    if (event.type == Expose && event.xexpose.window == shield) {
+        if (event.xexpose.count == 0)
+            Paint();
+    } else if (event.type == damageBase + XDamageNotify) {
         XDamageSubtract(display, reinterpret_cast<const XDamageNotifyEvent&>(event).damage, None, None);
         Paint();
     } else if (event.type == ConfigureNotify) {
@@ -128,7 +141,7 @@ void StopMirroring()
 {
     for (const Mirrored& each : mirrored) { // errors for windows gone meanwhile are the loop's to ignore
         XDamageDestroy(display, each.damage);
-        XCompositeUnredirectWindow(display, each.window, CompositeRedirectManual);
+        XCompositeUnredirectWindow(display, each.window, CompositeRedirectAutomatic);
     }
     mirrored.clear();
     if (gc)

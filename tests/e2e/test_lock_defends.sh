@@ -11,7 +11,7 @@
 # top; the shield stands over the locker and shows what it draws; 40
 # SIGKILLs of the locker and a SIGSTOP leave it covered; xsecurelock
 # too, and a locker that grabs on the root before it maps, as xsecurelock
-# does; and i3lock under picom.
+# does; and i3lock under picom, with its glx backend and its xrender one.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 on_private_session_bus "$@"
@@ -225,17 +225,58 @@ wait_until locked_view || fail "a locker that grabs on the root before it maps d
 pass "a locker that grabs on the root and maps 1.5 s later: up"
 unlock
 
-picom --backend xrender --config /dev/null 2>/dev/null &
-stop_at_exit $!
-picom_up() { xwininfo -root -tree | grep -q '"picom"'; }
-wait_until picom_up || fail "picom did not start"
-# Under a compositor the overlay is the compositor's: a window that rises
-# over the lock is answered at once, yet the compositor may paint a frame
-# between the two (measured, said below); one that maps over it never stays.
-white_now() { "$TOOLS/screen_watch" 0.01 1 | tail -n1 | grep -qv ' 0$'; }
-no_white_now() { ! white_now; }
+# Under a compositing manager (picom) the shield shares the overlay with it.
+# One that paints with OpenGL is clipped by the overlay's children: the
+# shield holds, and what i3lock draws shows in it, as without one.
 # (xsecurelock under picom on Xvfb paints its own obscurer window white:
 # the white desktop cannot be told from it, so it is watched without picom.)
+start_picom() {
+    picom --backend "$1" --config /dev/null 2>/dev/null &
+    PICOM_PID=$!
+    stop_at_exit "$PICOM_PID"
+    wait_until picom_up || fail "picom ($1) did not start"
+}
+picom_up() { xwininfo -root -tree | grep -q '"picom"'; }
+start_picom glx
+locker="i3lock -n -c $LOCKER_COLOUR"
+with_locker "$locker"
+"$ORVANE_BIN" --lock
+wait_until locked_view || fail "$locker did not come up under picom (glx): $(status)"
+start_watch 3
+raisers
+no_desktop_seen "$locker under picom (glx), windows raising themselves"
+stop_raisers
+read -r peeks white_peeks < <("$TOOLS/raise_and_look" 50)
+[ "$white_peeks" = 0 ] || fail "under picom (glx) a window raised over $locker showed in $white_peeks of $peeks reads taken at once"
+! ring_drawn || fail "$locker's ring shows before any key under picom (glx)"
+xte 'key x'
+wait_until ring_drawn || fail "the ring $locker draws for a key does not show through the shield under picom (glx)"
+pass "$locker under picom (glx): windows raising themselves never showed ($LOOKS looks), nor one raised and read at once ($peeks reads); its ring shows"
+# picom ends and starts again under the lock (as it starts it unmaps the
+# overlay, shield and all, and maps it again): never white, and i3lock (its
+# ring now drawn) still shown.
+start_watch 4
+raisers
+stop_process TERM "$PICOM_PID"
+start_picom glx
+no_desktop_seen "picom (glx) ended and started again during the lock, windows raising themselves"
+stop_raisers
+corner_colour() { xwd -root -silent | convert xwd:- -format '%[hex:p{0,0}]' info: | cut -c1-6; }
+locker_up() { [ "$(corner_colour)" = "$LOCKER_COLOUR" ] && status_says "lock: locked by '$locker'"; }
+wait_until locker_up || fail "$locker is not shown once picom started again: $(status)"
+pass "picom (glx) ended and started again during the lock: $LOOKS looks with windows raising themselves, none white"
+unlock
+stop_process TERM "$PICOM_PID"
+
+# One that paints the overlay through X Render including its children
+# (picom's xrender backend) paints over the shield, and composes a window
+# that rises the moment it hears of it, before anyone can answer: the cover,
+# raised again at once, is then what holds. A window that maps over the lock
+# never stays; one raising itself every 20 ms may show for one of picom's
+# frames (measured, said below).
+start_picom xrender
+white_now() { "$TOOLS/screen_watch" 0.01 1 | tail -n1 | grep -qv ' 0$'; }
+no_white_now() { ! white_now; }
 locker=$I3LOCK
 with_locker "$locker"
 "$ORVANE_BIN" --lock
@@ -257,5 +298,5 @@ stop_raisers
 read -r LOOKS WHITE_LOOKS < <(tail -n1 "$E2E_DIR/watch")
 ((LOOKS >= 10)) || fail "only $LOOKS looks at the screen under picom"
 ! desktop_shown || fail "the desktop shows beside $locker"
-pass "$locker under picom: windows mapped over it never stay; raising themselves every 20 ms they showed in $WHITE_LOOKS of $LOOKS looks (a compositor's frame)"
+pass "$locker under picom (xrender): windows mapped over it never stay; raising themselves every 20 ms they showed in $WHITE_LOOKS of $LOOKS looks (a compositor's frame)"
 unlock
