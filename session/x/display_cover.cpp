@@ -64,12 +64,13 @@ Window focusBefore = None; // given back when the lock ends
 // inside it (locker_mirror.h).
 Window overlay = None;
 Window shield = None;
-std::vector<Window> lockerWindows;        // the locker's over the cover, bottom to top
-std::unordered_map<Window, bool> lockers; // each window seen under this locker: its?
+// These and the power outlive a program's exit (desktop_session.cpp).
+std::vector<Window>& lockerWindows = *new std::vector<Window>; // the locker's over the cover, bottom to top
+std::unordered_map<Window, bool>& lockers = *new std::unordered_map<Window, bool>; // each window seen under this locker
 int client = 0;
 int powerTimer = 0;
-std::unique_ptr<DisplayPower> power;
-std::unique_ptr<PowerSchedule> schedule;
+std::unique_ptr<DisplayPower>& power = *new std::unique_ptr<DisplayPower>;
+std::unique_ptr<PowerSchedule>& schedule = *new std::unique_ptr<PowerSchedule>;
 int powerOffSeconds = -1; // -1: as the profile says
 // Until the session chooses, X's: an X server is always there.
 const DisplayBackend* backend = &XBackend();

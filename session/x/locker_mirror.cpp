@@ -23,7 +23,7 @@ Display* display = nullptr;
 Window shield = None;
 GC gc = nullptr;
 int damageBase = -1;
-std::vector<Mirrored> mirrored; // bottom to top
+std::vector<Mirrored>& mirrored = *new std::vector<Mirrored>; // bottom to top; outlives exit
 
 bool DamageReady()
 {
