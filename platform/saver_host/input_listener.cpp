@@ -6,9 +6,9 @@
 // position (raw motion carries device units, not positions) and when to stop
 // it sending raw motion for a short pause, so a moving pointer costs one
 // wake-up and one position query per pause instead of two wake-ups per
-// event. The monitors are read again at the
-// end of a batch that told of a change, so a pointer in a monitor's corner is
-// judged by the layout of that moment.
+// event. The monitors are read again at the end of a batch that told of a
+// change, so a pointer in a monitor's corner is judged by the layout of that
+// moment.
 #include "input_listener.h"
 
 #include <X11/extensions/XInput2.h>

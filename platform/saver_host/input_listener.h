@@ -4,10 +4,10 @@
 // the whole server (XInput2 raw events on the root window, all master
 // devices) and calls the hook with one input message per event, on the
 // loop's thread. A pointer that keeps moving is looked at once per short
-// pause, not once per event (motion_pace.h). It follows the screen's size when the screen
-// changes (RandR), its monitors (monitor_corners.h: a monitor's reachable
-// corner is reported as the screen's) and the virtual terminal in the
-// foreground.
+// pause, not once per event (motion_pace.h). It follows the screen's size
+// when the screen changes (RandR), its monitors (monitor_corners.h: a
+// monitor's reachable corner is reported as the screen's) and the virtual
+// terminal in the foreground.
 #pragma once
 
 #include <X11/Xlib.h>
