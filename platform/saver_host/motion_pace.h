@@ -10,7 +10,8 @@
 // more, so a move between the last look and the selection is not missed. Over
 // a dark screen nothing is deselected: the connection is left unread for the
 // pause, as before, so the next motion is seen as it comes. A screen that
-// goes dark during a pause selects motion again at once.
+// goes dark during a pause has motion selected again at the next batch of
+// events (the cover's own) or the pause's end, whichever comes first.
 #pragma once
 
 #include <optional>
