@@ -2,13 +2,13 @@
 // The input listener on the library's event loop. Start() selects the raw
 // events on the shared connection before it returns, so WinSetHook can answer
 // honestly; the loop then hands it every event of the connection, in
-// batches, and it asks the server for the pointer position once per run of
-// motion (raw motion carries device units, not positions). After a batch
-// with motion it asks the loop to leave the connection alone for a short
-// pause, so a moving pointer costs one wake-up and one position query per
-// pause instead of two wake-ups per event. The monitors are read again at the
-// end of a batch that told of a change, so a pointer in a monitor's corner is
-// judged by the layout of that moment.
+// batches, and motion_pace.h decides when to ask the server for the pointer
+// position (raw motion carries device units, not positions) and when to stop
+// it sending raw motion for a short pause, so a moving pointer costs one
+// wake-up and one position query per pause instead of two wake-ups per
+// event. The monitors are read again at the end of a batch that told of a
+// change, so a pointer in a monitor's corner is judged by the layout of that
+// moment.
 #include "input_listener.h"
 
 #include <X11/extensions/XInput2.h>
@@ -27,19 +27,15 @@ namespace {
 // The hook's fs: the message is being taken from the queue.
 constexpr USHORT PM_REMOVE = 0x0001;
 
-// Long enough to take a moving pointer's events in batches, short enough that
-// a corner reached in one continuous sweep still blanks within 50 ms. The
-// first motion after a rest, and every key and button outside a run of
-// motion, still reach the hook at once.
-constexpr int MOTION_PAUSE_MS = 45;
-
-// The raw input of every master device, or none.
-void SelectRawEvents(Display* display, bool on)
+// The raw keys and buttons of every master device, and their motion, or none.
+void SelectRawEvents(Display* display, bool keys, bool motion)
 {
     unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-    if (on)
-        for (int type : {XI_RawKeyPress, XI_RawKeyRelease, XI_RawButtonPress, XI_RawButtonRelease, XI_RawMotion})
+    if (keys)
+        for (int type : {XI_RawKeyPress, XI_RawKeyRelease, XI_RawButtonPress, XI_RawButtonRelease})
             XISetMask(bits, type);
+    if (motion)
+        XISetMask(bits, XI_RawMotion);
     XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
     XISelectEvents(display, DefaultRootWindow(display), &mask, 1);
 }
@@ -83,7 +79,7 @@ bool InputListener::Attach()
         return false;
     screenWidth_ = DisplayWidth(display, DefaultScreen(display));
     screenHeight_ = DisplayHeight(display, DefaultScreen(display));
-    SelectRawEvents(display, true);
+    SelectRawEvents(display, true, true);
     randrEventBase_ = SelectMonitorChanges(display, true);
     monitors_ = ReadMonitors(display, screenWidth_, screenHeight_);
     monitorsStale_ = false;
@@ -96,7 +92,8 @@ bool InputListener::Attach()
         if (foreground_->Fd() < 0)
             saverloop::Unwatch(foregroundWatch_);
     });
-    motionPending_ = moved_ = false;
+    paceTimer_ = saverloop::AddTimer([this] { pace_.Due(); });
+    pace_.Start();
     StartPointerDwell();
     running_ = true;
     return true;
@@ -107,7 +104,9 @@ void InputListener::Detach()
     if (!running_)
         return;
     running_ = false;
-    SelectRawEvents(saverloop::Connection(), false);
+    pace_.Stop();
+    saverloop::RemoveTimer(paceTimer_);
+    SelectRawEvents(saverloop::Connection(), false, false);
     SelectMonitorChanges(saverloop::Connection(), false);
     saverloop::RemoveXClient(client_);
     saverloop::Unwatch(foregroundWatch_);
@@ -119,6 +118,7 @@ void InputListener::Detach()
 void InputListener::Lost()
 {
     running_ = false;
+    pace_.Stop();
     StopPointerDwell(false);
     foreground_.reset();
 }
@@ -142,8 +142,7 @@ void InputListener::Event(XEvent& event)
         Raw(event.xcookie);
 }
 
-// Keys and buttons go at once; motion waits for the batch's end, so a run of
-// it costs one position.
+// Keys and buttons go at once, after where the pointer got to.
 void InputListener::Raw(XGenericEventCookie& cookie)
 {
     Display* display = saverloop::Connection();
@@ -156,13 +155,10 @@ void InputListener::Raw(XGenericEventCookie& cookie)
 
     QMSG qmsg;
     if (evtype == XI_RawMotion) {
-        motionPending_ = moved_ = true;
         motionTime_ = time;
+        pace_.Motion();
     } else if (KeyOrButtonMessage(evtype, detail, time, &qmsg)) {
-        // Keep the order: the pointer got where it is before this press.
-        if (motionPending_)
-            DeliverPointer(motionTime_);
-        motionPending_ = false;
+        pace_.BeforePress();
         Deliver(qmsg);
     }
 }
@@ -171,25 +167,44 @@ void InputListener::BurstEnd()
 {
     if (std::exchange(monitorsStale_, false))
         monitors_ = ReadMonitors(saverloop::Connection(), screenWidth_, screenHeight_);
-    if (motionPending_)
-        DeliverPointer(motionTime_);
-    motionPending_ = false;
-    if (moved_ && running_)
-        saverloop::PauseEvents(MOTION_PAUSE_MS);
-    moved_ = false;
+    pace_.BatchEnd();
 }
 
-void InputListener::DeliverPointer(ULONG time)
+void InputListener::SelectMotion(bool on) { SelectRawEvents(saverloop::Connection(), true, on); }
+
+std::optional<RootPoint> InputListener::Pointer()
 {
     Display* display = saverloop::Connection();
     Window root, child;
     int rootX = 0, rootY = 0, x = 0, y = 0;
     unsigned int buttons = 0;
     if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y, &buttons))
-        return; // the pointer is on another screen of this display
-    const RootPoint seen = HookPosition(monitors_, screenWidth_, screenHeight_, {rootX, rootY});
-    QMSG qmsg = PointerMessage(seen.x, seen.y, screenHeight_, time);
+        return std::nullopt;
+    return RootPoint{rootX, rootY};
+}
+
+// A position looked for at a pause's end carries the last motion's time.
+void InputListener::Deliver(RootPoint at)
+{
+    const RootPoint seen = HookPosition(monitors_, screenWidth_, screenHeight_, at);
+    QMSG qmsg = PointerMessage(seen.x, seen.y, screenHeight_, motionTime_);
     DwellPointer(qmsg, screenWidth_, screenHeight_, [this](QMSG& held) { Deliver(held); });
+}
+
+void InputListener::Arm(int ms) { saverloop::SetTimer(paceTimer_, ms); }
+
+void InputListener::HoldEvents(int ms) { saverloop::PauseEvents(ms); }
+
+// Without the saver's state the screen counts as dark: motion is never
+// deselected then.
+bool InputListener::Dark()
+{
+    saverhost::SaverState state;
+    saverhost::PFNSAVERSTATE read = saverState_.load();
+    if (!read)
+        return true;
+    read(&state);
+    return state.blanked;
 }
 
 // Positions are turned upside down with the new height from now on; the

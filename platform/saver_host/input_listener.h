@@ -4,10 +4,10 @@
 // the whole server (XInput2 raw events on the root window, all master
 // devices) and calls the hook with one input message per event, on the
 // loop's thread. A pointer that keeps moving is looked at once per short
-// pause, not once per event. It follows the screen's size when the screen
-// changes (RandR), its monitors (monitor_corners.h: a monitor's reachable
-// corner is reported as the screen's) and the virtual terminal in the
-// foreground.
+// pause, not once per event (motion_pace.h). It follows the screen's size
+// when the screen changes (RandR), its monitors (monitor_corners.h: a
+// monitor's reachable corner is reported as the screen's) and the virtual
+// terminal in the foreground.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -16,12 +16,13 @@
 #include <vector>
 
 #include "foreground_group.h"
+#include "motion_pace.h"
 #include "platform/monitor_area.h"
 #include "platform/saver_host.h"
 
-class InputListener {
+class InputListener final : private MotionLine {
 public:
-    InputListener() = default;
+    InputListener() : pace_(*this) {}
     InputListener(const InputListener&) = delete;
     InputListener& operator=(const InputListener&) = delete;
 
@@ -35,6 +36,9 @@ public:
     // Called on the loop's thread with the new size whenever the screen
     // changes size while it runs.
     void WatchScreenSize(saverhost::PFNSCREENSIZE watcher) { sizeWatcher_ = watcher; }
+    // Where the saver's countdown stands, read on the loop's thread: motion
+    // is deselected only while the screen is lit.
+    void WatchSaverState(saverhost::PFNSAVERSTATE state) { saverState_ = state; }
     // The monitors as last read; none while it is not running. On the loop's
     // thread.
     std::vector<MonitorArea> Monitors() const;
@@ -47,16 +51,22 @@ private:
     void Event(XEvent& event);
     void Raw(XGenericEventCookie& cookie);
     void BurstEnd();
-    void DeliverPointer(ULONG time);
     void Deliver(QMSG& qmsg);
+    // The motion line, on the loop's thread.
+    void SelectMotion(bool on) override;
+    std::optional<RootPoint> Pointer() override;
+    void Deliver(RootPoint at) override;
+    void Arm(int ms) override;
+    void HoldEvents(int ms) override;
+    bool Dark() override;
     void ScreenResized(const XConfigureEvent& event);
 
     int xiOpcode_ = 0;
     int client_ = 0;
     int foregroundWatch_ = 0;
     std::unique_ptr<ForegroundWatch> foreground_;
-    bool motionPending_ = false; // a run of motion waits for its position
-    bool moved_ = false;         // this burst held motion
+    MotionPace pace_;
+    int paceTimer_ = 0;
     ULONG motionTime_ = 0;
     int randrEventBase_ = -1;
     std::vector<MonitorArea> monitors_;
@@ -65,6 +75,7 @@ private:
     std::atomic<int> screenWidth_{0};
     std::atomic<int> screenHeight_{0};
     std::atomic<saverhost::PFNSCREENSIZE> sizeWatcher_{nullptr};
+    std::atomic<saverhost::PFNSAVERSTATE> saverState_{nullptr};
     std::atomic<PFNHOOK> hook_{nullptr};
     std::atomic<bool> running_{false};
     bool started_ = false; // by the thread that sets the hook, from Start to Stop

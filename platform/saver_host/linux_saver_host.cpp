@@ -166,7 +166,11 @@ void WatchScreenSize(PFNSCREENSIZE watcher) { Listener().WatchScreenSize(watcher
 
 std::vector<MonitorArea> Monitors() { return Listener().Monitors(); }
 
-void ShareSaverCalls(const SaverCalls& calls) { saverCalls = calls; }
+void ShareSaverCalls(const SaverCalls& calls)
+{
+    saverCalls = calls;
+    Listener().WatchSaverState(calls.state);
+}
 
 void AttachHookCompanion(HookCompanion* attached) { companion = attached; }
 

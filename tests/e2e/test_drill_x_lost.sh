@@ -2,10 +2,10 @@
 # SPDX-License-Identifier: MIT
 # Drill: the X server goes away (Xvfb killed with SIGKILL) while orvane runs:
 # idle, with the screen blanked (the saver's cover and input listener hold
-# connections of their own), with the settings dialog open, and in the middle
-# of a keyboard move (pointer and keyboard grabbed). Each time orvane must end
-# by itself within two seconds, by exit and not by a signal, and leave no core
-# file; the profile it had must be as it was.
+# connections of their own), with the settings dialog open, in the middle of
+# a keyboard move (pointer and keyboard grabbed) and with the pointer moving.
+# Each time orvane must end by itself within two seconds, by exit and not by
+# a signal, and leave no core file; the profile it had must be as it was.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/harness_dialog.sh"
 e2e_begin
@@ -52,6 +52,23 @@ lose_the_server "screen blanked"
 start_case 600
 open_dialog
 lose_the_server "dialog open"
+
+# A pointer kept moving: the listener has raw motion deselected and a
+# pause's look due when the server goes.
+moved_on() {
+    local x
+    x=$(saver_area lastPointerX)
+    [ -n "$x" ] && ((x > 100 && x < 500))
+}
+start_case 600
+wait_for_saver
+sweep=()
+for i in $(seq 0 399); do sweep+=("mousemove $((100 + i)) 300" 'usleep 5000'); done
+xte "${sweep[@]}" &
+mover=$!
+wait_until moved_on || fail "the saver never saw the pointer move"
+lose_the_server "pointer moving"
+wait "$mover" || true
 
 start_case 600
 pointer_to_client

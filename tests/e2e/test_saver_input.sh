@@ -36,13 +36,14 @@ expect "a key in the corner restores" "$(probe tick)" "0"
 
 # 60 steps 5 ms apart: the listener takes a moving pointer in batches, and
 # the batch that ends in the corner must still be seen.
-# sweep X0 Y0 X1 Y1 "FIELD VALUE...": what the area shows after the sweep.
+# sweep X0 Y0 X1 Y1 "FIELD VALUE..." [ACTION...]: what the area shows after
+# the sweep and the actions sent right after it.
 sweep() {
     local steps=() i
     for i in $(seq 0 59); do
         steps+=("mousemove $(($1 + ($3 - $1) * i / 59)) $(($2 + ($4 - $2) * i / 59))" 'usleep 5000')
     done
-    input "$5" "${steps[@]}"
+    input "$5" "${steps[@]}" "${@:6}"
 }
 sweep 100 700 1023 0 "screenBlanked 1"
 expect "a corner reached in one continuous sweep blanks" "$(probe tick)" "1"
@@ -57,6 +58,16 @@ expect "the bottom-right corner holds the countdown" "$(probe tick 15)" "$(zeros
 input "lastPointerX 500 lastPointerY 367 cornerHold 0" 'mousemove 500 400'
 expect "leaving it restarts the countdown" "$(probe tick 9)" "$(zeros 9)"
 expect "which then runs out" "$(probe tick)" "1"
+
+# The sweep's first motion lights the screen; the click sent the moment the
+# pointer reaches the corner goes to the hook after the corner does, so the
+# screen blanks and the click lights it again, and it stays lit: a click
+# taken before the corner would leave it dark once the pointer is next
+# looked at.
+sweep 500 400 1023 0 "screenBlanked 0" 'mouseclick 1'
+holds_for 1 saver_area_is screenBlanked 0 || fail "a click right after a sweep into the corner was taken before it"
+expect "a click right after a sweep into the corner lights the screen" "$(probe tick 9)" "$(zeros 9)"
+expect "until the countdown runs out again" "$(probe tick)" "1"
 
 expect "remove" "$(probe remove)" "1"
 # Nothing is to change here, so nothing shows when it has been seen: a
