@@ -19,6 +19,7 @@
 #include "input_listener.h"
 #include "module_lookup.h"
 #include "platform/saver_host.h"
+#include "platform/saver_loop.h"
 #include "platform/system_settings.h"
 #include "wayland_session.h"
 
@@ -59,6 +60,7 @@ InputListener& Listener()
 HookCompanion* companion = nullptr;
 SaverCalls saverCalls;
 std::atomic<bool> listening{false};
+std::atomic<bool> moveToTell{false}; // a CountdownMoved on its way to the loop
 PFNLIBRARYROUTINE takenRoutine = nullptr;
 PFNLIBRARYROUTINE tickRoutine = nullptr;
 bool StartInput(PFNHOOK hook)
@@ -169,6 +171,18 @@ std::vector<MonitorArea> Monitors() { return Listener().Monitors(); }
 void ShareSaverCalls(const SaverCalls& calls) { saverCalls = calls; }
 
 void AttachHookCompanion(HookCompanion* attached) { companion = attached; }
+
+void CountdownMoved()
+{
+    if (moveToTell.exchange(true))
+        return;
+    saverloop::Post([] {
+        // Cleared first: a move after this still comes to be told.
+        moveToTell = false;
+        if (companion)
+            companion->CountdownMoved();
+    });
+}
 
 void TakeOverRefusedHook(PFNLIBRARYROUTINE taken, PFNLIBRARYROUTINE tick)
 {

@@ -264,6 +264,11 @@ public:
         saverloop::Call([=] { Start(calls); });
     }
     void HookReleased() override { saverloop::Call(Stop, false); }
+    void CountdownMoved() override
+    {
+        if (holds)
+            holds->warning->Look(holds->service->Feeding());
+    }
 };
 
 } // namespace
