@@ -47,6 +47,7 @@ private:
     std::unique_ptr<WarningDim> dim_;
     WarningRule rule_;
     LockerProcess process_;
+    WarningView View() const;
     void Wake(const WarningWake& wake);
 
     int timer_ = 0;
@@ -78,8 +79,18 @@ LoopWarning::~LoopWarning()
 void LoopWarning::Look(bool held)
 {
     held_ = held;
-    const WarningView view{saver_.State(), held, ScreenCoverShown(), SteadyMs(), MsIntoWallSecond()};
-    Wake(rule_.Look(view));
+    WarningWake wake = rule_.Look(View());
+    if (wake.told && !told_) {
+        saver_.TellMoves(told_ = true);
+        // A move between that look and the ask would be told to nobody.
+        wake = rule_.Look(View());
+    }
+    Wake(wake);
+}
+
+WarningView LoopWarning::View() const
+{
+    return {saver_.State(), held_, ScreenCoverShown(), SteadyMs(), MsIntoWallSecond()};
 }
 
 // The library's tells are asked for only while the rule waits on them, so
