@@ -12,6 +12,7 @@
 #include <X11/Xlib.h>
 
 #include <atomic>
+#include <memory>
 
 #include "foreground_group.h"
 #include "hook_claim.h"
@@ -176,9 +177,11 @@ void CountdownMoved()
 {
     if (moveToTell.exchange(true))
         return;
-    saverloop::Post([] {
-        // Cleared first: a move after this still comes to be told.
-        moveToTell = false;
+    // Cleared as the task goes, run or dropped by a loop that ended, so a
+    // lost connection never keeps the later moves from being told.
+    std::shared_ptr<void> clears(nullptr, [](void*) { moveToTell = false; });
+    saverloop::Post([clears] {
+        moveToTell = false; // first: a move from here on is told again
         if (companion)
             companion->CountdownMoved();
     });
