@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "adapter_routines.h"
+#include "countdown_tell.h"
 #include "shared_data.h"
 
 // One adapter family: its flag and its pair of routines.
@@ -48,13 +49,16 @@ static void SwitchScreen(uint16_t blanked)
 {
     TessmirShared& data = SaverData();
     bool locked = LockDispatch(data);
-    if ((data.screenBlanked.load() != 0) != (blanked != 0)) {
+    const bool switching = (data.screenBlanked.load() != 0) != (blanked != 0);
+    if (switching) {
         data.screenBlanked = blanked;
         for (const AdapterEntry& adapter : ADAPTERS)
             if ((data.*adapter.flag).load() != 0)
                 (blanked ? adapter.blank : adapter.restore)();
     }
     UnlockDispatch(data, locked);
+    if (switching)
+        TellCountdownMoved();
 }
 
 void BlankScreen() { SwitchScreen(1); }

@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "blank_dispatch.h"
+#include "countdown_tell.h"
 #include "input_hook.h"
 #include "platform/pm_types.h"
 #include "platform/saver_host.h"
@@ -36,8 +37,10 @@ static int16_t CountDown()
 {
     std::atomic<int16_t>& countdown = SaverData().countdown;
     int16_t count = countdown.load();
-    if (count > 0 && countdown.compare_exchange_strong(count, static_cast<int16_t>(count - 1)))
+    if (count > 0 && countdown.compare_exchange_strong(count, static_cast<int16_t>(count - 1))) {
         --count;
+        TellCountdownMoved();
+    }
     return count;
 }
 
@@ -84,6 +87,7 @@ uint16_t ADJUSTSAVER(uint16_t saverEnabled, uint16_t saverDelay, uint16_t blank8
     data.blankVGA = blankVGA;
     data.blankEGA = blankEGA;
     data.blankMono = blankMono;
+    TellCountdownMoved();
     return 1;
 }
 

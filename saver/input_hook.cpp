@@ -7,6 +7,7 @@
 #include "input_hook.h"
 
 #include "blank_dispatch.h"
+#include "countdown_tell.h"
 #include "shared_data.h"
 
 void UserActivity()
@@ -15,6 +16,7 @@ void UserActivity()
     data.countdown = data.countdownReload.load();
     if (data.screenBlanked.load() != 0)
         UnblankScreen();
+    TellCountdownMoved();
 }
 
 // The corner limits, worked out in 16 bits like the positions.
@@ -37,8 +39,10 @@ static void PointerMoved(MPARAM mp1)
     // Written only when it changes: a locked store on every motion message
     // would cost more than the rest of the hook.
     const uint16_t hold = InHoldCorner(data, x, y) ? 1 : 0;
-    if (data.cornerHold.load() != hold)
+    if (data.cornerHold.load() != hold) {
         data.cornerHold = hold;
+        TellCountdownMoved();
+    }
     if (hold)
         return;
     if (InBlankCorner(data, x, y)) {

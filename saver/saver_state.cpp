@@ -3,6 +3,7 @@
 #include "saver_state.h"
 
 #include "blank_dispatch.h"
+#include "countdown_tell.h"
 #include "input_hook.h"
 #include "platform/saver_host.h"
 #include "shared_data.h"
@@ -23,4 +24,4 @@ static void ReadSaverState(saverhost::SaverState* state)
     state->blankMono = data.blankMono.load();
 }
 
-void ShareSaverCalls() { saverhost::ShareSaverCalls({ReadSaverState, UserActivity, BlankScreen}); }
+void ShareSaverCalls() { saverhost::ShareSaverCalls({ReadSaverState, UserActivity, BlankScreen, TellCountdownMoves}); }

@@ -268,6 +268,11 @@ public:
         saverloop::Call([=] { Start(calls); });
     }
     void HookReleased() override { saverloop::Call(Stop, false); }
+    void CountdownMoved() override
+    {
+        if (session)
+            session->warning->Look(session->service->Feeding());
+    }
 };
 
 } // namespace

@@ -38,6 +38,12 @@ public:
         ADJUSTSAVER(s.enabled, static_cast<uint16_t>(seconds), s.blank8514, s.blankVGA, s.blankEGA, s.blankMono);
     }
 
+    void TellMoves(bool on) override
+    {
+        if (calls_.tellMoves)
+            calls_.tellMoves(on);
+    }
+
 private:
     saverhost::SaverCalls calls_;
 };

@@ -12,6 +12,7 @@
 #include <X11/Xlib.h>
 
 #include <atomic>
+#include <memory>
 
 #include "foreground_group.h"
 #include "hook_claim.h"
@@ -19,6 +20,7 @@
 #include "input_listener.h"
 #include "module_lookup.h"
 #include "platform/saver_host.h"
+#include "platform/saver_loop.h"
 #include "platform/system_settings.h"
 #include "wayland_session.h"
 
@@ -59,6 +61,7 @@ InputListener& Listener()
 HookCompanion* companion = nullptr;
 SaverCalls saverCalls;
 std::atomic<bool> listening{false};
+std::atomic<bool> moveToTell{false}; // a CountdownMoved on its way to the loop
 PFNLIBRARYROUTINE takenRoutine = nullptr;
 PFNLIBRARYROUTINE tickRoutine = nullptr;
 bool StartInput(PFNHOOK hook)
@@ -173,6 +176,20 @@ void ShareSaverCalls(const SaverCalls& calls)
 }
 
 void AttachHookCompanion(HookCompanion* attached) { companion = attached; }
+
+void CountdownMoved()
+{
+    if (moveToTell.exchange(true))
+        return;
+    // Cleared as the task goes, run or dropped by a loop that ended, so a
+    // lost connection never keeps the later moves from being told.
+    std::shared_ptr<void> clears(nullptr, [](void*) { moveToTell = false; });
+    saverloop::Post([clears] {
+        moveToTell = false; // first: a move from here on is told again
+        if (companion)
+            companion->CountdownMoved();
+    });
+}
 
 void TakeOverRefusedHook(PFNLIBRARYROUTINE taken, PFNLIBRARYROUTINE tick)
 {

@@ -48,9 +48,12 @@ private:
     std::unique_ptr<WarningDim> dim_;
     WarningRule rule_;
     LockerProcess process_;
+    WarningView View() const;
+    void Wake(const WarningWake& wake);
+
     int timer_ = 0;
-    int client_ = 0;
     bool held_ = false;
+    bool told_ = false; // the library tells the countdown's moves
 };
 
 LoopWarning::LoopWarning(SaverControl& saver, const std::string& display, std::unique_ptr<WarningDim> dim)
@@ -58,15 +61,6 @@ LoopWarning::LoopWarning(SaverControl& saver, const std::string& display, std::u
       rule_(*dim_, *this, SystemSettingInt("WarnSeconds", 0))
 {
     timer_ = saverloop::AddTimer([this] { Look(held_); });
-    // Input on the X server reaches the hook in a batch of the shared
-    // connection's events; looked at right after it, the warning goes in the
-    // same turn of the loop, not at the next look.
-    client_ = saverloop::AddXClient({nullptr,
-                                     [this] {
-                                         if (rule_.Running())
-                                             Look(held_);
-                                     },
-                                     nullptr});
     if (!command_.empty()) {
         const std::string why = WhyCannotRun(command_);
         if (!why.empty())
@@ -78,23 +72,40 @@ LoopWarning::LoopWarning(SaverControl& saver, const std::string& display, std::u
 LoopWarning::~LoopWarning()
 {
     rule_.End();
+    Wake({});
     saverloop::RemoveTimer(timer_);
-    if (client_)
-        saverloop::RemoveXClient(client_);
 }
 
 void LoopWarning::Look(bool held)
 {
     held_ = held;
-    const WarningView view{saver_.State(), held, ScreenCoverShown(), SteadyMs(), MsIntoWallSecond()};
-    saverloop::SetTimer(timer_, rule_.Look(view));
+    WarningWake wake = rule_.Look(View());
+    if (wake.told && !told_) {
+        saver_.TellMoves(told_ = true);
+        // A move between that look and the ask would be told to nobody.
+        wake = rule_.Look(View());
+    }
+    Wake(wake);
+}
+
+WarningView LoopWarning::View() const
+{
+    return {saver_.State(), held_, ScreenCoverShown(), SteadyMs(), MsIntoWallSecond()};
+}
+
+// The library's tells are asked for only while the rule waits on them, so
+// an idle desktop's steps wake nobody.
+void LoopWarning::Wake(const WarningWake& wake)
+{
+    saverloop::SetTimer(timer_, wake.ms);
+    if (wake.told != told_)
+        saver_.TellMoves(told_ = wake.told);
 }
 
 void LoopWarning::Abandon()
 {
     dim_->Abandon();
     rule_.End();
-    client_ = 0; // the loop's parties go with it
 }
 
 void LoopWarning::Start()

@@ -9,7 +9,11 @@
 // the dim goes and the command is ended. When the countdown blanks, the dim
 // stays until the cover is up, so the lit desktop never shows between.
 // WarnSeconds 0: nothing, ever. Single-threaded: the library's loop calls
-// everything; the countdown itself stays the library's.
+// everything; the countdown itself stays the library's. The rule looks when
+// told: by the library, of the countdown's moves, while it asks for them
+// (from the step before the warning on); by the holds and the cover, of
+// theirs; and on a timer only for the dim's next step, the cover's wait, and
+// the look between steps that comes before the warning.
 #pragma once
 
 #include <cstdint>
@@ -17,16 +21,11 @@
 #include "platform/saver_host.h"
 #include "session/warning_dim.h"
 
-// How often the countdown is looked at during the warning: input shows as a
-// countdown that went back up.
-constexpr int WARNING_LOOK_MS = 50;
-// How often a countdown that cannot reach the warning now (in the hold
-// corner, switched off, run out without a blank) is looked at again.
-constexpr int WARNING_IDLE_LOOK_MS = 1000;
 // The longest the dim waits for the cover after the blank.
 constexpr int COVER_WAIT_MS = 1000;
-// How long after the turn of a second the countdown's step may still come.
-constexpr int TICK_WINDOW_MS = 200;
+// Half a second after the turn of a wall-clock second its step of the
+// countdown has surely come, and the next is as far: a look between steps.
+constexpr int BETWEEN_STEPS_MS = 500;
 
 // The warning's command; the real one runs [System] WarnCommand.
 class WarningCommand {
@@ -45,6 +44,14 @@ struct WarningView {
     int msIntoSecond = 0; // of the wall clock, whose turns step the countdown
 };
 
+// What the rule waits for until it looks again: its timer (ms, -1 none), and
+// whether the library is to tell it of the countdown's moves.
+struct WarningWake {
+    int ms = -1;
+    bool told = false;
+    bool operator==(const WarningWake&) const = default;
+};
+
 class WarningRule {
 public:
     WarningRule(WarningDim& dim, WarningCommand& command, int warnSeconds)
@@ -52,17 +59,17 @@ public:
     {
     }
 
-    // After every change and when it asked to be: the milliseconds until it
-    // wants to look again, -1 when only a change can matter.
-    int Look(const WarningView& view);
+    // After every change it is told of and when its timer rings.
+    WarningWake Look(const WarningView& view);
     // The dim and the command ended; the rule stands as before a warning.
     void End();
     bool Running() const { return running_; }
 
 private:
-    int Waiting(const WarningView& view);
-    int Warning(const WarningView& view);
-    int AfterBlank(const WarningView& view);
+    WarningWake Waiting(const WarningView& view);
+    WarningWake Warning(const WarningView& view);
+    WarningWake AfterBlank(const WarningView& view);
+    int NextStepMs(int64_t nowMs) const;
     int Span(const saverhost::SaverState& state) const;
     bool CalledOff(const WarningView& view) const;
     void Begin(const WarningView& view);

@@ -52,11 +52,13 @@ using PFNSAVERSTATE = void (*)(SaverState* state);
 // What the desktop session may ask of the countdown, by name, on the
 // library's loop thread (the hook's own): where it stands; the user's
 // activity, as a key is (the full delay again, a dark screen lit); the
-// screen dark at once, as the blank corner makes it.
+// screen dark at once, as the blank corner makes it; to be told when the
+// countdown moves (HookCompanion::CountdownMoved), or no longer.
 struct SaverCalls {
     PFNSAVERSTATE state = nullptr;
     void (*activity)() = nullptr;
     void (*blankNow)() = nullptr;
+    void (*tellMoves)(bool on) = nullptr;
 };
 
 // What the desktop session adds around the hook (the holds, the server's own
@@ -67,6 +69,8 @@ public:
     virtual ~HookCompanion() = default;
     virtual void HookSet(const SaverCalls& calls) = 0;
     virtual void HookReleased() = 0;
+    // On the library's loop thread, soon after CountdownMoved.
+    virtual void CountdownMoved() = 0;
 };
 
 // Where the hook's input comes from in a Wayland session, whose X server
@@ -107,6 +111,12 @@ std::vector<MonitorArea> Monitors();
 void ShareSaverCalls(const SaverCalls& calls);
 // nullptr: nobody is told.
 void AttachHookCompanion(HookCompanion* companion);
+// The library, on whichever thread moved it, while the session asked to be
+// told (SaverCalls::tellMoves): the countdown stepped or was reloaded, the
+// hold corner was entered or left, the screen went dark or lit, or the
+// settings changed. The companion is told on the loop; moves that come before
+// it is told are told once.
+void CountdownMoved();
 // nullptr: a Wayland session has no source, and the saver stands down there.
 void AttachInputSource(InputSource* source);
 // Where the hook's input comes from, for the status: "x11", the attached

@@ -6,6 +6,8 @@
 // where the hook's input comes from ("x11", "wayland, org_kde_kwin_idle").
 // SetDelay(s) puts a new delay in force as the program's settings do, every
 // other setting as it stands: the countdown starts again from it.
+// TellMoves(true) asks the library to tell the session each move of the
+// countdown (HookCompanion::CountdownMoved) until TellMoves(false).
 // The real one calls the library's named calls; tests record the calls.
 #pragma once
 
@@ -22,6 +24,7 @@ public:
     virtual void Blank() = 0;
     virtual std::string Input() = 0;
     virtual void SetDelay(int seconds) = 0;
+    virtual void TellMoves(bool on) = 0;
 };
 
 std::unique_ptr<SaverControl> MakeNamedSaverControl(const saverhost::SaverCalls& calls);

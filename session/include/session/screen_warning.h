@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The warning before the blank on the library's loop: its settings
-// ([System] WarnSeconds, WarnCommand), the dim it is given, the
-// command as a child process, and the timer that looks at the countdown
-// while it matters, and during the warning also after every batch of the
-// shared connection's events, where the hook hears X input. Who decides is
+// ([System] WarnSeconds, WarnCommand), the dim it is given, the command as
+// a child process, the library's tells of the countdown's moves while they
+// matter, and the timer of the dim's steps. Who decides is
 // session/warning/warning_rule.h.
 #pragma once
 
@@ -16,7 +15,8 @@
 class ScreenWarning {
 public:
     virtual ~ScreenWarning() = default;
-    // After every change the holds hear of; `held`: a hold keeps the countdown.
+    // After every change the holds hear of, and each move of the countdown
+    // told; `held`: a hold keeps the countdown.
     virtual void Look(bool held) = 0;
     virtual bool Running() const = 0;
     // The connection is gone, and the dim with it.

@@ -80,7 +80,8 @@ void WatchScreenSize(PFNSCREENSIZE watcher)
 
 void ShareSaverCalls(const SaverCalls& calls)
 {
-    Fake().Record(calls.state && calls.activity && calls.blankNow ? "ShareSaverCalls" : "ShareSaverCalls incomplete");
+    Fake().Record(calls.state && calls.activity && calls.blankNow && calls.tellMoves ? "ShareSaverCalls"
+                                                                                     : "ShareSaverCalls incomplete");
     Fake().saverCalls = calls;
 }
 
@@ -95,5 +96,7 @@ void AttachHookCompanion(HookCompanion* companion)
 {
     Fake().Record(companion ? "AttachHookCompanion" : "AttachHookCompanion none");
 }
+
+void CountdownMoved() { Fake().Record("CountdownMoved"); }
 
 } // namespace saverhost

@@ -103,6 +103,7 @@ public:
         journal_.Add("delay " + std::to_string(seconds));
         state.reload = state.countdown = seconds;
     }
+    void TellMoves(bool on) override { journal_.Add(on ? "tell moves" : "tell no moves"); }
 
 private:
     ServiceJournal& journal_;
