@@ -263,9 +263,17 @@ void Stop()
 
 class LoopSession final : public saverhost::HookCompanion {
 public:
+    // Set by the program, the session starts on the loop without being
+    // waited for: its round trips need not hold up the program's first
+    // paint, and the loop runs its tasks in order, so a release that follows
+    // still finds it started. A hook taken over on the loop starts it at
+    // once, before the library goes on with the takeover.
     void HookSet(const saverhost::SaverCalls& calls) override
     {
-        saverloop::Call([=] { Start(calls); });
+        if (saverloop::OnLoopThread())
+            Start(calls);
+        else
+            saverloop::Post([=] { Start(calls); });
     }
     void HookReleased() override { saverloop::Call(Stop, false); }
 };
