@@ -19,7 +19,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 #include "audio_holds.h"
@@ -261,11 +264,52 @@ void Stop()
     session.reset();
 }
 
+// A start posted by the program's thread and not yet run. Never destroyed:
+// the exit that waits for it runs among the destructors.
+struct PendingStart {
+    std::mutex mutex;
+    std::condition_variable ran;
+    bool pending = false;
+};
+PendingStart& pendingStart = *new PendingStart;
+
+void StartPosted(const saverhost::SaverCalls& calls)
+{
+    Start(calls);
+    std::lock_guard lock(pendingStart.mutex);
+    pendingStart.pending = false;
+    pendingStart.ran.notify_all();
+}
+
+// A program that exits right after setting the hook would otherwise have
+// its exit destroy what the start still uses. A loop that cannot finish it
+// (a server that stopped answering) holds the exit up a second at most.
+void AwaitPendingStart()
+{
+    std::unique_lock lock(pendingStart.mutex);
+    pendingStart.ran.wait_for(lock, std::chrono::seconds(1), [] { return !pendingStart.pending; });
+}
+
+void PostStart(const saverhost::SaverCalls& calls)
+{
+    [[maybe_unused]] static const bool awaitedAtExit = std::atexit(AwaitPendingStart) == 0;
+    std::lock_guard lock(pendingStart.mutex);
+    pendingStart.pending = saverloop::Post([=] { StartPosted(calls); });
+}
+
 class LoopSession final : public saverhost::HookCompanion {
 public:
+    // Set by the program, the session starts on the loop without being
+    // waited for: its round trips need not hold up the program's first
+    // paint, and the loop runs its tasks in order, so a release that follows
+    // still finds it started. A hook taken over on the loop starts it at
+    // once, before the library goes on with the takeover.
     void HookSet(const saverhost::SaverCalls& calls) override
     {
-        saverloop::Call([=] { Start(calls); });
+        if (saverloop::OnLoopThread())
+            Start(calls);
+        else
+            PostStart(calls);
     }
     void HookReleased() override { saverloop::Call(Stop, false); }
     void CountdownMoved() override

@@ -333,6 +333,8 @@ bool Post(Task task)
         true);
 }
 
+bool OnLoopThread() { return onLoopThread; }
+
 Display* Connection() { return loop->display; }
 
 int Watch(int fd, short events, std::function<void(short)> handler)

@@ -11,6 +11,8 @@
 #include <FL/Fl.H>
 #include <FL/x.H>
 
+#include "startup_atoms.h"
+
 namespace {
 
 // Xlib gives up on the connection after this returns, so it never does: the
@@ -35,6 +37,7 @@ void OpenDisplayOrExit()
                      *name ? name : "(DISPLAY is not set)");
         std::exit(1);
     }
+    InternStartupAtoms(display);
     fl_open_display(display);
     XSetIOErrorHandler(LostDisplay);
 }

@@ -24,6 +24,8 @@ bool Call(const Task& task, bool start = true);
 // Runs task on the loop's thread soon, starting the loop when needed; false
 // when there is no display.
 bool Post(Task task);
+// True on the loop's own thread (inside a Call, a Post or a callback).
+bool OnLoopThread();
 
 // The rest is for the loop's thread alone: inside a Call, a Post or a callback.
 
