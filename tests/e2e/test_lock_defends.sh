@@ -168,16 +168,23 @@ unlock
 # raise, is never seen. What i3lock draws shows in it: a key typed draws its
 # ring over the middle.
 ring_drawn() { shot ring && (($(pixels_of "$E2E_DIR/ring.png" "#$LOCKER_COLOUR" 200x200+412+284) < 40000)); }
+# raised_and_ring WHERE: a window raised over the locker and read in the same
+# breath never shows, and the ring the locker draws for a key shows through
+# the shield; PEEKS is how many reads were taken.
+raised_and_ring() {
+    local white
+    read -r PEEKS white < <("$TOOLS/raise_and_look" 50)
+    [ "$white" = 0 ] || fail "$1: a window raised over $locker showed in $white of $PEEKS reads taken at once"
+    ! ring_drawn || fail "$1: $locker's ring shows before any key"
+    xte 'key x'
+    wait_until ring_drawn || fail "$1: the ring $locker draws for a key does not show through the shield"
+}
 locker="i3lock -n -c $LOCKER_COLOUR"
 with_locker "$locker"
 "$ORVANE_BIN" --lock
 wait_until status_says "lock: locked by '$locker'" || fail "$locker did not lock: $(status)"
-read -r peeks white_peeks < <("$TOOLS/raise_and_look" 50)
-[ "$white_peeks" = 0 ] || fail "a window raised over $locker showed in $white_peeks of $peeks reads taken at once"
-! ring_drawn || fail "$locker's ring shows before any key"
-xte 'key x'
-wait_until ring_drawn || fail "the ring $locker draws for a key does not show through the shield"
-pass "a window raised over $locker and read at once: 0 white of $peeks; the ring it draws for a key shows"
+raised_and_ring "without a compositor"
+pass "a window raised over $locker and read at once: 0 white of $PEEKS; the ring it draws for a key shows"
 unlock
 
 with_locker "$I3LOCK"
@@ -246,12 +253,8 @@ start_watch 3
 raisers
 no_desktop_seen "$locker under picom (glx), windows raising themselves"
 stop_raisers
-read -r peeks white_peeks < <("$TOOLS/raise_and_look" 50)
-[ "$white_peeks" = 0 ] || fail "under picom (glx) a window raised over $locker showed in $white_peeks of $peeks reads taken at once"
-! ring_drawn || fail "$locker's ring shows before any key under picom (glx)"
-xte 'key x'
-wait_until ring_drawn || fail "the ring $locker draws for a key does not show through the shield under picom (glx)"
-pass "$locker under picom (glx): windows raising themselves never showed ($LOOKS looks), nor one raised and read at once ($peeks reads); its ring shows"
+raised_and_ring "under picom (glx)"
+pass "$locker under picom (glx): windows raising themselves never showed ($LOOKS looks), nor one raised and read at once ($PEEKS reads); its ring shows"
 # picom ends and starts again under the lock (as it starts it unmaps the
 # overlay, shield and all, and maps it again): never white, and i3lock (its
 # ring now drawn) still shown.
