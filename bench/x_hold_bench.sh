@@ -38,3 +38,22 @@ for ((left = delay - 1; left >= 1; left--)); do
     wait_until ended "$suspender"
     wait_until saver_area_is screenBlanked 1 || fail "no blank after the suspender ended"
 done
+
+for ((left = delay - 1; left >= 1; left--)); do
+    xte 'key a'
+    wait_until lit || fail "a key did not light the screen"
+    mkfifo "$E2E_DIR/reset.$left"
+    "$TOOLS/saver_suspender" --flush-only --when-told <"$E2E_DIR/reset.$left" >"$E2E_DIR/reset.$left.out" &
+    resetter=$!
+    stop_at_exit "$resetter"
+    exec 7>"$E2E_DIR/reset.$left"
+    wait_until grep -q ready "$E2E_DIR/reset.$left.out" || fail "the resetting client did not connect"
+    wait_until saver_area_is countdown "$left" || fail "the countdown did not show $left s left"
+    since=$(now_ms)
+    echo reset >&7
+    wait_until saver_area_is countdown "$delay" || fail "the reset never took effect"
+    echo "reset with $left s left: took effect after $(($(now_ms) - since)) ms"
+    exec 7>&-
+    wait_until ended "$resetter"
+    wait_until saver_area_is screenBlanked 1 || fail "no blank after the reset"
+done

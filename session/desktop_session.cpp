@@ -124,12 +124,13 @@ void LookForInhibitors()
     h.watch.AskForRecorded();
     const saverhost::SaverState state = h.saver->State();
     const int64_t now = SteadyMs();
-    const bool due = !h.loginHolds.empty() || NextInhibitorLookMs(state, false) == 0;
+    const int warn = h.warning->Seconds();
+    const bool due = !h.loginHolds.empty() || NextInhibitorLookMs(state, false, warn) == 0;
     if (!state.blanked && due && now - h.loginAskedMs >= LOOK_AGAIN_MS) {
         h.login.AskIdleInhibitors();
         h.loginAskedMs = now;
     }
-    const int wait = NextInhibitorLookMs(h.saver->State(), !h.loginHolds.empty());
+    const int wait = NextInhibitorLookMs(h.saver->State(), !h.loginHolds.empty(), warn);
     saverloop::SetTimer(h.look, wait == 0 ? LOOK_CLOSE_MS : wait);
 }
 

@@ -36,6 +36,7 @@ public:
 
     void Look(bool held) override;
     bool Running() const override { return rule_.Running(); }
+    int Seconds() const override { return rule_.Seconds(); }
     void Abandon() override;
 
     void Start() override;

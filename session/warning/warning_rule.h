@@ -64,6 +64,7 @@ public:
     // The dim and the command ended; the rule stands as before a warning.
     void End();
     bool Running() const { return running_; }
+    int Seconds() const { return warnSeconds_; }
 
 private:
     WarningWake Waiting(const WarningView& view);

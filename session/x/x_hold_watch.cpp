@@ -9,10 +9,12 @@
 #include <X11/extensions/dpmsproto.h>
 #include <X11/extensions/record.h>
 #include <X11/extensions/saverproto.h>
+#include <X11/extensions/sync.h>
 
 #include <X11/Xutil.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -24,6 +26,25 @@ namespace {
 
 constexpr int FORCE_RESET = 0; // ForceScreenSaver's mode byte
 constexpr int FORCE_ACTIVATE = 1;
+// The alarm rings when the server's idle time falls below this after having
+// reached it: a reset after a pause, not every key of a run of typing.
+constexpr int IDLE_FALL_MS = 100;
+
+// The server's IDLETIME counter; None without SYNC.
+XSyncCounter IdleCounter(Display* display)
+{
+    int event = 0, error = 0, major = 0, minor = 0, count = 0;
+    if (!XSyncQueryExtension(display, &event, &error) || !XSyncInitialize(display, &major, &minor))
+        return None;
+    XSyncSystemCounter* counters = XSyncListSystemCounters(display, &count);
+    XSyncCounter idle = None;
+    for (int i = 0; i < count; ++i)
+        if (std::strcmp(counters[i].name, "IDLETIME") == 0)
+            idle = counters[i].counter;
+    if (counters)
+        XSyncFreeSystemCounterList(counters);
+    return idle;
+}
 
 // The top-level windows: the window manager's list, else (managed false)
 // the root's children.
@@ -78,6 +99,8 @@ XHoldWatch::~XHoldWatch()
         return;
     for (Window window : followed_)
         XSelectInput(control_, window, NoEventMask);
+    if (idleAlarm_)
+        XSyncDestroyAlarm(control_, idleAlarm_);
     if (context_) {
         // The data connection's recording ends only once the server has
         // the disable; closing it before would wait for ever.
@@ -131,7 +154,29 @@ bool XHoldWatch::Open(bool followFullscreen, int client)
                              reinterpret_cast<char*>(this)))
         return false;
     XFlush(data_);
+    RingOnIdleFall();
     return true;
+}
+
+// A request that gets no reply (ForceScreenSaver reset from a client that
+// then waits) is recorded, but the server sends it on only when it next
+// writes to some client. A reset makes its idle time fall, and an alarm on
+// that fall is such a write, with the recorded reset in the same flush.
+void XHoldWatch::RingOnIdleFall()
+{
+    const XSyncCounter idle = IdleCounter(control_);
+    if (idle == None)
+        return;
+    XSyncAlarmAttributes alarm{};
+    alarm.trigger.counter = idle;
+    alarm.trigger.value_type = XSyncAbsolute;
+    XSyncIntToValue(&alarm.trigger.wait_value, IDLE_FALL_MS);
+    alarm.trigger.test_type = XSyncNegativeTransition;
+    XSyncIntToValue(&alarm.delta, 0);
+    alarm.events = True;
+    idleAlarm_ = XSyncCreateAlarm(
+        control_, XSyncCACounter | XSyncCAValueType | XSyncCAValue | XSyncCATestType | XSyncCADelta | XSyncCAEvents,
+        &alarm);
 }
 
 // Until the first look-up (and after it, while no window manager keeps a

@@ -19,7 +19,11 @@
 // to a window's state or to its mapping, so an unchanged desktop costs
 // nothing. Clients that suspended before the watch began are not known to it.
 // A known saver's or locker's full-screen window (saver_windows.h) is no
-// full-screen program: it is told apart, never held.
+// full-screen program: it is told apart, never held. The server sends
+// what it recorded only when it next writes to some client: a reset is made
+// to come at once by an alarm on the server's idle time (which a reset sets
+// back to 0); a suspend, which changes nothing the server reports, is asked
+// for as the countdown nears its warning and its blank (inhibitor_looks.h).
 #pragma once
 
 #include <X11/Xlib.h>
@@ -66,6 +70,7 @@ private:
     // One XRecordInterceptData.
     void Intercepted(void* data);
     void Request(unsigned long client, const unsigned char* request, int length);
+    void RingOnIdleFall();
     void FollowWindows();
     void FindFullscreenWindows();
     bool Fullscreen(Window window);
@@ -79,6 +84,7 @@ private:
     int client_ = 0;
     bool lost_ = false;
     unsigned long context_ = 0;
+    unsigned long idleAlarm_ = 0; // SYNC's, on the shared connection
     int saverOpcode_ = -1;
     int dpmsOpcode_ = -1;
     unsigned long saverOff_ = 0; // the resource base of the client that switched it off; 0: on

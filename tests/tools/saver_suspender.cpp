@@ -6,6 +6,9 @@
 // player that waits for no reply does: the server then has nothing to send
 // to anyone. With --when-told as well it first connects, prints "ready" and
 // waits for a line "suspend", so the request can be timed to the moment.
+// Any line "suspend" suspends again; a line "reset" sends ForceScreenSaver
+// reset (as `xset s reset` does, but with the connection kept and no reply
+// waited for) and prints "reset".
 #include <X11/Xlib.h>
 #include <X11/extensions/scrnsaver.h>
 
@@ -13,35 +16,59 @@
 #include <iostream>
 #include <string>
 
-int main(int argc, char** argv)
+namespace {
+
+Display* display = nullptr;
+bool flushOnly = false;
+
+void Say(const char* word)
 {
-    const bool flushOnly = argc > 1 && std::string(argv[1]) == "--flush-only";
-    const bool whenTold = argc > 2 && std::string(argv[2]) == "--when-told";
-    Display* display = XOpenDisplay(nullptr);
-    int event = 0, error = 0;
-    if (!display || !XScreenSaverQueryExtension(display, &event, &error))
-        return 2;
-    std::string line;
-    if (whenTold) {
-        std::printf("ready\n");
-        std::fflush(stdout);
-        while (std::getline(std::cin, line) && line != "suspend") {}
-    }
-    XScreenSaverSuspend(display, True);
-    if (flushOnly)
+    std::printf("%s\n", word);
+    std::fflush(stdout);
+}
+
+void Send(bool flush)
+{
+    if (flush)
         XFlush(display);
     else
         XSync(display, False);
-    std::printf("suspended\n");
-    std::fflush(stdout);
-    while (std::getline(std::cin, line)) {
-        if (line != "resume")
-            continue;
+}
+
+void Obey(const std::string& line)
+{
+    if (line == "suspend") {
+        XScreenSaverSuspend(display, True);
+        Send(flushOnly);
+        Say("suspended");
+    } else if (line == "reset") {
+        XForceScreenSaver(display, ScreenSaverReset);
+        Send(flushOnly);
+        Say("reset");
+    } else if (line == "resume") {
         XScreenSaverSuspend(display, False);
-        XSync(display, False);
-        std::printf("resumed\n");
-        std::fflush(stdout);
+        Send(false);
+        Say("resumed");
     }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    flushOnly = argc > 1 && std::string(argv[1]) == "--flush-only";
+    const bool whenTold = argc > 2 && std::string(argv[2]) == "--when-told";
+    display = XOpenDisplay(nullptr);
+    int event = 0, error = 0;
+    if (!display || !XScreenSaverQueryExtension(display, &event, &error))
+        return 2;
+    if (whenTold)
+        Say("ready");
+    else
+        Obey("suspend");
+    std::string line;
+    while (std::getline(std::cin, line))
+        Obey(line);
     XCloseDisplay(display);
     return 0;
 }

@@ -19,6 +19,8 @@ public:
     // told; `held`: a hold keeps the countdown.
     virtual void Look(bool held) = 0;
     virtual bool Running() const = 0;
+    // [System] WarnSeconds; 0 or less: no warning.
+    virtual int Seconds() const = 0;
     // The connection is gone, and the dim with it.
     virtual void Abandon() = 0;
 };

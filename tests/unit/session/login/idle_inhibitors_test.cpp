@@ -31,11 +31,12 @@ TEST(IdleInhibitors, OnlyABlockOnIdleHolds)
         EXPECT_EQ(InhibitsIdle(c.what, c.mode), c.holds) << c.what << " / " << c.mode;
 }
 
-saverhost::SaverState Lit(int countdown, bool enabled = true)
+saverhost::SaverState Lit(int countdown, bool enabled = true, int reload = 600)
 {
     saverhost::SaverState state;
     state.enabled = enabled;
     state.countdown = countdown;
+    state.reload = reload;
     return state;
 }
 
@@ -47,21 +48,29 @@ TEST(IdleInhibitors, LooksComeAsTheCountdownRunsOutAndWhileOneHolds)
         const char* name;
         saverhost::SaverState state;
         bool held;
+        int warn;
         int ms;
     };
     const Case cases[] = {
-        {"a full countdown waits for its last seconds", Lit(600), false, (600 - LOOK_AHEAD_S) * 1000},
-        {"just before them", Lit(LOOK_AHEAD_S + 1), false, 1000},
-        {"in them, at once", Lit(LOOK_AHEAD_S), false, 0},
-        {"at the last second", Lit(0), false, 0},
-        {"held, again and again", Lit(600), true, LOOK_HELD_MS},
-        {"dark: never", dark, false, -1},
-        {"dark, even when held", dark, true, -1},
-        {"saver off: only to see it back", Lit(600, false), false, LOOK_OFF_MS},
-        {"no countdown", Lit(-1), false, LOOK_OFF_MS},
+        {"a full countdown waits for its last seconds", Lit(600), false, 0, (600 - LOOK_AHEAD_S) * 1000},
+        {"just before them", Lit(LOOK_AHEAD_S + 1), false, 0, 1000},
+        {"in them, at once", Lit(LOOK_AHEAD_S), false, 0, 0},
+        {"at the last second", Lit(0), false, 0, 0},
+        {"held, again and again", Lit(600), true, 0, LOOK_HELD_MS},
+        {"dark: never", dark, false, 0, -1},
+        {"dark, even when held", dark, true, 0, -1},
+        {"saver off: only to see it back", Lit(600, false), false, 0, LOOK_OFF_MS},
+        {"no countdown", Lit(-1), false, 0, LOOK_OFF_MS},
+        // A hold seen only once the warning has begun would dim the screen
+        // under a film for the seconds between.
+        {"a 10 s warning: from the second before it", Lit(600), false, 10, (600 - 11) * 1000},
+        {"a 10 s warning: in the second before it", Lit(11), false, 10, 0},
+        {"a 1 s warning: the last seconds still", Lit(600), false, 1, (600 - LOOK_AHEAD_S) * 1000},
+        {"a warning longer than the delay: all of it", Lit(5, true, 5), false, 30, 0},
+        {"held, with a warning", Lit(600), true, 10, LOOK_HELD_MS},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(NextInhibitorLookMs(c.state, c.held), c.ms) << c.name;
+        EXPECT_EQ(NextInhibitorLookMs(c.state, c.held, c.warn), c.ms) << c.name;
 }
 
 } // namespace
