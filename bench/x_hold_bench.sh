@@ -22,38 +22,45 @@ store_config saverDelay="$delay"
 start_orvane --ready
 
 lit() { saver_area_is screenBlanked 0; }
+# The client on fifo `name`, its input on fd 7: the suspender's arguments.
+start_client() {
+    local name=$1
+    shift
+    mkfifo "$E2E_DIR/$name"
+    "$TOOLS/saver_suspender" "$@" <"$E2E_DIR/$name" >"$E2E_DIR/$name.out" &
+    client=$!
+    stop_at_exit "$client"
+    exec 7>"$E2E_DIR/$name"
+}
+# The client's input closed, it ends and the screen blanks.
+end_client() {
+    exec 7>&-
+    wait_until ended "$client"
+    wait_until saver_area_is screenBlanked 1 || fail "no blank after the client ended"
+}
+took_effect() {
+    wait_until saver_area_is countdown "$delay" || fail "the $1 never took effect"
+    echo "$1 with $2 s left: took effect after $(($(now_ms) - since)) ms"
+}
+
 for ((left = delay - 1; left >= 1; left--)); do
     xte 'key a'
     wait_until lit || fail "a key did not light the screen"
     wait_until saver_area_is countdown "$left" || fail "the countdown did not show $left s left"
-    mkfifo "$E2E_DIR/in.$left"
-    "$TOOLS/saver_suspender" --flush-only <"$E2E_DIR/in.$left" >/dev/null &
-    suspender=$!
-    stop_at_exit "$suspender"
-    exec 7>"$E2E_DIR/in.$left"
     since=$(now_ms)
-    wait_until saver_area_is countdown "$delay" || fail "the hold never took effect"
-    echo "started with $left s left: the hold took effect after $(($(now_ms) - since)) ms"
-    exec 7>&-
-    wait_until ended "$suspender"
-    wait_until saver_area_is screenBlanked 1 || fail "no blank after the suspender ended"
+    start_client "in.$left" --flush-only
+    took_effect suspend "$left"
+    end_client
 done
 
 for ((left = delay - 1; left >= 1; left--)); do
     xte 'key a'
     wait_until lit || fail "a key did not light the screen"
-    mkfifo "$E2E_DIR/reset.$left"
-    "$TOOLS/saver_suspender" --flush-only --when-told <"$E2E_DIR/reset.$left" >"$E2E_DIR/reset.$left.out" &
-    resetter=$!
-    stop_at_exit "$resetter"
-    exec 7>"$E2E_DIR/reset.$left"
+    start_client "reset.$left" --flush-only --when-told
     wait_until grep -q ready "$E2E_DIR/reset.$left.out" || fail "the resetting client did not connect"
     wait_until saver_area_is countdown "$left" || fail "the countdown did not show $left s left"
     since=$(now_ms)
     echo reset >&7
-    wait_until saver_area_is countdown "$delay" || fail "the reset never took effect"
-    echo "reset with $left s left: took effect after $(($(now_ms) - since)) ms"
-    exec 7>&-
-    wait_until ended "$resetter"
-    wait_until saver_area_is screenBlanked 1 || fail "no blank after the reset"
+    took_effect reset "$left"
+    end_client
 done
