@@ -695,6 +695,13 @@ store_config() {
     printf '[Orvane]\nConfig = %s\n' "$record" >"$profile"
 }
 
+# store_system LINE...: a [System] section of these lines added to the
+# profile store_config wrote, one "Key = value" each.
+store_system() {
+    printf '[System]\n' >>"$XDG_CONFIG_HOME/orvane/profile.ini"
+    printf '%s\n' "$@" >>"$XDG_CONFIG_HOME/orvane/profile.ini"
+}
+
 # config_field FIELD: that field of the record the profile stores, in decimal.
 config_field() {
     local hex index
@@ -809,6 +816,14 @@ start_logind_mock() {
         sed -E "s/^\('([^']*)',\)$/\1/")
 }
 
+# start_logind_desktop: logind's mock, then an X server with the backdrop
+# on it: the white desktop of a session logind knows.
+start_logind_desktop() {
+    start_logind_mock
+    start_xvfb
+    start_backdrop
+}
+
 # start_system_bus: the bus daemon of start_logind_mock alone.
 start_system_bus() {
     local address="unix:path=$E2E_DIR/system_bus"
@@ -868,6 +883,13 @@ locker_pid() {
     pid=$("$ORVANE_BIN" --status 2>/dev/null | sed -nE 's/^lock: locked by .* \(pid ([0-9]+)\)$/\1/p')
     [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null && echo "$pid"
 }
+
+# Whether the backdrop's white shows anywhere on the screen.
+desktop_shown() { [ "$(xwd -root -silent | convert xwd:- -format '%[fx:maxima]' info:)" = 1 ]; }
+
+# The locker's colour (LOCKER_COLOUR, six hex digits) fills the screen and
+# its process runs.
+locked_view() { [ "$(screen_colour)" = "$LOCKER_COLOUR" ] && locker_pid >/dev/null; }
 
 # The one colour that fills the whole screen, as six hex digits.
 screen_colour() {

@@ -10,7 +10,7 @@ e2e_begin
 start_xvfb
 start_backdrop
 store_config saverDelay=300
-printf '[System]\nCornerDwell = 3000\n' >>"$XDG_CONFIG_HOME/orvane/profile.ini"
+store_system "CornerDwell = 3000"
 start_orvane --ready
 xte 'mousemove 500 400'
 wait_until saver_area_is lastPointerX 500 lastPointerY 367 || fail "the saver did not see the pointer move"

@@ -28,7 +28,7 @@ status_has() { "$ORVANE_BIN" --status | grep -q "$1"; }
 lines_at_least() { (($(wc -l <"$2") >= $1)); }
 
 store_config saverDelay=6
-printf '[System]\nIgnoreHolds = steam, gamestore\n' >>"$XDG_CONFIG_HOME/orvane/profile.ini"
+store_system "IgnoreHolds = steam, gamestore"
 start_orvane --ready
 wait_until bus_name_owned org.freedesktop.ScreenSaver || fail "orvane did not take org.freedesktop.ScreenSaver"
 xte 'key a'

@@ -65,7 +65,7 @@ xprop -id "$backdrop" -remove _NET_WM_STATE
 blanks_after "the window left full screen"
 
 stop_orvane TERM
-printf '[System]\nFullscreenHolds = 0\n' >>"$XDG_CONFIG_HOME/orvane/profile.ini"
+store_system "FullscreenHolds = 0"
 xprop -id "$backdrop" -f _NET_WM_STATE 32a -set _NET_WM_STATE _NET_WM_STATE_FULLSCREEN
 start_orvane --ready
 started=$(now_ms)

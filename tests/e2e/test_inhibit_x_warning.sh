@@ -19,7 +19,7 @@ COMMAND="$E2E_DIR/warned.sh"
 printf '#!/bin/sh\ntouch "%s/warned"\nexec sleep 300\n' "$E2E_DIR" >"$COMMAND"
 chmod +x "$COMMAND"
 store_config saverDelay=$DELAY
-printf '[System]\nWarnSeconds = %s\nWarnCommand = %s\n' "$WARN" "$COMMAND" >>"$XDG_CONFIG_HOME/orvane/profile.ini"
+store_system "WarnSeconds = $WARN" "WarnCommand = $COMMAND"
 start_orvane --ready
 
 dark() { saver_area_is screenBlanked 1; }

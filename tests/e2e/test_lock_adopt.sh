@@ -12,14 +12,10 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 on_private_session_bus "$@"
 e2e_begin
-start_logind_mock
-start_xvfb
-start_backdrop
+start_logind_desktop
 store_config saverDelay=600
 LOCKER_COLOUR=203040
-printf '[System]\nLockCommand = i3lock -n -u -c %s\n' "$LOCKER_COLOUR" >>"$XDG_CONFIG_HOME/orvane/profile.ini"
-desktop_shown() { [ "$(xwd -root -silent | convert xwd:- -format '%[fx:maxima]' info:)" = 1 ]; }
-locked_view() { [ "$(screen_colour)" = "$LOCKER_COLOUR" ] && locker_pid >/dev/null; }
+store_system "LockCommand = i3lock -n -u -c $LOCKER_COLOUR"
 claim_is() { [ "$(head -n1 "$XDG_RUNTIME_DIR/tessmir-hook@$DISPLAY" 2>/dev/null)" = "$1" ]; }
 locked_by() { "$ORVANE_BIN" --status 2>/dev/null | grep -q "^lock: locked by 'i3lock .*' (pid $1)$"; }
 # A locker left by a copy that ended is nobody's child: ended, it may stay

@@ -10,10 +10,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 on_private_session_bus "$@"
 e2e_begin
-start_logind_mock
-start_xvfb
-start_backdrop
-desktop_shown() { [ "$(xwd -root -silent | convert xwd:- -format '%[fx:maxima]' info:)" = 1 ]; }
+start_logind_desktop
 top_window() { xwininfo -root -children | grep -E '^ +0x[0-9a-f]+ ' | head -n1; }
 on_top() { [[ "$(top_window)" == *"\"$1\""* ]]; }
 lock_line() { "$ORVANE_BIN" --status | sed -n 's/^lock: //p'; }

@@ -8,11 +8,9 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 on_private_session_bus "$@"
 e2e_begin
-start_logind_mock
-start_xvfb
-start_backdrop
+start_logind_desktop
 store_config saverDelay=600
-printf '[System]\nLockCommand = i3lock -n -u -c 203040\n' >>"$XDG_CONFIG_HOME/orvane/profile.ini"
+store_system "LockCommand = i3lock -n -u -c 203040"
 claim="$XDG_RUNTIME_DIR/tessmir-hook@$DISPLAY"
 mkdir "$claim"
 

@@ -20,21 +20,18 @@ for tool in "$WHITE" "$TOOLS/grab_holder" "$TOOLS/screen_watch"; do
     [ -x "$tool" ] || fail "$tool is not built"
 done
 e2e_begin
-start_logind_mock
-start_xvfb
-start_backdrop
+start_logind_desktop
 LOCKER_COLOUR=203040
 I3LOCK="i3lock -n -u -c $LOCKER_COLOUR"
 
 with_locker() {
     [ -z "$ORVANE_PID" ] || ended "$ORVANE_PID" || stop_orvane TERM
     store_config saverDelay=600
-    printf '[System]\nLockCommand = %s\n' "$1" >>"$XDG_CONFIG_HOME/orvane/profile.ini"
+    store_system "LockCommand = $1"
     start_orvane --ready
 }
 status() { "$ORVANE_BIN" --status; }
 status_says() { status | grep -qF -- "$1"; }
-desktop_shown() { [ "$(xwd -root -silent | convert xwd:- -format '%[fx:maxima]' info:)" = 1 ]; }
 locked_view() { [ "$(screen_colour)" = "$LOCKER_COLOUR" ] && status_says "lock: locked by"; }
 unlock() {
     session_signal Unlock

@@ -12,16 +12,12 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 on_private_session_bus "$@"
 e2e_begin
-start_logind_mock
-start_xvfb
-start_backdrop
-desktop_shown() { [ "$(xwd -root -silent | convert xwd:- -format '%[fx:maxima]' info:)" = 1 ]; }
+start_logind_desktop
 # with_locker COMMAND [SETTING]...: orvane again, with that locker.
 with_locker() {
     [ -z "$ORVANE_PID" ] || ended "$ORVANE_PID" || stop_orvane TERM
     store_config "saverDelay=${DELAY:-600}"
-    printf '[System]\nLockCommand = %s\n' "$1" >>"$XDG_CONFIG_HOME/orvane/profile.ini"
-    printf '%s\n' "${@:2}" >>"$XDG_CONFIG_HOME/orvane/profile.ini"
+    store_system "LockCommand = $1" "${@:2}"
     start_orvane --ready
 }
 # The topmost window's line: its name, then its class.

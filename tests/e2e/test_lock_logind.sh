@@ -15,16 +15,12 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 on_private_session_bus "$@"
 e2e_begin
-start_logind_mock
-start_xvfb
-start_backdrop
+start_logind_desktop
 store_config saverDelay=600
 LOCKER_COLOUR=203040
-printf '[System]\nLockCommand = i3lock -n -u -c %s\n' "$LOCKER_COLOUR" >>"$XDG_CONFIG_HOME/orvane/profile.ini"
+store_system "LockCommand = i3lock -n -u -c $LOCKER_COLOUR"
 start_orvane --ready
 # The backdrop's white ground: only the desktop has white on this screen.
-desktop_shown() { [ "$(xwd -root -silent | convert xwd:- -format '%[fx:maxima]' info:)" = 1 ]; }
-locked_view() { [ "$(screen_colour)" = "$LOCKER_COLOUR" ] && locker_pid >/dev/null; }
 hints() { session_calls SetLockedHint | grep -o '\[<\(true\|false\)>\]' | tr -d '[]<>' | tr '\n' ' '; }
 hinted() { [ "$(hints)" = "$1" ]; }
 still_locked() { holds_for 2 locked_view; }

@@ -16,9 +16,7 @@ start_backdrop
 store_config saverDelay=600
 LOCKER_COLOUR=203040
 # LockAfter: the blanks below are blanks, not locks.
-printf '[System]\nLockCommand = i3lock -n -u -c %s\nLockAfter = 600\n' "$LOCKER_COLOUR" >>"$XDG_CONFIG_HOME/orvane/profile.ini"
-desktop_shown() { [ "$(xwd -root -silent | convert xwd:- -format '%[fx:maxima]' info:)" = 1 ]; }
-locked_view() { [ "$(screen_colour)" = "$LOCKER_COLOUR" ] && locker_pid >/dev/null; }
+store_system "LockCommand = i3lock -n -u -c $LOCKER_COLOUR" "LockAfter = 600"
 hinted() { [ "$(slow_logind_hints "$1")" = "$2" ]; }
 
 start_orvane --ready

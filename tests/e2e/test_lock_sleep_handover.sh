@@ -18,20 +18,17 @@ for tool in "$WHITE" "$FAKE" "$TOOLS/screen_watch"; do
     [ -x "$tool" ] || fail "$tool is not built"
 done
 e2e_begin
-start_logind_mock
-start_xvfb
-start_backdrop
+start_logind_desktop
 LOCKER_COLOUR=203040
 
 with_locker() {
     [ -z "$ORVANE_PID" ] || ended "$ORVANE_PID" || stop_orvane TERM
     store_config saverDelay=600
-    printf '[System]\nLockCommand = %s\n' "$1" >>"$XDG_CONFIG_HOME/orvane/profile.ini"
+    store_system "LockCommand = $1"
     start_orvane --ready
     wait_until one_delay || fail "no delay for sleep with $1: $(inhibitors)"
 }
 status() { "$ORVANE_BIN" --status; }
-desktop_shown() { [ "$(xwd -root -silent | convert xwd:- -format '%[fx:maxima]' info:)" = 1 ]; }
 unlock() {
     session_signal Unlock
     wait_until desktop_shown || fail "logind's Unlock did not show the desktop: $(status)"

@@ -11,9 +11,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 on_private_session_bus "$@"
 e2e_begin
-start_logind_mock
-start_xvfb
-start_backdrop
+start_logind_desktop
 store_config saverDelay=4
 
 start_orvane --ready

@@ -11,7 +11,7 @@ start_xvfb
 start_backdrop
 xset q | grep -q "Server does not have the DPMS Extension" || fail "this Xvfb has DPMS; the test needs one without"
 store_config saverDelay=300
-printf '[System]\nPowerOff = 1\n' >>"$XDG_CONFIG_HOME/orvane/profile.ini"
+store_system "PowerOff = 1"
 start_orvane --ready --log "$E2E_DIR/output"
 
 for round in 1 2; do

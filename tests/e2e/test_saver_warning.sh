@@ -60,7 +60,7 @@ gamma() { xrandr --verbose 2>/dev/null | grep -i 'gamma' || true; }
 
 start_warning_orvane() {
     store_config saverDelay=$DELAY
-    printf '[System]\nWarnSeconds = %s\nWarnCommand = %s\n' "$WARN" "$COMMAND" >>"$XDG_CONFIG_HOME/orvane/profile.ini"
+    store_system "WarnSeconds = $WARN" "WarnCommand = $COMMAND"
     start_orvane --ready
     wait_until bright || fail "the screen is not at full brightness after the start"
 }
@@ -201,7 +201,7 @@ at_exit end_command
 # goes dark when the delay runs out.
 longer_than_delay() {
     store_config saverDelay=4
-    printf '[System]\nWarnSeconds = 10\nWarnCommand = %s\n' "$COMMAND" >>"$XDG_CONFIG_HOME/orvane/profile.ini"
+    store_system "WarnSeconds = 10" "WarnCommand = $COMMAND"
     start_orvane --ready
     wait_within $((4 + E2E_SLACK)) screen_black || fail "the 4 s delay with a longer warning did not blank"
     local lit started
