@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// What a lock does in a Wayland session; see wayland_lock_steps.h.
-#include "wayland_lock_steps.h"
+// What a lock does around a compositor's hold on all input; see compositor_lock_steps.h.
+#include "compositor_lock_steps.h"
 
-bool WaylandLockSteps::StartLocker()
+bool CompositorLockSteps::StartLocker()
 {
     ownHold_ = false;
     compositor_.Hold(false); // the locker's to take
@@ -13,7 +13,7 @@ bool WaylandLockSteps::StartLocker()
     return running_;
 }
 
-void WaylandLockSteps::StopLocker()
+void CompositorLockSteps::StopLocker()
 {
     steps_.StopLocker();
     running_ = false;
@@ -21,7 +21,7 @@ void WaylandLockSteps::StopLocker()
 }
 
 // The cover first, so it is up before the X cover's own change.
-void WaylandLockSteps::CoverForLock(bool held)
+void CompositorLockSteps::CoverForLock(bool held)
 {
     locked_ = held;
     if (held) {
@@ -37,14 +37,14 @@ void WaylandLockSteps::CoverForLock(bool held)
 }
 
 // The locker ended or cannot run: orvane holds the input until the next.
-void WaylandLockSteps::RetryLater(int ms)
+void CompositorLockSteps::RetryLater(int ms)
 {
     running_ = lockerHolds_ = false;
     steps_.RetryLater(ms);
     Look();
 }
 
-void WaylandLockSteps::Look()
+void CompositorLockSteps::Look()
 {
     if (!locked_ || unknown_ || lockerHolds_ || ownHold_)
         return;
@@ -61,7 +61,7 @@ void WaylandLockSteps::Look()
     arm_(unknown_ || lockerHolds_ || ownHold_ ? -1 : HOLD_LOOK_MS);
 }
 
-std::string WaylandLockSteps::Describe() const
+std::string CompositorLockSteps::Describe() const
 {
     if (unknown_)
         return "no input inhibitor to ask (none, or the compositor's session lock instead); orvane's cover takes the "

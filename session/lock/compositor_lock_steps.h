@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: MIT
-// What a lock does in a Wayland session: the X session's steps
-// (lock_steps.h), and around them the compositor's hold on all input
-// (session/compositor_lock.h). orvane's cover takes the keyboard on every
-// output for the whole lock; while no locker runs (a failed one waiting to
-// be tried again, one that cannot be run) orvane holds the compositor's
-// input itself, and gives it back just before a locker starts, which takes
-// it. Once a started locker holds it (a probe finds it taken), the lock is
-// verifiably up: `held` is told (the locker counts as up), and the coming
-// sleep may go on. Until then
-// the compositor's own key bindings still run (orvane's cover has the
-// keyboard, but the bindings come first), so a locker that has not taken it
-// after HOLD_GRACE_MS never will: orvane takes it and keeps it, and only
-// logind's Unlock, or the locker's exit 0, ends the lock.
+// What a lock does where the display back end gives a compositor's hold on
+// all input (session/compositor_lock.h; a Wayland session's): the X
+// session's steps (lock_steps.h), and around them that hold. orvane's cover
+// takes the keyboard on every output for the whole lock; while no locker
+// runs (a failed one waiting to be tried again, one that cannot be run)
+// orvane holds the compositor's input itself, and gives it back just before
+// a locker starts, which takes it. Once a started locker holds it (a probe
+// finds it taken), the lock is verifiably up: `held` is told (the locker
+// counts as up), and the coming sleep may go on. Until then the
+// compositor's own key bindings still run (orvane's cover has the keyboard,
+// but the bindings come first), so a locker that has not taken it after
+// HOLD_GRACE_MS never will: orvane takes it and keeps it, and only logind's
+// Unlock, or the locker's exit 0, ends the lock.
 #pragma once
 
 #include <functional>
@@ -26,10 +26,10 @@ constexpr int HOLD_LOOK_MS = 250;
 // How long a started locker has to take it.
 constexpr int HOLD_GRACE_MS = 3000;
 
-class WaylandLockSteps final : public LockActions {
+class CompositorLockSteps final : public LockActions {
 public:
     // `arm(ms)` sets the timer that calls Look() (-1: off).
-    WaylandLockSteps(LockActions& steps, CompositorLock& compositor, std::function<void(int ms)> arm,
+    CompositorLockSteps(LockActions& steps, CompositorLock& compositor, std::function<void(int ms)> arm,
                      std::function<void()> held)
         : steps_(steps), compositor_(compositor), arm_(std::move(arm)), held_(std::move(held))
     {

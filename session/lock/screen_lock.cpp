@@ -15,7 +15,7 @@ namespace {
 ScreenLock* current = nullptr;
 LockSteps* currentSteps = nullptr; // for the cover's word that the locker is up
 LockRule* currentRule = nullptr;
-WaylandLockSteps* currentWayland = nullptr;
+CompositorLockSteps* currentCompositor = nullptr;
 
 LockerChoice ChosenLocker(bool wayland)
 {
@@ -36,27 +36,27 @@ ScreenLock::ScreenLock(SaverControl& saver, LoginSession& login, const std::stri
       lockOnSleep_(SystemSettingInt("LockOnSleep", 1) != 0),
       retryTimer_(saverloop::AddTimer([] { currentRule->Retry(); })),
       sleepTimer_(saverloop::AddTimer([] { currentRule->SleepWaitOver(); })),
-      holdTimer_(saverloop::AddTimer([] { currentWayland->Look(); })),
+      holdTimer_(saverloop::AddTimer([] { currentCompositor->Look(); })),
       steps_(
           saver, login, command_, display, [](LockerEnd end) { currentRule->LockerEnded(end); },
           compositor_ ? std::function<void()>() : [] { currentRule->LockerSaysLocked(); }, retryTimer_, sleepTimer_),
-      waylandSteps_(compositor_ ? std::make_unique<WaylandLockSteps>(
+      compositorSteps_(compositor_ ? std::make_unique<CompositorLockSteps>(
                                       steps_, *compositor_, [this](int ms) { saverloop::SetTimer(holdTimer_, ms); },
                                       [] { // the compositor holds the lock: the locker is up
                                           currentSteps->LockerShown();
                                           currentRule->LockerShown();
                                       })
                                 : nullptr),
-      rule_(waylandSteps_ ? static_cast<LockActions&>(*waylandSteps_) : steps_, !command_.empty())
+      rule_(compositorSteps_ ? static_cast<LockActions&>(*compositorSteps_) : steps_, !command_.empty())
 {
     current = this;
     currentSteps = &steps_;
     currentRule = &rule_;
-    currentWayland = waylandSteps_.get();
+    currentCompositor = compositorSteps_.get();
     lockAfterTimer_ = saverloop::AddTimer([this] { Lock(); });
     settleTimer_ = saverloop::AddTimer([this] { login_.DelaySleep(false); });
     WatchLockerShown([] { // the locker's X window over the cover; around a compositor's hold, the hold says
-        if (current && !current->waylandSteps_) {
+        if (current && !current->compositorSteps_) {
             currentSteps->LockerShown();
             currentRule->LockerShown();
         }
@@ -77,7 +77,7 @@ ScreenLock::~ScreenLock()
     current = nullptr;
     currentSteps = nullptr;
     currentRule = nullptr;
-    currentWayland = nullptr;
+    currentCompositor = nullptr;
     saverloop::RemoveTimer(retryTimer_);
     saverloop::RemoveTimer(holdTimer_);
     saverloop::RemoveTimer(lockAfterTimer_);
@@ -133,14 +133,14 @@ std::string ScreenLock::LockStageState() const
     const std::string pid = std::to_string(steps_.LockerPid());
     switch (rule_.Stage()) {
     case LockStage::Unlocked: return "unlocked; locker '" + command_ + "'";
-    case LockStage::Starting: return "locked; starting '" + command_ + "' (pid " + pid + ")" + WaylandState();
-    case LockStage::Up: return "locked by '" + command_ + "'" + WaylandState() + " (pid " + pid + ")";
+    case LockStage::Starting: return "locked; starting '" + command_ + "' (pid " + pid + ")" + CompositorState();
+    case LockStage::Up: return "locked by '" + command_ + "'" + CompositorState() + " (pid " + pid + ")";
     case LockStage::Failing: break;
     }
-    return "locked; the locker '" + command_ + "' cannot lock the screen: " + steps_.Failure() + WaylandState();
+    return "locked; the locker '" + command_ + "' cannot lock the screen: " + steps_.Failure() + CompositorState();
 }
 
-std::string ScreenLock::WaylandState() const { return waylandSteps_ ? "; " + waylandSteps_->Describe() : ""; }
+std::string ScreenLock::CompositorState() const { return compositorSteps_ ? "; " + compositorSteps_->Describe() : ""; }
 
 void ScreenLock::ScreenDark(bool dark)
 {

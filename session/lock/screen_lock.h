@@ -16,7 +16,7 @@
 #include "session/locker_choice.h"
 #include "session/login_session.h"
 #include "session/saver_control.h"
-#include "wayland_lock_steps.h"
+#include "compositor_lock_steps.h"
 
 // A blank before sleep with no locker: time for the cover to reach the screen.
 constexpr int COVER_SETTLE_MS = 200;
@@ -25,7 +25,7 @@ class ScreenLock final : public LockControl {
 public:
     // `display` is the X display the locker is given; `compositor`, the
     // display back end's hold on all input, taken around the X steps
-    // (wayland_lock_steps.h; nullptr: the X steps alone).
+    // (compositor_lock_steps.h; nullptr: the X steps alone).
     ScreenLock(SaverControl& saver, LoginSession& login, const std::string& display,
                std::unique_ptr<CompositorLock> compositor);
     ~ScreenLock() override;
@@ -43,7 +43,7 @@ private:
     void AdoptRecordedLock();
     void SleepComing();
 
-    std::string WaylandState() const;
+    std::string CompositorState() const;
     std::string LockStageState() const;
 
     SaverControl& saver_;
@@ -57,7 +57,7 @@ private:
     const int sleepTimer_;
     const int holdTimer_;
     LockSteps steps_;
-    const std::unique_ptr<WaylandLockSteps> waylandSteps_; // with a compositor's hold only
+    const std::unique_ptr<CompositorLockSteps> compositorSteps_; // with a compositor's hold only
     LockRule rule_;
     int lockAfterTimer_ = 0;
     int settleTimer_ = 0;

@@ -11,7 +11,7 @@
 
 #include "lock_rule.h"
 #include "recording_compositor_lock.h"
-#include "wayland_lock_steps.h"
+#include "compositor_lock_steps.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -42,19 +42,19 @@ private:
     std::vector<std::string>& journal_;
 };
 
-struct WaylandLockFixture : ::testing::Test {
+struct CompositorLockFixture : ::testing::Test {
     std::vector<std::string> journal;
     RecordingSteps steps{journal};
     RecordingCompositorLock compositor{journal};
     int armed = -1;
     int held = 0;
-    WaylandLockSteps wayland{steps, compositor, [this](int ms) { armed = ms; }, [this] { ++held; }};
+    CompositorLockSteps wayland{steps, compositor, [this](int ms) { armed = ms; }, [this] { ++held; }};
     LockRule rule{wayland, true};
 
     std::vector<std::string> Take() { return std::exchange(journal, {}); }
 };
 
-TEST_F(WaylandLockFixture, TheCoverComesFirstAndTheLockIsUpOnlyOnceTheLockerHoldsTheInput)
+TEST_F(CompositorLockFixture, TheCoverComesFirstAndTheLockIsUpOnlyOnceTheLockerHoldsTheInput)
 {
     rule.Lock();
     EXPECT_THAT(
@@ -75,7 +75,7 @@ TEST_F(WaylandLockFixture, TheCoverComesFirstAndTheLockIsUpOnlyOnceTheLockerHold
     EXPECT_EQ(wayland.Describe(), "the compositor holds the lock");
 }
 
-TEST_F(WaylandLockFixture, WhileNoLockerRunsOrvaneHoldsTheInputAndGivesItBackForTheNext)
+TEST_F(CompositorLockFixture, WhileNoLockerRunsOrvaneHoldsTheInputAndGivesItBackForTheNext)
 {
     rule.Lock();
     compositor.holder = InputHolder::Other;
@@ -101,7 +101,7 @@ TEST_F(WaylandLockFixture, WhileNoLockerRunsOrvaneHoldsTheInputAndGivesItBackFor
     EXPECT_TRUE(rule.Locked());
 }
 
-TEST_F(WaylandLockFixture, ALockerThatTakesNoHoldInTimeFindsOrvanesAndTheLockStays)
+TEST_F(CompositorLockFixture, ALockerThatTakesNoHoldInTimeFindsOrvanesAndTheLockStays)
 {
     rule.Lock();
     Take();
@@ -119,7 +119,7 @@ TEST_F(WaylandLockFixture, ALockerThatTakesNoHoldInTimeFindsOrvanesAndTheLockSta
     EXPECT_THAT(Take(), ElementsAre("retry later", "give input back", "start locker"));
 }
 
-TEST_F(WaylandLockFixture, EitherEndGivesEverythingBack)
+TEST_F(CompositorLockFixture, EitherEndGivesEverythingBack)
 {
     for (bool byLogind : {false, true}) {
         rule.Lock();
@@ -144,7 +144,7 @@ TEST_F(WaylandLockFixture, EitherEndGivesEverythingBack)
     }
 }
 
-TEST_F(WaylandLockFixture, ACompositorWithoutAnInputInhibitorIsAskedOnceAndTheCoverStays)
+TEST_F(CompositorLockFixture, ACompositorWithoutAnInputInhibitorIsAskedOnceAndTheCoverStays)
 {
     compositor.holder = InputHolder::Unknown;
     rule.Lock();
