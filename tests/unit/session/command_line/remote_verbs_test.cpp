@@ -17,6 +17,17 @@ using ::testing::HasSubstr;
 
 namespace {
 
+// A status with the countdown at `seconds` (-1: never); the rest as given.
+RemoteStatus Status(int seconds, bool blanked = false, bool warning = false, std::string input = "")
+{
+    RemoteStatus status;
+    status.seconds = seconds;
+    status.blanked = blanked;
+    status.warning = warning;
+    status.input = std::move(input);
+    return status;
+}
+
 class RecordingRemoteSaver final : public RemoteSaver {
 public:
     std::vector<std::string> journal;
@@ -153,9 +164,8 @@ TEST(RemoteVerbs, NoRunningCopyOrNoAnswerIsExitOneWithAMessage)
 TEST(RemoteVerbs, StatusAsTextAndAsJson)
 {
     RecordingRemoteSaver saver;
-    saver.status = RemoteStatus{
-        false, 42,    {{"dbus", "mpv", "Playing \"video\"", "mpv", 12, false}, {"fullscreen", "vlc", "full"}},
-        "",    false, ""};
+    saver.status = Status(42);
+    saver.status.holds = {{"dbus", "mpv", "Playing \"video\"", "mpv", 12, false}, {"fullscreen", "vlc", "full", "", 0, false}};
     EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, false, saver).out,
               "served by: pid 4242 on display :0\nscreen: lit\nblanks in: 42 s (held)\nholds: 2\n"
               "  dbus\tmpv\tPlaying \"video\"\tmpv\t12 s\n  fullscreen\tvlc\tfull\t?\t0 s\n");
@@ -165,7 +175,8 @@ TEST(RemoteVerbs, StatusAsTextAndAsJson)
               "\"Playing \\\"video\\\"\", \"process\": \"mpv\", \"age_seconds\": 12, \"ignored\": false}, "
               "{\"source\": \"fullscreen\", \"application\": \"vlc\", \"reason\": \"full\", \"process\": \"\", "
               "\"age_seconds\": 0, \"ignored\": false}]}\n");
-    saver.status = RemoteStatus{true, -1, {}, "locked by 'i3lock -n' (pid 9)", false, ""};
+    saver.status = Status(-1, true);
+    saver.status.lock = "locked by 'i3lock -n' (pid 9)";
     EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, false, saver).out,
               "served by: pid 4242 on display :0\nlock: locked by 'i3lock -n' (pid 9)\nscreen: blanked\n"
               "blanks in: never\nholds: 0\n");
@@ -184,10 +195,10 @@ TEST(RemoteVerbs, StatusShowsTheWarningAndItsSecondsLeft)
         const char* json;
     };
     const std::vector<Case> warningCases = {
-        {RemoteStatus{false, 7, {}, "", true, "", ""}, "blanks in: 7 s\nwarning: 7 s left\n",
+        {Status(7, false, true), "blanks in: 7 s\nwarning: 7 s left\n",
          "\"warning_seconds_left\": 7"},
-        {RemoteStatus{false, 7, {}, "", false, "", ""}, "blanks in: 7 s\nholds", "\"warning_seconds_left\": -1"},
-        {RemoteStatus{true, -1, {}, "", true, "", ""}, "blanks in: never\nholds", "\"warning_seconds_left\": -1"},
+        {Status(7), "blanks in: 7 s\nholds", "\"warning_seconds_left\": -1"},
+        {Status(-1, true, true), "blanks in: never\nholds", "\"warning_seconds_left\": -1"},
     };
     for (const Case& c : warningCases) {
         RecordingRemoteSaver saver;
@@ -202,7 +213,7 @@ TEST(RemoteVerbs, StatusShowsTheWarningAndItsSecondsLeft)
 TEST(RemoteVerbs, StatusNamesTheMonitorsTheCopySees)
 {
     RecordingRemoteSaver saver;
-    saver.status = RemoteStatus{false, 42, {}};
+    saver.status = Status(42);
     saver.monitors = {{"DUMMY0", 0, 0, 1024, 768}, {"DUMMY1", 1024, 0, 800, 600}};
     EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, false, saver).out,
               "served by: pid 4242 on display :0\nscreen: lit\nblanks in: 42 s\n"
@@ -228,7 +239,7 @@ TEST(RemoteVerbs, StatusNamesTheMonitorsTheCopySees)
 TEST(RemoteVerbs, StatusSaysWhereTheInputComesFrom)
 {
     RecordingRemoteSaver saver;
-    saver.status = RemoteStatus{false, 42, {}, "", false, "wayland, org_kde_kwin_idle", ""};
+    saver.status = Status(42, false, false, "wayland, org_kde_kwin_idle");
     saver.monitors = std::vector<MonitorArea>{};
     EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, false, saver).out,
               "served by: pid 4242 on display :0\ninput: wayland, org_kde_kwin_idle\nscreen: lit\nblanks in: 42 s\n"
@@ -242,7 +253,7 @@ TEST(RemoteVerbs, StatusSaysWhereTheInputComesFrom)
 TEST(RemoteVerbs, StatusSaysThePowerSourceWhenItIsFollowed)
 {
     RecordingRemoteSaver saver;
-    saver.status = RemoteStatus{false, 42, {}, "", false, "x11"};
+    saver.status = Status(42, false, false, "x11");
     saver.status.power = "battery: delay 60 s";
     saver.monitors = std::vector<MonitorArea>{};
     EXPECT_EQ(RunVerb(RemoteVerb::Status, 0, false, saver).out,
