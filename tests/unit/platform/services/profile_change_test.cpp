@@ -45,8 +45,9 @@ TEST(ProfileFaultTest, TheFirstLineThatDoesNotReadIsNamed)
     for (const FaultCase& c : cases) {
         const std::optional<ProfileFault> fault = FirstFaultyLine(c.text);
         EXPECT_EQ(fault ? fault->line : 0, c.line) << c.name;
-        if (fault)
+        if (fault) {
             EXPECT_NE(std::string(fault->what), "") << c.name;
+        }
     }
 }
 
