@@ -2,7 +2,7 @@
 // The corners, the cover and the dim on one output (output_surfaces.h).
 #include "output_surfaces.h"
 
-#include "platform/corner_rule.h"
+#include "session/corner_rule.h"
 #include "session/warning_dim.h"
 
 namespace {
@@ -31,7 +31,7 @@ std::vector<MonitorArea> Places(const Panels& panels)
 } // namespace
 
 // Transparent corners, input and nothing to see, on the output's corners
-// that count (platform/corner_rule.h): one with an output beside it is a
+// that count (session/corner_rule.h): one with an output beside it is a
 // way across, not a corner the pointer can rest in.
 void MakeCorners(Panel& panel, const Panels& panels, const LayerShell& shell)
 {

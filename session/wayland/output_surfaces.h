@@ -7,7 +7,7 @@
 #include "panel.h"
 
 // Transparent corners at the output's top-right and bottom-right where they
-// count (platform/corner_rule.h), once its place is known; `panels` tells
+// count (session/corner_rule.h), once its place is known; `panels` tells
 // which other outputs lie beside.
 void MakeCorners(Panel& panel, const Panels& panels, const LayerShell& shell);
 // Black, anchored to all four edges: the compositor sizes it to the output;

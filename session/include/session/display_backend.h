@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/saver_host.h"
 #include "session/compositor_lock.h"
 #include "session/display_power.h"
 #include "session/warning_dim.h"
@@ -43,3 +44,15 @@ const DisplayBackend& WaylandBackend();
 // The one choice, when the hook is set: the back end of the hook's input
 // (SaverControl::Input, "x11" or "wayland, ...").
 const DisplayBackend& ChooseDisplayBackend(const std::string& input);
+
+// The hook's two inputs: the X server's whole input (XInput2, session/x)
+// and the compositor's idle notifications (session/wayland).
+saverhost::InputSource& XInputSource();
+saverhost::InputSource& WaylandInputSource();
+// The hook's input, chosen once, the first time the hook is set: the
+// compositor's in a Wayland session, where one that cannot start says once on
+// stderr why the saver stands down; else the X server's.
+saverhost::InputSource* ChooseInputSource();
+// Where the hook's input comes from, for the status: "x11", the compositor's
+// source's name, or "stood down: " and why; empty while no hook was set.
+std::string InputDescription();

@@ -4,7 +4,7 @@
 // every other right-hand corner of every monitor counts.
 #include <gtest/gtest.h>
 
-#include "platform/corner_rule.h"
+#include "session/corner_rule.h"
 
 namespace {
 
