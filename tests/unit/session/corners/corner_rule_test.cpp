@@ -1,10 +1,19 @@
 // SPDX-License-Identifier: MIT
 // The corners that count, on layouts of monitors: a corner with a monitor to
 // its right, beyond it vertically or diagonally beyond it is a way across;
-// every other right-hand corner of every monitor counts.
+// every other right-hand corner of every monitor counts. One table, read by
+// the rule and by both of its feeds: the X listener's, which reports a
+// counted corner in the screen's own and any other pixel outside the screen's
+// right-most column (session/monitor_corners.h), and the compositor's, which
+// puts corner surfaces on the outputs' counted corners (output_surfaces.h).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
+#include "output_surfaces.h"
 #include "session/corner_rule.h"
+#include "session/monitor_corners.h"
 
 namespace {
 
@@ -16,15 +25,73 @@ struct RuleCase {
 
 class CornerRule : public ::testing::TestWithParam<RuleCase> {};
 
+void ExpectCorners(const MonitorCorners& corners, const MonitorCorners& counted, const std::string& monitor)
+{
+    EXPECT_EQ(corners.topRight, counted.topRight) << monitor << " top-right";
+    EXPECT_EQ(corners.bottomRight, counted.bottomRight) << monitor << " bottom-right";
+}
+
 TEST_P(CornerRule, CountsTheCornersThePointerRestsIn)
 {
     const RuleCase& c = GetParam();
     ASSERT_EQ(c.monitors.size(), c.counted.size());
-    for (size_t i = 0; i < c.monitors.size(); ++i) {
-        const MonitorCorners corners = CornersThatCount(c.monitors, c.monitors[i]);
-        EXPECT_EQ(corners.topRight, c.counted[i].topRight) << c.monitors[i].name << " top-right";
-        EXPECT_EQ(corners.bottomRight, c.counted[i].bottomRight) << c.monitors[i].name << " bottom-right";
+    for (size_t i = 0; i < c.monitors.size(); ++i)
+        ExpectCorners(CornersThatCount(c.monitors, c.monitors[i]), c.counted[i], c.monitors[i].name);
+}
+
+// The screen is as large as the monitors reach.
+RootPoint ScreenSize(const std::vector<MonitorArea>& monitors)
+{
+    RootPoint size;
+    for (const MonitorArea& m : monitors) {
+        size.x = std::max(size.x, m.x + m.width);
+        size.y = std::max(size.y, m.y + m.height);
     }
+    return size;
+}
+
+// Where the hook sees the pointer: a counted corner is the screen's.
+MonitorCorners SeenByTheHook(const std::vector<MonitorArea>& monitors, const MonitorArea& m)
+{
+    const RootPoint screen = ScreenSize(monitors);
+    const RootPoint top = HookPosition(monitors, screen.x, screen.y, {m.x + m.width - 1, m.y});
+    const RootPoint bottom = HookPosition(monitors, screen.x, screen.y, {m.x + m.width - 1, m.y + m.height - 1});
+    EXPECT_TRUE(top.x < screen.x - 1 || top.y == 0) << m.name << " top-right seen at " << top.x << "," << top.y;
+    EXPECT_TRUE(bottom.x < screen.x - 1 || bottom.y == screen.y - 1)
+        << m.name << " bottom-right seen at " << bottom.x << "," << bottom.y;
+    return {top.x == screen.x - 1, bottom.x == screen.x - 1};
+}
+
+TEST_P(CornerRule, TheXListenerReportsTheCountedCornersAsTheScreens)
+{
+    const RuleCase& c = GetParam();
+    for (size_t i = 0; i < c.monitors.size(); ++i)
+        if (c.monitors[i].width > 0 && c.monitors[i].height > 0) // a pointer never lies on an empty one
+            ExpectCorners(SeenByTheHook(c.monitors, c.monitors[i]), c.counted[i], c.monitors[i].name);
+}
+
+// The outputs as the compositor placed them; one more whose place is not
+// yet known stands beside nothing and has no corners.
+Panels Outputs(const std::vector<MonitorArea>& monitors)
+{
+    Panels panels;
+    for (const MonitorArea& m : monitors) {
+        auto& panel = *panels.emplace_back(std::make_unique<Panel>());
+        panel.known = true;
+        panel.x = m.x, panel.y = m.y, panel.width = m.width, panel.height = m.height;
+    }
+    auto& unknown = *panels.emplace_back(std::make_unique<Panel>());
+    unknown.x = 1, unknown.y = 1, unknown.width = 4000, unknown.height = 4000;
+    return panels;
+}
+
+TEST_P(CornerRule, TheCompositorsOutputsGetTheCountedCorners)
+{
+    const RuleCase& c = GetParam();
+    const Panels panels = Outputs(c.monitors);
+    for (size_t i = 0; i < c.monitors.size(); ++i)
+        ExpectCorners(PanelCorners(*panels[i], panels), c.counted[i], c.monitors[i].name);
+    ExpectCorners(PanelCorners(*panels.back(), panels), {false, false}, "the unknown output");
 }
 
 constexpr MonitorCorners BOTH{true, true};
