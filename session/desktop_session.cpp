@@ -321,8 +321,9 @@ public:
 
 } // namespace
 
+// Every seam the host has of the session, in one place.
 void AttachDesktopSession()
 {
     static LoopSession companion;
-    saverhost::AttachHookCompanion(&companion);
+    saverhost::AttachSession({&companion, ChooseInputSource, ShowPictureDark});
 }

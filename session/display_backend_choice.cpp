@@ -85,5 +85,3 @@ const DisplayBackend& ChooseDisplayBackend(const std::string& input)
 {
     return input.rfind("wayland", 0) == 0 ? WaylandBackend() : XBackend();
 }
-
-void AttachHookInput() { saverhost::AttachInputChoice(ChooseInputSource); }

@@ -3,11 +3,11 @@
 // hook as the input source the session chooses (one hook per display), the
 // information segment from the virtual terminals, the version from the
 // platform settings, the screen size and the monitors from the input source,
-// else the size from the X server; with the hook, whatever the desktop
-// session attached; a hook refused because another process holds the
-// display's is taken over when that one ends (hook_takeover.h). Each call of
-// saver_host.h is defined here once; the library's unit tests link the
-// recording host of tests/fakes/saver in its place.
+// else the size from the X server; with the hook, what the desktop session
+// attached (its one set of seams); a hook refused because another process
+// holds the display's is taken over when that one ends (hook_takeover.h).
+// Each call of saver_host.h is defined here once; the library's unit tests
+// link the recording host of tests/fakes/saver in its place.
 #include <X11/Xlib.h>
 
 #include <atomic>
@@ -51,8 +51,7 @@ LONG ScreenSize(SHORT index)
 // thread sets and releases the hook, or the loop's takes it over. The
 // library's load routine attaches them before this file's static objects
 // need be made, so none needs a constructor.
-HookCompanion* companion = nullptr;
-PFNCHOOSEINPUT chooseInput = nullptr;
+SessionSeams session;
 SaverCalls saverCalls;
 std::atomic<PFNSCREENSIZE> sizeWatcher{nullptr};
 std::atomic<InputSource*> input{nullptr};     // the last one chosen
@@ -64,7 +63,7 @@ PFNLIBRARYROUTINE tickRoutine = nullptr;
 // Chosen afresh, it is told what was watched before it was chosen.
 bool StartInput(PFNHOOK hook)
 {
-    InputSource* source = chooseInput ? chooseInput() : nullptr;
+    InputSource* source = session.chooseInput ? session.chooseInput() : nullptr;
     if (!source)
         return false;
     source->WatchScreenSize(sizeWatcher);
@@ -84,8 +83,8 @@ bool SetClaimedHook(PFNHOOK hook)
         ReleaseDisplayHook();
         return false;
     }
-    if (companion)
-        companion->HookSet(saverCalls);
+    if (session.companion)
+        session.companion->HookSet(saverCalls);
     return true;
 }
 
@@ -132,8 +131,8 @@ BOOL WinReleaseHook(HAB, HMQ hmq, SHORT type, PFNHOOK, HMODULE)
         return FALSE;
     StopAwaitingDisplayHook();
     InputSource* source = listening.exchange(nullptr);
-    if (companion)
-        companion->HookReleased();
+    if (session.companion)
+        session.companion->HookReleased();
     if (source)
         source->Stop();
     ReleaseDisplayHook();
@@ -189,9 +188,11 @@ void ShareSaverCalls(const SaverCalls& calls)
         source->WatchSaverState(calls.state);
 }
 
-void AttachHookCompanion(HookCompanion* attached) { companion = attached; }
-
-void AttachInputChoice(PFNCHOOSEINPUT choose) { chooseInput = choose; }
+void AttachSession(const SessionSeams& seams)
+{
+    session = seams;
+    AttachPictureScreen(seams.pictureScreen);
+}
 
 void CountdownMoved()
 {
@@ -202,8 +203,8 @@ void CountdownMoved()
     std::shared_ptr<void> clears(nullptr, [](void*) { moveToTell = false; });
     saverloop::Post([clears] {
         moveToTell = false; // first: a move from here on is told again
-        if (companion)
-            companion->CountdownMoved();
+        if (session.companion)
+            session.companion->CountdownMoved();
     });
 }
 

@@ -51,7 +51,7 @@ static double Ms(long long nanoseconds) { return nanoseconds / 1e6; }
 int main(int argc, char** argv)
 {
     int samples = argc > 1 ? std::atoi(argv[1]) : 50;
-    saverhost::AttachInputChoice([] { return &XInputSource(); });
+    saverhost::AttachSession({nullptr, [] { return &XInputSource(); }, nullptr});
     Display* display = XOpenDisplay(nullptr);
     if (!display || !saverhost::WinSetHook(0, 0, HK_INPUT, TimingHook, 1)) {
         std::fprintf(stderr, "saver_latency: no display or no XInput2\n");

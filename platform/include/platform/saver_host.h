@@ -21,6 +21,7 @@
 
 #include "platform/monitor_area.h"
 #include "platform/pm_types.h"
+#include "platform/port_bus.h"
 
 // An input hook: called for every input message before it is delivered.
 using PFNHOOK = BOOL (*)(HAB hab, QMSG* qmsg, USHORT fs);
@@ -76,7 +77,7 @@ public:
 // Where the hook's input comes from: the X server's whole input in an X
 // session, the compositor's idle notifications in a Wayland one, whose X
 // server (XWayland) sees only what its own clients receive. The session
-// chooses one each time the hook is set (AttachInputChoice) and WinSetHook
+// chooses one each time the hook is set (SessionSeams) and WinSetHook
 // starts it. Start and Stop are called on the thread that sets the hook; the
 // hook is called on the library's loop thread. A source that knows no X
 // screen of its own leaves the rest as they are here.
@@ -124,18 +125,27 @@ std::vector<MonitorArea> Monitors();
 
 // What the session may read and ask of the countdown while the hook is set.
 void ShareSaverCalls(const SaverCalls& calls);
-// nullptr: nobody is told.
-void AttachHookCompanion(HookCompanion* companion);
 // The library, on whichever thread moved it, while the session asked to be
 // told (SaverCalls::tellMoves): the countdown stepped or was reloaded, the
 // hold corner was entered or left, the screen went dark or lit, or the
 // settings changed. The companion is told on the loop; moves that come before
 // it is told are told once.
 void CountdownMoved();
-// The session's choice of the hook's input, asked each time the hook is
-// set; nullptr, or a choice that gives none: no hook can be set.
-using PFNCHOOSEINPUT = InputSource* (*)();
-void AttachInputChoice(PFNCHOOSEINPUT choose);
+
+// Everything the desktop session gives the host, handed over once, as the
+// library is loaded, before any hook is set; each nullptr when absent.
+struct SessionSeams {
+    // Told as the hook is set and before it is released, and of the
+    // countdown's moves; nullptr: nobody is told.
+    HookCompanion* companion = nullptr;
+    // The hook's input, asked each time the hook is set; nullptr, or a
+    // choice that gives none: no hook can be set.
+    InputSource* (*chooseInput)() = nullptr;
+    // The screen the driving adapter's picture shows on, told at every
+    // change whether it is now dark (the session's cover); nullptr: nobody.
+    PFNSCREENDARK pictureScreen = nullptr;
+};
+void AttachSession(const SessionSeams& seams);
 
 // A routine of the library that the host calls on the library's own thread.
 using PFNLIBRARYROUTINE = void (*)();
