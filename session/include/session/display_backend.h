@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 // What the session's display server gives the saver's screen, beside what
 // the X server gives in every session (the cover, cover_lock.h; the hold
-// watch of its clients; the input and the monitors, platform/saver_host.h):
-// in a Wayland session the X server is XWayland, whose DPMS switches nothing
-// and whose windows lie beneath the compositor's own, so the compositor's
-// pieces serve where it offers them and XWayland's where it does not. The
-// session chooses the back end once, when the hook is set
-// (ChooseDisplayBackend), and hands it to the pieces; none of them asks
-// which one it is. On the library's loop only.
+// watch of its clients): in a Wayland session the X server is XWayland,
+// whose DPMS switches nothing and whose windows lie beneath the compositor's
+// own, so the compositor's pieces serve where it offers them and XWayland's
+// where it does not. The hook's input is the display server's own too
+// (XInputSource, WaylandInputSource), chosen once (ChooseInputSource); the
+// back end follows it when the hook is set (ChooseDisplayBackend) and is
+// handed to the pieces; none of them asks which one it is. The back end on
+// the library's loop only.
 #pragma once
 
 #include <X11/Xlib.h>
