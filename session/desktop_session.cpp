@@ -28,13 +28,13 @@
 #include "audio_holds.h"
 #include "inhibitor_looks.h"
 #include "neighbour_savers.h"
-#include "platform/corner_dwell.h"
 #include "platform/saver_host.h"
 #include "platform/saver_loop.h"
 #include "platform/system_settings.h"
 #include "power_follow.h"
 #include "screen_lock.h"
 #include "screensaver_service.h"
+#include "session/corner_dwell.h"
 #include "session/dbus_session_bus.h"
 #include "session/desktop_session.h"
 #include "session/display_backend.h"
@@ -322,8 +322,9 @@ public:
 
 } // namespace
 
+// Every seam the host has of the session, in one place.
 void AttachDesktopSession()
 {
     static LoopSession companion;
-    saverhost::AttachHookCompanion(&companion);
+    saverhost::AttachSession({&companion, ChooseInputSource, ShowPictureDark});
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SaverControl through the library's named calls (platform/saver_host.h's
 // SaverCalls), so the countdown, the corners and the blank stay the library's.
+#include "session/display_backend.h"
 #include "session/saver_control.h"
 #include "tessmir.h"
 
@@ -24,7 +25,7 @@ public:
             calls_.activity();
     }
 
-    std::string Input() override { return saverhost::InputDescription(); }
+    std::string Input() override { return InputDescription(); }
 
     void Blank() override
     {

@@ -4,7 +4,7 @@
 // own one) against the kernel's active terminal (/sys/class/tty/tty0/active,
 // which the kernel flags for poll() on every switch). Nothing here polls on a
 // timer: the listener thread calls Refresh() when the file says it changed.
-#include "foreground_group.h"
+#include "platform/foreground_group.h"
 
 #include <X11/Xatom.h>
 #include <atomic>

@@ -1,28 +1,27 @@
 // SPDX-License-Identifier: MIT
 // The real saver host: the module handle from the dynamic loader, the input
-// hook as an XInput2 listener on the library's event loop (one per display),
-// the information segment from the virtual terminals, the version from the
-// platform settings, the screen size from the X server; with the hook,
-// whatever the desktop session attached; in a Wayland session the input
-// source the session attached in place of the listener; a hook refused because another
-// process holds the display's is taken over when that one ends
-// (hook_takeover.h). Each call of saver_host.h is
-// defined here once; the library's unit tests link the recording host of
-// tests/fakes/saver in its place.
+// hook as the input source the session chooses (one hook per display), the
+// information segment from the virtual terminals, the version from the
+// platform settings, the screen size and the monitors from the input source,
+// else the size from the X server; with the hook, what the desktop session
+// attached (its one set of seams); a hook refused because another process
+// holds the display's is taken over when that one ends (hook_takeover.h).
+// Each call of saver_host.h is defined here once; the library's unit tests
+// link the recording host of tests/fakes/saver in its place.
 #include <X11/Xlib.h>
 
 #include <atomic>
 #include <memory>
+#include <string>
+#include <vector>
 
-#include "foreground_group.h"
 #include "hook_claim.h"
 #include "hook_takeover.h"
-#include "input_listener.h"
 #include "module_lookup.h"
+#include "platform/foreground_group.h"
 #include "platform/saver_host.h"
 #include "platform/saver_loop.h"
 #include "platform/system_settings.h"
-#include "wayland_session.h"
 
 namespace saverhost {
 
@@ -48,30 +47,32 @@ LONG ScreenSize(SHORT index)
     return size;
 }
 
-// The hook's listener, made at its first use: the library's load routine
-// talks to it before this file's static objects need be made.
-InputListener& Listener()
-{
-    static InputListener listener;
-    return listener;
-}
-
 // What the session attached, and what the countdown shares; the program's
-// thread sets and releases the hook, or the loop's takes it over.
-HookCompanion* companion = nullptr;
+// thread sets and releases the hook, or the loop's takes it over. The
+// library's load routine attaches them before this file's static objects
+// need be made, so none needs a constructor.
+SessionSeams session;
 SaverCalls saverCalls;
-std::atomic<bool> listening{false};
-std::atomic<bool> moveToTell{false}; // a CountdownMoved on its way to the loop
+std::atomic<PFNSCREENSIZE> sizeWatcher{nullptr};
+std::atomic<InputSource*> input{nullptr};     // the last one chosen
+std::atomic<InputSource*> listening{nullptr}; // started, until the hook goes
+std::atomic<bool> moveToTell{false};          // a CountdownMoved on its way to the loop
 PFNLIBRARYROUTINE takenRoutine = nullptr;
 PFNLIBRARYROUTINE tickRoutine = nullptr;
+
+// Chosen afresh, it is told what was watched before it was chosen.
 bool StartInput(PFNHOOK hook)
 {
-    if (const char* sign = WaylandSign())
-        return StartWaylandInput(hook, sign);
-    if (!Listener().Start(hook))
+    InputSource* source = session.chooseInput ? session.chooseInput() : nullptr;
+    if (!source)
         return false;
-    listening = true;
-    InputFromX();
+    source->WatchScreenSize(sizeWatcher);
+    source->WatchSaverState(saverCalls.state);
+    input = source;
+    std::string why;
+    if (!source->Start(hook, &why))
+        return false;
+    listening = source;
     return true;
 }
 
@@ -82,8 +83,8 @@ bool SetClaimedHook(PFNHOOK hook)
         ReleaseDisplayHook();
         return false;
     }
-    if (companion)
-        companion->HookSet(saverCalls);
+    if (session.companion)
+        session.companion->HookSet(saverCalls);
     return true;
 }
 
@@ -129,17 +130,19 @@ BOOL WinReleaseHook(HAB, HMQ hmq, SHORT type, PFNHOOK, HMODULE)
     if (type != HK_INPUT || hmq != 0)
         return FALSE;
     StopAwaitingDisplayHook();
-    listening = false;
-    if (companion)
-        companion->HookReleased();
-    const bool stopped = StopWaylandInput() || Listener().Stop();
+    InputSource* source = listening.exchange(nullptr);
+    if (session.companion)
+        session.companion->HookReleased();
+    if (source)
+        source->Stop();
     ReleaseDisplayHook();
-    return stopped ? TRUE : FALSE;
+    return source ? TRUE : FALSE;
 }
 
 USHORT DosGetInfoSeg(GINFOSEG** global, void** local)
 {
-    if (!listening)
+    const InputSource* source = listening;
+    if (!source || !source->KeepsForeground())
         RefreshForeground();
     *global = &GlobalInfoSeg();
     if (local)
@@ -157,25 +160,39 @@ LONG WinQuerySysValue(HWND desktop, SHORT index)
 {
     if (desktop != HWND_DESKTOP || (index != SV_CXSCREEN && index != SV_CYSCREEN))
         return 0;
-    // The running listener already knows; a connection of its own costs
+    // The running input already knows; a connection of its own costs
     // a whole connect and close.
     int cx = 0, cy = 0;
-    if (Listener().ScreenSize(&cx, &cy))
+    if (const InputSource* source = input; source && source->ScreenSize(&cx, &cy))
         return index == SV_CXSCREEN ? cx : cy;
     return ScreenSize(index);
 }
 
-void WatchScreenSize(PFNSCREENSIZE watcher) { Listener().WatchScreenSize(watcher); }
+void WatchScreenSize(PFNSCREENSIZE watcher)
+{
+    sizeWatcher = watcher;
+    if (InputSource* source = input)
+        source->WatchScreenSize(watcher);
+}
 
-std::vector<MonitorArea> Monitors() { return Listener().Monitors(); }
+std::vector<MonitorArea> Monitors()
+{
+    const InputSource* source = input;
+    return source ? source->Monitors() : std::vector<MonitorArea>{};
+}
 
 void ShareSaverCalls(const SaverCalls& calls)
 {
     saverCalls = calls;
-    Listener().WatchSaverState(calls.state);
+    if (InputSource* source = input)
+        source->WatchSaverState(calls.state);
 }
 
-void AttachHookCompanion(HookCompanion* attached) { companion = attached; }
+void AttachSession(const SessionSeams& seams)
+{
+    session = seams;
+    AttachPictureScreen(seams.pictureScreen);
+}
 
 void CountdownMoved()
 {
@@ -186,8 +203,8 @@ void CountdownMoved()
     std::shared_ptr<void> clears(nullptr, [](void*) { moveToTell = false; });
     saverloop::Post([clears] {
         moveToTell = false; // first: a move from here on is told again
-        if (companion)
-            companion->CountdownMoved();
+        if (session.companion)
+            session.companion->CountdownMoved();
     });
 }
 

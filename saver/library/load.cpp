@@ -5,7 +5,8 @@
 // the hook's screen size in step with the screen, it lets the session
 // read and ask of the countdown by name, and it takes the saver over when it was
 // refused the hook and the copy that held it ends. The desktop session
-// attaches its cover, the session itself and its Wayland input.
+// attaches its seams: the session itself, its choice of the hook's input
+// and its cover.
 #include "saver_state.h"
 #include "screen_size.h"
 #include "session/desktop_session.h"
@@ -18,7 +19,5 @@ __attribute__((constructor)) static void LoadTessmir()
     FollowScreenSize();
     ShareSaverCalls();
     FollowHookTakeover();
-    AttachScreenCover();
     AttachDesktopSession();
-    AttachWaylandInput();
 }

@@ -2,7 +2,6 @@
 // The corners, the cover and the dim on one output (output_surfaces.h).
 #include "output_surfaces.h"
 
-#include "platform/corner_rule.h"
 #include "session/warning_dim.h"
 
 namespace {
@@ -30,16 +29,19 @@ std::vector<MonitorArea> Places(const Panels& panels)
 
 } // namespace
 
-// Transparent corners, input and nothing to see, on the output's corners
-// that count (platform/corner_rule.h): one with an output beside it is a
-// way across, not a corner the pointer can rest in.
+// One with an output beside it is a way across, not a corner the pointer
+// can rest in.
+MonitorCorners PanelCorners(const Panel& panel, const Panels& panels)
+{
+    return panel.known ? CornersThatCount(Places(panels), Area(panel)) : MonitorCorners{};
+}
+
+// Transparent corners, input and nothing to see.
 void MakeCorners(Panel& panel, const Panels& panels, const LayerShell& shell)
 {
     DropLayer(panel.blankCorner);
     DropLayer(panel.holdCorner);
-    if (!panel.known)
-        return;
-    const MonitorCorners corners = CornersThatCount(Places(panels), Area(panel));
+    const MonitorCorners corners = PanelCorners(panel, panels);
     if (corners.topRight)
         MakeLayer(panel.blankCorner, shell, panel.output, TOP | RIGHT, CORNER_PX, WL_SHM_FORMAT_ARGB8888, NAMESPACE);
     if (corners.bottomRight)

@@ -5,10 +5,13 @@
 
 #include "layer_surface.h"
 #include "panel.h"
+#include "session/corner_rule.h"
 
+// The output's corners that count (session/corner_rule.h) among the outputs
+// whose place is known; none while its own is not.
+MonitorCorners PanelCorners(const Panel& panel, const Panels& panels);
 // Transparent corners at the output's top-right and bottom-right where they
-// count (platform/corner_rule.h), once its place is known; `panels` tells
-// which other outputs lie beside.
+// count (PanelCorners); `panels` tells which other outputs lie beside.
 void MakeCorners(Panel& panel, const Panels& panels, const LayerShell& shell);
 // Black, anchored to all four edges: the compositor sizes it to the output;
 // with `keyboard`, it takes the keyboard (a lock's).

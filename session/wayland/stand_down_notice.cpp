@@ -3,17 +3,14 @@
 // session/stand_down_notice.h.
 #include "session/stand_down_notice.h"
 
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "session/idle_compositor.h"
+#include "session/wayland_sign.h"
 
 void SayIfSaverStandsDown(std::FILE* err)
 {
-    const char* display = std::getenv("WAYLAND_DISPLAY");
-    const char* type = std::getenv("XDG_SESSION_TYPE");
-    if (!(display && *display) && !(type && std::strcmp(type, "wayland") == 0))
+    if (!WaylandSign())
         return;
     std::string why;
     if (WaylandIdleCompositor()->Connect(1000, &why))

@@ -2,11 +2,12 @@
 // The hook's input in a Wayland session: the activity feed on the library's
 // loop (platform/saver_loop.h), the saver's compositor connection
 // (wayland_connection.h, the surfaces' too) one more watch beside the shared
-// X connection and its ticks one timer; no thread of its own. Attached to
-// the host when the library is loaded; the host starts it in place of the X
-// input listener only in a Wayland session, so an X session never connects
-// to a compositor. While it runs, the layer shell's
-// corners feed it and the Wayland cover may show (layer_surfaces.h).
+// X connection and its ticks one timer; no thread of its own. Chosen only in
+// a Wayland session (session/display_backend.h), so an X session never
+// connects to a compositor. It knows no X screen: the host reads the screen's
+// size from the X server (XWayland) and sees no monitors. While it runs, the
+// layer shell's corners feed it and the Wayland cover may show
+// (layer_surfaces.h).
 #include <poll.h>
 
 #include <chrono>
@@ -15,10 +16,10 @@
 
 #include "activity_feed.h"
 #include "layer_surfaces.h"
-#include "platform/corner_dwell.h"
 #include "platform/saver_host.h"
 #include "platform/saver_loop.h"
-#include "session/desktop_session.h"
+#include "session/corner_dwell.h"
+#include "session/display_backend.h"
 
 namespace {
 
@@ -136,14 +137,11 @@ private:
     int dwellTimer_ = 0;
 };
 
-// Made on first use, which is the library's constructor, before this file's
-// own initialisers may have run; it outlives exit, the loop's.
-WaylandInput& Source()
+} // namespace
+
+// Made on first use, as the hook is first set; it outlives exit, the loop's.
+saverhost::InputSource& WaylandInputSource()
 {
     static WaylandInput& source = *new WaylandInput;
     return source;
 }
-
-} // namespace
-
-void AttachWaylandInput() { saverhost::AttachInputSource(&Source()); }

@@ -529,10 +529,8 @@ void CoverReleaseInput()
 
 // The cover is made at the first change, so a process that never blanks
 // never makes one.
-void AttachScreenCover()
+void ShowPictureDark(bool dark)
 {
-    AttachPictureScreen([](bool dark) {
-        wantDark = dark;
-        saverloop::Post(Follow);
-    });
+    wantDark = dark;
+    saverloop::Post(Follow);
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Times the input listener for bench/saver_bench.sh: from a synthetic key
+// Times the X input listener for bench/saver_bench.sh: from a synthetic key
 // press sent through XTEST to the moment the hook sees it, first right after
 // start and then after each idle pause given in seconds on the command line.
 //   saver_latency [SAMPLES [IDLE_SECONDS...]]
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/saver_host.h"
+#include "session/display_backend.h"
 
 using Clock = std::chrono::steady_clock;
 
@@ -50,6 +51,7 @@ static double Ms(long long nanoseconds) { return nanoseconds / 1e6; }
 int main(int argc, char** argv)
 {
     int samples = argc > 1 ? std::atoi(argv[1]) : 50;
+    saverhost::AttachSession({nullptr, [] { return &XInputSource(); }, nullptr});
     Display* display = XOpenDisplay(nullptr);
     if (!display || !saverhost::WinSetHook(0, 0, HK_INPUT, TimingHook, 1)) {
         std::fprintf(stderr, "saver_latency: no display or no XInput2\n");

@@ -23,8 +23,9 @@ constexpr USHORT PORTS_REQUEST = 0;
 constexpr USHORT PORTS_RELEASE = 1;
 
 // The screen the driving adapter's picture shows on: told at every change
-// whether it is now dark (nullptr: nobody). The desktop session puts its cover
-// here; a process that never blanks never shows one.
+// whether it is now dark (nullptr: nobody). The host puts the desktop
+// session's cover here (saverhost::SessionSeams); a process that never
+// blanks never shows one.
 using PFNSCREENDARK = void (*)(bool dark);
 void AttachPictureScreen(PFNSCREENDARK screen);
 

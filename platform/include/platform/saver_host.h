@@ -21,6 +21,7 @@
 
 #include "platform/monitor_area.h"
 #include "platform/pm_types.h"
+#include "platform/port_bus.h"
 
 // An input hook: called for every input message before it is delivered.
 using PFNHOOK = BOOL (*)(HAB hab, QMSG* qmsg, USHORT fs);
@@ -73,19 +74,34 @@ public:
     virtual void CountdownMoved() = 0;
 };
 
-// Where the hook's input comes from in a Wayland session, whose X server
-// (XWayland) sees only what its own clients receive: the session wing
-// attaches one when the library is loaded, and WinSetHook starts it in place
-// of the X input listener. Start and Stop are called on the thread that sets
-// the hook; the hook is called on the library's loop thread.
+// Where the hook's input comes from: the X server's whole input in an X
+// session, the compositor's idle notifications in a Wayland one, whose X
+// server (XWayland) sees only what its own clients receive. The session
+// chooses one each time the hook is set (SessionSeams) and WinSetHook
+// starts it. Start and Stop are called on the thread that sets the hook; the
+// hook is called on the library's loop thread. A source that knows no X
+// screen of its own leaves the rest as they are here.
 class InputSource {
 public:
     virtual ~InputSource() = default;
     // False, with *why set to a plain reason, when it cannot see input.
     virtual bool Start(PFNHOOK hook, std::string* why) = 0;
     virtual void Stop() = 0;
-    // What it listens through, e.g. "wayland, org_kde_kwin_idle".
+    // What it listens through, e.g. "x11", "wayland, org_kde_kwin_idle".
     virtual std::string Name() const = 0;
+    // The screen's size as it last read it; false while it does not run.
+    virtual bool ScreenSize(int* /*cx*/, int* /*cy*/) const { return false; }
+    // Called on the loop's thread with the new size whenever the screen
+    // changes size while it runs.
+    virtual void WatchScreenSize(PFNSCREENSIZE /*watcher*/) {}
+    // Where the countdown stands, read on the loop's thread.
+    virtual void WatchSaverState(PFNSAVERSTATE /*state*/) {}
+    // The monitors as it last read them; none while it does not run. On
+    // the loop's thread.
+    virtual std::vector<MonitorArea> Monitors() const { return {}; }
+    // Whether, while it runs, it keeps the information segment's foreground
+    // group current; else DosGetInfoSeg reads it at each call.
+    virtual bool KeepsForeground() const { return false; }
 };
 
 // 0 with *module set when a module of that name is loaded, else nonzero.
@@ -102,26 +118,34 @@ LONG WinQuerySysValue(HWND desktop, SHORT index);
 // Called, on the hook's thread, whenever the screen changes size while the
 // hook is set; nullptr: no one is told.
 void WatchScreenSize(PFNSCREENSIZE watcher);
-// The monitors of the screen as the hook's listener sees them; none while the
+// The monitors of the screen as the hook's input sees them; none while the
 // hook is not set in this process. Only on the library's loop thread
 // (platform/saver_loop.h).
 std::vector<MonitorArea> Monitors();
 
 // What the session may read and ask of the countdown while the hook is set.
 void ShareSaverCalls(const SaverCalls& calls);
-// nullptr: nobody is told.
-void AttachHookCompanion(HookCompanion* companion);
 // The library, on whichever thread moved it, while the session asked to be
 // told (SaverCalls::tellMoves): the countdown stepped or was reloaded, the
 // hold corner was entered or left, the screen went dark or lit, or the
 // settings changed. The companion is told on the loop; moves that come before
 // it is told are told once.
 void CountdownMoved();
-// nullptr: a Wayland session has no source, and the saver stands down there.
-void AttachInputSource(InputSource* source);
-// Where the hook's input comes from, for the status: "x11", the attached
-// source's name, or "stood down: " and why; empty while no hook was set.
-std::string InputDescription();
+
+// Everything the desktop session gives the host, handed over once, as the
+// library is loaded, before any hook is set; each nullptr when absent.
+struct SessionSeams {
+    // Told as the hook is set and before it is released, and of the
+    // countdown's moves; nullptr: nobody is told.
+    HookCompanion* companion = nullptr;
+    // The hook's input, asked each time the hook is set; nullptr, or a
+    // choice that gives none: no hook can be set.
+    InputSource* (*chooseInput)() = nullptr;
+    // The screen the driving adapter's picture shows on, told at every
+    // change whether it is now dark (the session's cover); nullptr: nobody.
+    PFNSCREENDARK pictureScreen = nullptr;
+};
+void AttachSession(const SessionSeams& seams);
 
 // A routine of the library that the host calls on the library's own thread.
 using PFNLIBRARYROUTINE = void (*)();

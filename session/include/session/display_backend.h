@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 // What the session's display server gives the saver's screen, beside what
 // the X server gives in every session (the cover, cover_lock.h; the hold
-// watch of its clients; the input and the monitors, platform/saver_host.h):
-// in a Wayland session the X server is XWayland, whose DPMS switches nothing
-// and whose windows lie beneath the compositor's own, so the compositor's
-// pieces serve where it offers them and XWayland's where it does not. The
-// session chooses the back end once, when the hook is set
-// (ChooseDisplayBackend), and hands it to the pieces; none of them asks
-// which one it is. On the library's loop only.
+// watch of its clients): in a Wayland session the X server is XWayland,
+// whose DPMS switches nothing and whose windows lie beneath the compositor's
+// own, so the compositor's pieces serve where it offers them and XWayland's
+// where it does not. The hook's input is the display server's own too
+// (XInputSource, WaylandInputSource), chosen once (ChooseInputSource); the
+// back end follows it when the hook is set (ChooseDisplayBackend) and is
+// handed to the pieces; none of them asks which one it is. The back end on
+// the library's loop only.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/saver_host.h"
 #include "session/compositor_lock.h"
 #include "session/display_power.h"
 #include "session/warning_dim.h"
@@ -43,3 +45,15 @@ const DisplayBackend& WaylandBackend();
 // The one choice, when the hook is set: the back end of the hook's input
 // (SaverControl::Input, "x11" or "wayland, ...").
 const DisplayBackend& ChooseDisplayBackend(const std::string& input);
+
+// The hook's two inputs: the X server's whole input (XInput2, session/x)
+// and the compositor's idle notifications (session/wayland).
+saverhost::InputSource& XInputSource();
+saverhost::InputSource& WaylandInputSource();
+// The hook's input, chosen once, the first time the hook is set: the
+// compositor's in a Wayland session, where one that cannot start says once on
+// stderr why the saver stands down; else the X server's.
+saverhost::InputSource* ChooseInputSource();
+// Where the hook's input comes from, for the status: "x11", the compositor's
+// source's name, or "stood down: " and why; empty while no hook was set.
+std::string InputDescription();

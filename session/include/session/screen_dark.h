@@ -8,6 +8,10 @@
 
 void WatchScreenDark(void (*changed)());
 
+// The screen of the driving adapter's picture (saverhost::SessionSeams):
+// the cover follows it on the library's loop, from any thread.
+void ShowPictureDark(bool dark);
+
 // The display back end the session chose (X's until it does), for the
 // monitors' power from the next cover on and its own cover beside the X one.
 void CoverWith(const DisplayBackend& backend);

@@ -92,9 +92,14 @@ void TakeOverRefusedHook(PFNLIBRARYROUTINE taken, PFNLIBRARYROUTINE tick)
     Fake().takeoverTick = tick;
 }
 
-void AttachHookCompanion(HookCompanion* companion)
+void AttachSession(const SessionSeams& seams)
 {
-    Fake().Record(companion ? "AttachHookCompanion" : "AttachHookCompanion none");
+    std::string line = "AttachSession";
+    line += seams.companion ? " companion" : " -";
+    line += seams.chooseInput ? " chooseInput" : " -";
+    line += seams.pictureScreen ? " pictureScreen" : " -";
+    Fake().Record(line);
+    Fake().session = seams;
 }
 
 void CountdownMoved() { Fake().Record("CountdownMoved"); }

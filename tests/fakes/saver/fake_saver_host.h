@@ -23,6 +23,7 @@ struct FakeSaverHost {
     saverhost::SaverCalls saverCalls;               // the last ShareSaverCalls was given
     saverhost::PFNLIBRARYROUTINE takeoverTaken = nullptr; // what TakeOverRefusedHook was given
     saverhost::PFNLIBRARYROUTINE takeoverTick = nullptr;
+    saverhost::SessionSeams session; // what AttachSession was given
 
     // Scripted answers.
     USHORT modHandleResult = 0;

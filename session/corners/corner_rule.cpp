@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The corners that count (platform/corner_rule.h). Pure: both input
+// The corners that count (session/corner_rule.h). Pure: both input
 // sources feed it, the tests feed it layouts.
-#include "platform/corner_rule.h"
+#include "session/corner_rule.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 // through as it came.
 #include <gtest/gtest.h>
 
-#include "platform/corner_dwell.h"
+#include "session/corner_dwell.h"
 
 #include <string>
 #include <vector>

@@ -5,43 +5,41 @@
 // devices) and calls the hook with one input message per event, on the
 // loop's thread. A pointer that keeps moving is looked at once per short
 // pause, not once per event (motion_pace.h). It follows the screen's size
-// when the screen changes (RandR), its monitors (monitor_corners.h: a
-// monitor's reachable corner is reported as the screen's) and the virtual
-// terminal in the foreground.
+// when the screen changes (RandR), its monitors (session/monitor_corners.h:
+// a monitor's reachable corner is reported as the screen's) and the virtual
+// terminal in the foreground. It is the hook's input in an X session
+// (XInputSource, session/display_backend.h).
 #pragma once
 
 #include <X11/Xlib.h>
 #include <atomic>
 #include <memory>
+#include <string>
 #include <vector>
 
-#include "foreground_group.h"
 #include "motion_pace.h"
+#include "platform/foreground_group.h"
 #include "platform/monitor_area.h"
 #include "platform/saver_host.h"
 
-class InputListener final : private MotionLine {
+class InputListener final : public saverhost::InputSource, private MotionLine {
 public:
     InputListener() : pace_(*this) {}
     InputListener(const InputListener&) = delete;
     InputListener& operator=(const InputListener&) = delete;
 
     // False without a display or without XInput2; true also when already running.
-    bool Start(PFNHOOK hook);
-    // Stops listening; false when it was not started.
-    bool Stop();
-    // The screen's size as the shared connection found it; false while the
-    // listener is not running.
-    bool ScreenSize(int* cx, int* cy) const;
-    // Called on the loop's thread with the new size whenever the screen
-    // changes size while it runs.
-    void WatchScreenSize(saverhost::PFNSCREENSIZE watcher) { sizeWatcher_ = watcher; }
-    // Where the saver's countdown stands, read on the loop's thread: motion
-    // is deselected only while the screen is lit.
-    void WatchSaverState(saverhost::PFNSAVERSTATE state) { saverState_ = state; }
-    // The monitors as last read; none while it is not running. On the loop's
-    // thread.
-    std::vector<MonitorArea> Monitors() const;
+    bool Start(PFNHOOK hook, std::string* why) override;
+    void Stop() override;
+    std::string Name() const override { return "x11"; }
+    // The screen's size as the shared connection found it.
+    bool ScreenSize(int* cx, int* cy) const override;
+    void WatchScreenSize(saverhost::PFNSCREENSIZE watcher) override { sizeWatcher_ = watcher; }
+    // Motion is deselected only while the screen is lit.
+    void WatchSaverState(saverhost::PFNSAVERSTATE state) override { saverState_ = state; }
+    std::vector<MonitorArea> Monitors() const override;
+    // The virtual terminals, watched on the loop.
+    bool KeepsForeground() const override { return true; }
 
 private:
     // On the loop's thread.

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The monitors' corners that count (platform/corner_rule.h), moved to the
+// The monitors' corners that count (session/corner_rule.h), moved to the
 // screen's; see monitor_corners.h. Pure: the listener feeds it, the tests
 // feed it layouts.
-#include "monitor_corners.h"
+#include "session/monitor_corners.h"
 
 #include <algorithm>
 
-#include "platform/corner_rule.h"
+#include "session/corner_rule.h"
 
 namespace {
 

@@ -17,9 +17,10 @@
 #include <utility>
 
 #include "input_messages.h"
-#include "monitor_corners.h"
-#include "platform/corner_dwell.h"
 #include "platform/saver_loop.h"
+#include "session/corner_dwell.h"
+#include "session/display_backend.h"
+#include "session/monitor_corners.h"
 #include "x_monitors.h"
 
 namespace {
@@ -51,7 +52,7 @@ bool HasXInput2(Display* display, int* opcode)
 
 } // namespace
 
-bool InputListener::Start(PFNHOOK hook)
+bool InputListener::Start(PFNHOOK hook, std::string* why)
 {
     if (running_)
         return true;
@@ -60,16 +61,17 @@ bool InputListener::Start(PFNHOOK hook)
     bool attached = false;
     saverloop::Call([&] { attached = Attach(); });
     started_ = attached;
+    if (!attached)
+        *why = "no X display, or it has no XInput2";
     return attached;
 }
 
-bool InputListener::Stop()
+void InputListener::Stop()
 {
     if (!started_)
-        return false;
+        return;
     started_ = false;
     saverloop::Call([this] { Detach(); }, false);
-    return true;
 }
 
 bool InputListener::Attach()
@@ -229,4 +231,11 @@ void InputListener::Deliver(QMSG& qmsg)
 {
     if (running_)
         hook_.load()(0, &qmsg, PM_REMOVE);
+}
+
+// Made at its first use, as the host asks for it when the hook is set.
+saverhost::InputSource& XInputSource()
+{
+    static InputListener listener;
+    return listener;
 }

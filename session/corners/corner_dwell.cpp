@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The dwell in the blank corner (platform/corner_dwell.h), and the X input
+// The dwell in the blank corner (session/corner_dwell.h), and the X input
 // listener's one instance of it on the library's loop.
-#include "platform/corner_dwell.h"
+#include "session/corner_dwell.h"
 
 #include <memory>
 

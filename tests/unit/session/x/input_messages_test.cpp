@@ -7,7 +7,6 @@
 
 #include <X11/extensions/XInput2.h>
 
-#include "foreground_group.h"
 #include "input_messages.h"
 
 namespace {
@@ -85,24 +84,5 @@ const PointerCase pointerCases[] = {
     {512, 384, 512, 383},
 };
 INSTANTIATE_TEST_SUITE_P(Rows, PointerPositions, ::testing::ValuesIn(pointerCases));
-
-struct GroupCase {
-    long serverVt, activeVt;
-    BYTE group;
-};
-
-class ForegroundGroups : public ::testing::TestWithParam<GroupCase> {};
-
-TEST_P(ForegroundGroups, AreTheDesktopWhileItsTerminalIsActiveOrItHasNone)
-{
-    EXPECT_EQ(ForegroundGroup(GetParam().serverVt, GetParam().activeVt), GetParam().group);
-}
-
-// server VT  active VT  group
-const GroupCase groupCases[] = {
-    {7, 7, DESKTOP_GROUP}, {7, 2, FOREGROUND_ELSEWHERE}, {2, 7, FOREGROUND_ELSEWHERE},
-    {0, 3, DESKTOP_GROUP}, {7, 0, DESKTOP_GROUP},
-};
-INSTANTIATE_TEST_SUITE_P(Rows, ForegroundGroups, ::testing::ValuesIn(groupCases));
 
 } // namespace

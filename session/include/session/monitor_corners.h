@@ -6,7 +6,7 @@
 // right-most column of a monitor that nothing lies beyond on the right is
 // reported in the screen's right-most column at the same distance from the
 // screen's top (upper half of the monitor) or bottom (lower half), when that
-// monitor's corner on that side is one that counts (platform/corner_rule.h).
+// monitor's corner on that side is one that counts (session/corner_rule.h).
 // Any other pixel is reported where it is, but never in the screen's
 // right-most column, so a pixel that is no corner never lands in one. With
 // one monitor covering the screen every position stays as it is.

@@ -5,7 +5,7 @@
 // covering the screen nothing moves.
 #include <gtest/gtest.h>
 
-#include "monitor_corners.h"
+#include "session/monitor_corners.h"
 
 namespace {
 

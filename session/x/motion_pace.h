@@ -16,7 +16,7 @@
 
 #include <optional>
 
-#include "monitor_corners.h"
+#include "session/monitor_corners.h"
 
 // What pacing the motion does on the connection: the listener's X calls, a
 // recording fake's in the tests.
