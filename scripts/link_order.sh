@@ -10,7 +10,18 @@
 #   bash scripts/link_order.sh [BUILD_DIR] [SECONDS]
 # BUILD_DIR defaults to build-release (configured and built here if missing),
 # SECONDS (the idle stretch after the other window, 20 by default) must cover
-# several clock ticks.
+# several clock ticks. With ORVANE_LINK_ORDER_ADD=1 the functions found are
+# added to the files instead of replacing them. The Debian package is built
+# with Debian's flags (-O2 and the hardening), which inline otherwise than
+# Release's -O3, so the files hold the functions of both: write them from
+# build-release, then add those of a build with Debian's flags:
+#   export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+#   cmake -S . -B build-debian-flags -G Ninja -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF \
+#       -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+#       -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+#       -DCMAKE_SHARED_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
+#   cmake --build build-debian-flags --target orvane
+#   ORVANE_LINK_ORDER_ADD=1 bash scripts/link_order.sh build-debian-flags
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-release}
@@ -66,8 +77,16 @@ functions_of() {
         /^fn=/ { id = named($0, "fn", fn); if (current ~ want) print fn[id] }
     ' "$work/callgrind.out" | grep -v -e '^(' -e '^0x' | sort -u
 }
-functions_of '/orvane$' >monitor/orvane.order
-functions_of '/libtessmir\\.so[.0-9]*$' >saver/tessmir.order
+# FILE PATTERN: the functions of the objects PATTERN names, into FILE.
+write_order() {
+    if [ -n "${ORVANE_LINK_ORDER_ADD:-}" ]; then
+        functions_of "$2" | sort -u - "$1" -o "$1"
+    else
+        functions_of "$2" >"$1"
+    fi
+}
+write_order monitor/orvane.order '/orvane$'
+write_order saver/tessmir.order '/libtessmir\\.so[.0-9]*$'
 [ -s monitor/orvane.order ] && [ -s saver/tessmir.order ] ||
     fail "orvane did not run under callgrind: $(cat "$work/run.log")"
 echo "monitor/orvane.order: $(wc -l <monitor/orvane.order) functions; saver/tessmir.order: $(wc -l <saver/tessmir.order)"

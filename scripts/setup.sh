@@ -13,7 +13,7 @@ build_packages=(
     build-essential cmake ninja-build pkg-config
     libfltk1.3-dev libx11-dev libxi-dev libsm-dev libice-dev
     libxft-dev libfontconfig-dev libxinerama-dev libxcursor-dev libxrender-dev libxfixes-dev libxext-dev libxss-dev
-    libxtst-dev libxres-dev libxcomposite-dev libxdamage-dev libdbus-1-dev libxrandr-dev lld
+    libxtst-dev libxres-dev libxcomposite-dev libxdamage-dev libdbus-1-dev libxrandr-dev lld-16
     libwayland-dev wayland-protocols plasma-wayland-protocols libwayland-bin libpulse-dev
     fonts-dejavu-core
 )
