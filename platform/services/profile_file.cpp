@@ -114,9 +114,13 @@ constexpr std::string_view TEMPORARY_MARK = ".saving-";
 // that was killed halfway; it is removed.
 void RemoveLeftovers(int folder, const std::string& target)
 {
-    DIR* entries = fdopendir(dup(folder));
-    if (!entries)
+    const int copy = dup(folder);
+    DIR* entries = copy < 0 ? nullptr : fdopendir(copy);
+    if (!entries) {
+        if (copy >= 0)
+            close(copy); // fdopendir takes the descriptor only when it succeeds
         return;
+    }
     const std::string prefix = target.substr(target.rfind('/') + 1) + std::string(TEMPORARY_MARK);
     while (const dirent* entry = readdir(entries))
         if (std::string_view(entry->d_name).starts_with(prefix))
