@@ -209,10 +209,15 @@ void Lost()
     session.reset();
 }
 
-void Start(const saverhost::SaverCalls& calls)
+// `record`: the connection for RECORD's data, made by the thread that set
+// the hook (nullptr: none could be made).
+void Start(const saverhost::SaverCalls& calls, Display* record)
 {
-    if (session)
+    if (session) {
+        if (record)
+            XCloseDisplay(record);
         return;
+    }
     session = std::make_unique<Session>();
     Session& h = *session;
     h.fullscreen = SystemSettingInt("FullscreenHolds", 1) != 0;
@@ -228,7 +233,7 @@ void Start(const saverhost::SaverCalls& calls)
     h.service->SetRules({ProcessNames(SystemSettingString("IgnoreHolds", "")),
                          std::max(0, SystemSettingInt("MaxHoldSeconds", 0)), CornerDwellSetting()});
     h.client = saverloop::AddXClient({WindowEvent, WindowBurstEnd, Lost});
-    if (h.watch.Open(h.fullscreen, h.client))
+    if (h.watch.Open(h.fullscreen, h.client, record))
         h.recordWatch = saverloop::Watch(h.watch.RecordFd(), POLLIN, RecordReady);
     // Held on the shared connection, the server's saver comes back when it
     // closes, however the process ends.
@@ -274,9 +279,9 @@ struct PendingStart {
 };
 PendingStart& pendingStart = *new PendingStart;
 
-void StartPosted(const saverhost::SaverCalls& calls)
+void StartPosted(const saverhost::SaverCalls& calls, Display* record)
 {
-    Start(calls);
+    Start(calls, record);
     std::lock_guard lock(pendingStart.mutex);
     pendingStart.pending = false;
     pendingStart.ran.notify_all();
@@ -295,7 +300,12 @@ void PostStart(const saverhost::SaverCalls& calls)
 {
     [[maybe_unused]] static const bool awaitedAtExit = std::atexit(AwaitPendingStart) == 0;
     std::lock_guard lock(pendingStart.mutex);
-    pendingStart.pending = saverloop::Post([=] { StartPosted(calls); });
+    // Xlib ends the process when the server goes while a connection is being
+    // made: so RECORD's is made here, by the thread that sets the hook, as
+    // the shared one is, not by the task that runs later, when the server
+    // may be going. Should the loop end first, it is left to the gone server.
+    Display* record = XOpenDisplay(nullptr);
+    pendingStart.pending = saverloop::Post([=] { StartPosted(calls, record); });
 }
 
 class LoopSession final : public saverhost::HookCompanion {
@@ -308,7 +318,7 @@ public:
     void HookSet(const saverhost::SaverCalls& calls) override
     {
         if (saverloop::OnLoopThread())
-            Start(calls);
+            Start(calls, XOpenDisplay(nullptr));
         else
             PostStart(calls);
     }

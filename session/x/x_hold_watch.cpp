@@ -114,9 +114,12 @@ XHoldWatch::~XHoldWatch()
     }
 }
 
-bool XHoldWatch::Open(bool followFullscreen, int client)
+bool XHoldWatch::Open(bool followFullscreen, int client, Display* record)
 {
     control_ = saverloop::Connection();
+    data_ = record;
+    if (data_)
+        saverloop::Adopt(data_);
     client_ = client;
     // A recorded request carries its client's resource base, as any XID of
     // that client does under the mask.
@@ -125,14 +128,8 @@ bool XHoldWatch::Open(bool followFullscreen, int client)
     if (followFullscreen)
         FollowWindows();
     int major = 0, minor = 0, event = 0, error = 0;
-    if (!XRecordQueryVersion(control_, &major, &minor))
+    if (!data_ || !XRecordQueryVersion(control_, &major, &minor))
         return false;
-    // Made while the hook is being set, before INSTALLSAVER returns: Xlib
-    // ends the process when the server goes while a connection is being made.
-    data_ = XOpenDisplay(nullptr);
-    if (!data_)
-        return false;
-    saverloop::Adopt(data_);
     XQueryExtension(control_, ScreenSaverName, &saverOpcode_, &event, &error);
     XQueryExtension(control_, DPMSExtensionName, &dpmsOpcode_, &event, &error);
     XRecordRange* ranges[2] = {RequestRange(X_ForceScreenSaver, saverOpcode_, X_ScreenSaverSuspend,

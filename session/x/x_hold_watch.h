@@ -41,10 +41,12 @@ public:
     XHoldWatch(const XHoldWatch&) = delete;
     XHoldWatch& operator=(const XHoldWatch&) = delete;
 
-    // On the loop's thread, as the shared connection's party `client`. False
-    // without RECORD; the watch then sees no requests. Full-screen windows
-    // are followed only when asked for.
-    bool Open(bool followFullscreen, int client);
+    // On the loop's thread, as the shared connection's party `client`, with
+    // `record` (made by the thread that set the hook; the watch closes it)
+    // for RECORD's data. False without RECORD or without `record`; the watch
+    // then sees no requests. Full-screen windows are followed only when
+    // asked for.
+    bool Open(bool followFullscreen, int client, Display* record);
     // The connection to poll for recorded requests; -1 without one.
     int RecordFd() const;
     // Takes what came in; sets the flags below.
